@@ -1,0 +1,25 @@
+# The layers above the engine. A layer's target exists once its folder has sources; its
+# dependencies are the arrows of docs/architecture.md.
+fr_layer(platform_sdk platform/sdk DEPS engine)
+fr_layer(utils utils DEPS engine)
+fr_layer(persistence persistence DEPS engine)
+fr_layer(framework_injection framework/injection DEPS engine)
+fr_layer(services services DEPS framework_injection engine)
+fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
+fr_layer(runtime runtime DEPS persistence framework_injection engine)
+fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
+fr_layer(game game DEPS ui framework_levels services runtime utils framework_injection engine)
+fr_layer(samples samples DEPS ui framework_levels services runtime utils framework_injection engine)
+
+if(FR_BUILD_PLATFORM)
+  find_package(SDL2 QUIET)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+  endif()
+  if(SDL2_FOUND AND EPOXY_FOUND)
+    fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY)
+  endif()
+endif()
+
+add_subdirectory(app)

@@ -1,0 +1,40 @@
+#pragma once
+// Device services the game calls, behind interfaces that platform/ implements and tests replace.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class IBrowser {
+ public:
+  virtual ~IBrowser() = default;
+  // Opens the address in the user's browser. Only http and https addresses; never a shell.
+  virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+class IHaptics {
+ public:
+  virtual ~IHaptics() = default;
+  // A short, light pulse; nothing when the device has no haptics.
+  virtual void LightImpact() = 0;
+};
+
+// What a headless run uses: records nothing, opens nothing.
+class NullBrowser final : public IBrowser {
+ public:
+  bool OpenUrl(const std::string&) override { return false; }
+};
+class NullHaptics final : public IHaptics {
+ public:
+  void LightImpact() override {}
+};
+
+// True for an absolute http or https address without spaces or control characters.
+bool IsWebAddress(const std::string& url);
+
+struct Devices {
+  std::shared_ptr<IBrowser> browser = std::make_shared<NullBrowser>();
+  std::shared_ptr<IHaptics> haptics = std::make_shared<NullHaptics>();
+};
+
+}  // namespace engine

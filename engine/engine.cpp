@@ -1,0 +1,343 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/lifecycle.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/transform.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+void InstallEngineSystems(Engine& engine);  // engine_systems.cpp
+
+Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_config.seed) {
+  _fs = _config.fileSystem ? _config.fileSystem : std::make_shared<DiskFileSystem>();
+  std::filesystem::path prefsFile;
+  if (!_config.dataDir.empty()) {
+    _fs->CreateFolders(_config.dataDir);
+    prefsFile = _config.dataDir / "prefs.json";
+  }
+  _prefs = std::make_unique<PreferenceStore>(prefsFile, _fs);
+  _previousCurrent = g_current;
+  g_current = this;
+  InstallEngineSystems(*this);
+}
+
+Engine::~Engine() {
+  UnloadScene();
+  _systems.clear();
+  _prefs->Flush();
+  g_current = _previousCurrent;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
+
+// ---- The frame --------------------------------------------------------------------------------
+//
+// 1. latch input; 2. first-frame hooks; 3. fixed physics steps (physics-step hooks, then the
+// physics system: bodies move, trigger-enter hooks); 4. frame hooks; 5. routines; 6. tweens;
+// 7. late-frame hooks; 8. GUI hooks; 9. end of frame: deferred destruction, then a requested
+// scene load, then the preference store reaches the disk.
+void Engine::Frame(float unscaledDelta) {
+  unscaledDelta = std::clamp(unscaledDelta, 0.0f, _time.maximumDeltaTime);
+  _time.frameCount += 1;
+  _time.unscaledDeltaTime = unscaledDelta;
+  _time.deltaTime = unscaledDelta * _time.timeScale;
+  _time.unscaledTime += unscaledDelta;
+  _time.time += _time.deltaTime;
+
+  _input.Latch();
+  if (_scene) {
+    Scene& scene = *_scene;
+    for (auto& s : _systems) s->AfterInput(scene);
+    RunStarts(scene);
+    RunFixedSteps(scene);
+    RunHook(scene, kHookUpdate, &Component::Update);
+    _routines.Resume(_time);
+    for (auto& s : _systems) s->AfterRoutines(scene, _time.deltaTime);
+    RunHook(scene, kHookLateUpdate, &Component::LateUpdate);
+    RunHook(scene, kHookOnGUI, &Component::OnGUI);
+  }
+  EndOfFrame();
+}
+
+void Engine::RunStarts(Scene& scene) {
+  // Components added by a Start get theirs next frame: the walk covers the list as it was.
+  const auto& order = scene.ComponentsInOrder();
+  scene.BeginWalk();
+  for (Component* c : order) {
+    auto& life = c->Life();
+    if (life.started || !life.awoken || life.destroyed || !c->IsActiveAndEnabled()) continue;
+    life.started = true;
+    if (c->Hooks() & kHookStart) lifecycle::Guard(*c, "Start", &Component::Start);
+  }
+  scene.EndWalk();
+}
+
+void Engine::RunFixedSteps(Scene& scene) {
+  // Whole fixed steps of the game time accumulated so far; the frame clamp bounds their number.
+  while (_time.fixedTime + _time.fixedDeltaTime <= _time.time + 1e-9) {
+    _time.fixedTime += _time.fixedDeltaTime;
+    RunHook(scene, kHookFixedUpdate, &Component::FixedUpdate);
+    for (auto& s : _systems) s->FixedStep(scene, _time.fixedDeltaTime);
+  }
+}
+
+void Engine::RunHook(Scene& scene, uint32_t bit, void (Component::*hook)()) {
+  const auto& order = scene.ComponentsInOrder();
+  scene.BeginWalk();
+  for (Component* c : order) {
+    if (!(c->Hooks() & bit)) continue;
+    const auto& life = c->Life();
+    if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) continue;
+    try {
+      (c->*hook)();
+    } catch (const std::exception& e) {
+      Log::ErrorF("Hook of {} on '{}' failed: {}", c->Descriptor().name, c->Name(), e.what());
+    }
+  }
+  scene.EndWalk();
+}
+
+void Engine::EndOfFrame() {
+  // Delayed destruction whose time has come joins the queue.
+  for (size_t i = 0; i < _delayed.size();) {
+    if (_delayed[i].at <= _time.time) {
+      _destroyQueue.emplace_back(_delayed[i].slot, _delayed[i].generation);
+      _delayed[i] = _delayed.back();
+      _delayed.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  ProcessDestroyQueue();
+  if (_pendingLoad) {
+    PendingLoad load = std::move(*_pendingLoad);
+    _pendingLoad.reset();
+    DoLoad(load.file, load.buildIndex);
+  }
+  _prefs->Flush();
+}
+
+void Engine::Destroy(Object* object, float delaySeconds) {
+  if (!object) return;
+  if (delaySeconds > 0) {
+    _delayed.push_back({object->Slot(), object->Generation(), _time.time + delaySeconds});
+    return;
+  }
+  _destroyQueue.emplace_back(object->Slot(), object->Generation());
+}
+
+void Engine::ProcessDestroyQueue() {
+  // Destroy hooks may queue more destruction; keep going until the queue is empty.
+  while (!_destroyQueue.empty()) {
+    auto queue = std::move(_destroyQueue);
+    _destroyQueue.clear();
+    for (auto [slot, gen] : queue) {
+      Object* o = detail::Resolve(slot, gen);
+      if (!o) continue;  // already gone (a parent went first)
+      if (auto* so = dynamic_cast<SceneObject*>(o)) {
+        if (so->destroyQueued) continue;
+        so->destroyQueued = true;
+        lifecycle::DestroyHooks(*so);
+        NotifyDestroying(*so);
+        if (!detail::Resolve(slot, gen)) continue;
+        Scene& scene = so->GetScene();
+        auto& list = so->Parent() ? so->Parent()->ChildList() : scene.RootList();
+        auto it = std::find_if(list.begin(), list.end(), [so](const auto& p) { return p.get() == so; });
+        if (it != list.end()) {
+          std::unique_ptr<SceneObject> doomed = std::move(*it);
+          list.erase(it);
+          scene.MarkStructureChanged();
+        }
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (c->Life().destroyQueued) continue;
+        if (c->Descriptor().isTransform) {
+          Log::ErrorF("Cannot destroy the transform of '{}'; destroy the object instead", c->Name());
+          continue;
+        }
+        c->Life().destroyQueued = true;
+        lifecycle::DestroyComponentHooks(*c);
+        if (!detail::Resolve(slot, gen)) continue;
+        auto owned = c->GetSceneObject().RemoveComponentRaw(c);
+      }
+    }
+  }
+}
+
+// ---- Instantiate ------------------------------------------------------------------------------
+
+namespace {
+SceneObject* CopyTree(Scene& scene, const SceneObject& from, SceneObject* parent, CopyContext& ctx,
+                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+  const ClassDescriptor& tt = from.GetTransform().Descriptor();
+  SceneObject* to = scene.CreateObject(from.Name(), parent, &tt);
+  to->SetTag(from.Tag());
+  to->SetLayer(from.Layer());
+  to->SetActiveSelfRaw(from.ActiveSelf());
+  ctx.map[&from] = to;
+  ctx.map[&from.GetTransform()] = &to->GetTransform();
+  pairs.emplace_back(&from.GetTransform(), &to->GetTransform());
+  for (const auto& c : from.Components()) {
+    if (c.get() == &from.GetTransform()) continue;
+    const ClassDescriptor& d = c->Descriptor();
+    if (!d.create) continue;
+    Component* copy = to->AddComponentRaw(d.create(), d);
+    copy->SetEnabled(c->Enabled());
+    ctx.map[c.get()] = copy;
+    pairs.emplace_back(c.get(), copy);
+  }
+  for (size_t i = 0; i < from.ChildCount(); ++i) CopyTree(scene, *from.Child(i), to, ctx, pairs);
+  return to;
+}
+
+void CopySettings(const Component& from, Component& to, const CopyContext& ctx) {
+  for (const FieldInfo* f : from.Descriptor().AllFields())
+    if (f->copy) f->copy(from, to, ctx);
+}
+}  // namespace
+
+SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+  if (!_scene) return nullptr;
+  Scene& scene = *_scene;
+  CopyContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  scene.BeginBuilding();
+  SceneObject* root = CopyTree(scene, original, parent, ctx, pairs);
+  for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
+  root->RefreshActiveInHierarchy();
+  scene.EndBuilding();
+  lifecycle::Activate(*root);
+  return root;
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent) {
+  if (!_scene) return nullptr;
+  Scene& scene = *_scene;
+  CopyContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  scene.BeginBuilding();
+  SceneObject* root = CopyTree(scene, original, parent, ctx, pairs);
+  for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
+  root->GetTransform().SetPosition(position);
+  root->GetTransform().SetRotation(rotation);
+  root->RefreshActiveInHierarchy();
+  scene.EndBuilding();
+  lifecycle::Activate(*root);
+  return root;
+}
+
+// ---- Scenes -----------------------------------------------------------------------------------
+
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+    Log::ErrorF("Scene with build index {} cannot be loaded: the build has {} scenes", buildIndex,
+                SceneCountInBuildSettings());
+    return;
+  }
+  _pendingLoad = PendingLoad{_config.assetsDir / _build.scenes[static_cast<size_t>(buildIndex)], buildIndex};
+}
+
+void Engine::LoadScene(const std::filesystem::path& sceneFile) {
+  int index = -1;
+  for (size_t i = 0; i < _build.scenes.size(); ++i)
+    if (_config.assetsDir / _build.scenes[i] == sceneFile) index = static_cast<int>(i);
+  _pendingLoad = PendingLoad{sceneFile, index};
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+    Log::ErrorF("Scene with build index {} cannot be loaded: the build has {} scenes", buildIndex,
+                SceneCountInBuildSettings());
+    return false;
+  }
+  return DoLoad(_config.assetsDir / _build.scenes[static_cast<size_t>(buildIndex)], buildIndex);
+}
+
+bool Engine::LoadSceneNow(const std::filesystem::path& sceneFile, int buildIndex) {
+  return DoLoad(sceneFile, buildIndex);
+}
+
+Scene& Engine::NewEmptyScene(std::string name) {
+  UnloadScene();
+  _scene = std::make_unique<Scene>(*this, std::move(name), -1, std::filesystem::path{});
+  return *_scene;
+}
+
+void Engine::UnloadScene() {
+  if (!_scene) return;
+  Scene& scene = *_scene;
+  scene.unloading = true;
+  for (auto& s : _systems) s->SceneUnloading(scene);
+  for (size_t i = 0; i < scene.Roots().size(); ++i) lifecycle::DestroyHooks(*scene.Roots()[i]);
+  _routines.Clear();
+  _destroyQueue.clear();
+  _delayed.clear();
+  _scene.reset();
+}
+
+bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
+  SceneLoader loader(*this);
+  std::vector<std::string> errors;
+  auto data = loader.Parse(file, errors);
+  if (!data) {
+    for (const auto& e : errors) Log::Error(e);
+    return false;
+  }
+  UnloadScene();
+  _scene = std::make_unique<Scene>(*this, data->name, buildIndex, file);
+  if (!loader.Build(*data, *_scene, errors)) {
+    for (const auto& e : errors) Log::Error(e);
+    // A half-built scene never runs.
+    UnloadScene();
+    return false;
+  }
+  // Creation hooks of every active object, in scene order, before any first-frame hook.
+  for (size_t i = 0; i < _scene->Roots().size(); ++i) lifecycle::Activate(*_scene->Roots()[i]);
+  return true;
+}
+
+// ---- Build list -------------------------------------------------------------------------------
+
+std::optional<BuildList> BuildList::Load(const std::filesystem::path& assetsDir, std::string& error) {
+  const auto file = assetsDir / "build.json";
+  DiskFileSystem fs;
+  auto text = fs.ReadAll(file);
+  if (!text) {
+    error = file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    error = file.string() + ": not valid JSON";
+    return std::nullopt;
+  }
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    error = file.string() + ": /scenes: expected an array of scene files";
+    return std::nullopt;
+  }
+  BuildList b;
+  for (size_t i = 0; i < j["scenes"].size(); ++i) {
+    const auto& s = j["scenes"][i];
+    if (!s.is_string()) {
+      error = file.string() + ": /scenes/" + std::to_string(i) + ": expected a scene file name";
+      return std::nullopt;
+    }
+    b.scenes.emplace_back(s.get<std::string>());
+  }
+  return b;
+}
+
+}  // namespace engine

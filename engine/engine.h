@@ -1,0 +1,156 @@
+#pragma once
+// The engine: owns the active scene, time, input, the global random generator, the preference
+// store, the routine scheduler and the engine systems (physics, tweens, UI), and runs the frame.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/device.h"
+#include "engine/file_system.h"
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+// A part of the engine that takes part in the frame (physics, tweens, the UI event system).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // Step 3, once per fixed step, after the physics-step hooks.
+  virtual void FixedStep(Scene& scene, float fixedDeltaTime) {}
+  // Step 1, after input was latched.
+  virtual void AfterInput(Scene& scene) {}
+  // Step 6.
+  virtual void AfterRoutines(Scene& scene, float deltaTime) {}
+  // Before the scene's objects are destroyed at unload.
+  virtual void SceneUnloading(Scene& scene) {}
+  // An object is about to be destroyed (deferred destruction, unload).
+  virtual void ObjectDestroying(SceneObject& object) {}
+};
+
+struct EngineConfig {
+  std::filesystem::path assetsDir = "assets";
+  std::filesystem::path dataDir;  // empty: nothing is written to disk
+  uint64_t seed = 1;
+  std::shared_ptr<IFileSystem> fileSystem;  // default: the disk
+};
+
+// The build: scene files by build index, from assets/build.json.
+struct BuildList {
+  std::vector<std::filesystem::path> scenes;  // relative to the assets folder
+  static std::optional<BuildList> Load(const std::filesystem::path& assetsDir, std::string& error);
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running (the most recently created one still alive).
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  Time& GetTime() { return _time; }
+  Input& GetInput() { return _input; }
+  Random& GetRandom() { return _random; }
+  PreferenceStore& Prefs() { return *_prefs; }
+  Devices& GetDevices() { return _devices; }
+  RoutineScheduler& Routines() { return _routines; }
+  IFileSystem& FileSystem() { return *_fs; }
+  const EngineConfig& Config() const { return _config; }
+
+  bool HasScene() const { return _scene != nullptr; }
+  Scene& ActiveScene() { return *_scene; }
+
+  void SetBuild(BuildList build) { _build = std::move(build); }
+  const BuildList& Build() const { return _build; }
+  int SceneCountInBuildSettings() const { return static_cast<int>(_build.scenes.size()); }
+  int ActiveBuildIndex() const { return _scene ? _scene->BuildIndex() : -1; }
+
+  // Requests a load; it happens at the end of the current frame. The last request wins.
+  void LoadScene(int buildIndex);
+  void LoadScene(const std::filesystem::path& sceneFile);
+  // Loads at once (start-up and tests). False, with an error line, when the scene is bad; the
+  // current scene then stays.
+  bool LoadSceneNow(int buildIndex);
+  bool LoadSceneNow(const std::filesystem::path& sceneFile, int buildIndex = -1);
+  // An empty scene to build in code (tests).
+  Scene& NewEmptyScene(std::string name = "Untitled");
+  void UnloadScene();
+
+  // One frame of unscaledDelta seconds (clamped to the maximum frame time).
+  void Frame(float unscaledDelta);
+
+  // Destruction happens at the end of the frame (or after delay seconds of game time).
+  void Destroy(Object* object, float delaySeconds = 0);
+  void Destroy(SceneObject* object, float delaySeconds = 0) { Destroy(static_cast<Object*>(object), delaySeconds); }
+  // A copy of original's subtree under parent. Settings are copied through the descriptors, and
+  // references into the original subtree point into the copy.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                           SceneObject* parent = nullptr);
+
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+  template <class S>
+  S* GetSystem() const {
+    for (const auto& s : _systems)
+      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
+
+  // Hooks for the walks in lifecycle.cpp.
+  void NotifyDestroying(SceneObject& o) {
+    for (auto& s : _systems) s->ObjectDestroying(o);
+  }
+
+ private:
+  void RunStarts(Scene& scene);
+  void RunFixedSteps(Scene& scene);
+  void RunHook(Scene& scene, uint32_t bit, void (Component::*hook)());
+  void EndOfFrame();
+  void ProcessDestroyQueue();
+  bool DoLoad(const std::filesystem::path& file, int buildIndex);
+
+  EngineConfig _config;
+  std::shared_ptr<IFileSystem> _fs;
+  Time _time;
+  Input _input;
+  Random _random;
+  std::unique_ptr<PreferenceStore> _prefs;
+  Devices _devices;
+  RoutineScheduler _routines;
+  BuildList _build;
+  std::unique_ptr<Scene> _scene;
+  std::vector<std::unique_ptr<EngineSystem>> _systems;
+  struct PendingLoad {
+    std::filesystem::path file;
+    int buildIndex;
+  };
+  std::optional<PendingLoad> _pendingLoad;
+  struct DelayedDestroy {
+    uint32_t slot, generation;
+    double at;
+  };
+  std::vector<DelayedDestroy> _delayed;
+  std::vector<std::pair<uint32_t, uint32_t>> _destroyQueue;
+  Engine* _previousCurrent = nullptr;
+};
+
+// Convenience for components and services: the running engine's parts.
+inline Time& GameTime() { return Engine::Current().GetTime(); }
+inline Input& GameInput() { return Engine::Current().GetInput(); }
+inline Random& GameRandom() { return Engine::Current().GetRandom(); }
+inline PreferenceStore& Prefs() { return Engine::Current().Prefs(); }
+
+}  // namespace engine

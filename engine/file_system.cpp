@@ -1,0 +1,95 @@
+#include "engine/file_system.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+std::optional<std::string> DiskFileSystem::ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+bool DiskFileSystem::WriteAndFlush(const std::filesystem::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  return (::close(fd) == 0) && synced;
+}
+
+bool DiskFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool DiskFileSystem::FlushFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool DiskFileSystem::Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool DiskFileSystem::Remove(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+bool DiskFileSystem::CreateFolders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return !ec;
+}
+
+bool ReplaceFileAtomically(IFileSystem& fs, const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  if (!fs.WriteAndFlush(tmp, bytes)) {
+    fs.Remove(tmp);
+    return false;
+  }
+  if (!fs.Rename(tmp, path)) {
+    fs.Remove(tmp);
+    return false;
+  }
+  return fs.FlushFolder(path.parent_path());
+}
+
+std::filesystem::path SetFileAside(IFileSystem& fs, const std::filesystem::path& path) {
+  for (int n = 1; n < 10000; ++n) {
+    std::filesystem::path aside = path;
+    aside += ".corrupt-" + std::to_string(n);
+    if (fs.Exists(aside)) continue;
+    if (fs.Rename(path, aside)) {
+      fs.FlushFolder(path.parent_path());
+      return aside;
+    }
+    return {};
+  }
+  return {};
+}
+
+}  // namespace engine

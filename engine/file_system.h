@@ -1,0 +1,45 @@
+#pragma once
+// Whole-file input and output behind an interface, so tests can inject faults at every step of
+// a write. ReplaceFileAtomically is how every store of the game writes its file.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+  // The whole content, or nothing when the file is absent or unreadable.
+  virtual std::optional<std::string> ReadAll(const std::filesystem::path& path) = 0;
+  // Creates or truncates the file, writes all bytes and flushes them to the device.
+  virtual bool WriteAndFlush(const std::filesystem::path& path, const std::string& bytes) = 0;
+  virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Flushes the folder itself, so that a rename survives a power loss.
+  virtual bool FlushFolder(const std::filesystem::path& folder) = 0;
+  virtual bool Exists(const std::filesystem::path& path) = 0;
+  virtual bool Remove(const std::filesystem::path& path) = 0;
+  virtual bool CreateFolders(const std::filesystem::path& folder) = 0;
+};
+
+// The real disk (POSIX open/write/fsync/rename).
+class DiskFileSystem final : public IFileSystem {
+ public:
+  std::optional<std::string> ReadAll(const std::filesystem::path& path) override;
+  bool WriteAndFlush(const std::filesystem::path& path, const std::string& bytes) override;
+  bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  bool FlushFolder(const std::filesystem::path& folder) override;
+  bool Exists(const std::filesystem::path& path) override;
+  bool Remove(const std::filesystem::path& path) override;
+  bool CreateFolders(const std::filesystem::path& folder) override;
+};
+
+// Temporary file in the same folder, flush, rename over the target, flush the folder. A crash at
+// any point leaves the old content or the new one, never a mix.
+bool ReplaceFileAtomically(IFileSystem& fs, const std::filesystem::path& path, const std::string& bytes);
+
+// Renames a file that could not be read to "<name>.corrupt-N" (first free N), so the player's
+// data is kept for inspection and never overwritten. Returns the new path, or empty on failure.
+std::filesystem::path SetFileAside(IFileSystem& fs, const std::filesystem::path& path);
+
+}  // namespace engine

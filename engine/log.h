@@ -1,0 +1,68 @@
+#pragma once
+// The platform log: three levels, standard error and a file in the data folder, and a capture
+// that tests use to read what was written.
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Write(LogLevel level, std::string_view text);
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+  template <class... A>
+  static void InfoF(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  static void WarningF(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+
+  // Also append every line to this file (empty path: stop). Opened in append mode.
+  static void SetFile(const std::filesystem::path& path);
+  // Standard error output on or off (the headless runner's --quiet).
+  static void SetStderr(bool on);
+  // Lines below this level are not written to standard error (captures still see them).
+  static void SetStderrLevel(LogLevel minimum);
+};
+
+// Collects every line written while it lives; the lines still go to the other sinks.
+// Thread-safe: the save worker logs from its own thread.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> Lines() const;
+  std::vector<std::string> Texts(LogLevel level) const;
+  bool Contains(LogLevel level, std::string_view fragment) const;
+  size_t Count(LogLevel level) const;
+  void Clear();
+
+  void Add(LogLevel level, std::string_view text);
+
+ private:
+  mutable std::mutex _mutex;
+  std::vector<LogLine> _lines;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Engine objects and the weak handles that refer to them.
+//
+// Every scene object and component is an Object with a slot in the process-wide object table. A
+// Handle holds the slot index and its generation: when the object is destroyed the slot's
+// generation moves on, so every old handle reads as empty and can never dangle. Two empty handles
+// are equal (the engine's object equality).
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  uint32_t Slot() const { return _slot; }
+  uint32_t Generation() const { return _generation; }
+  // Unique for the life of the process.
+  uint64_t InstanceId() const { return (static_cast<uint64_t>(_generation) << 32) | _slot; }
+
+ private:
+  uint32_t _slot;
+  uint32_t _generation;
+};
+
+namespace detail {
+// Live object at (slot, generation), or nullptr.
+Object* Resolve(uint32_t slot, uint32_t generation);
+}  // namespace detail
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) {
+    if (target) {
+      _slot = target->Slot();
+      _generation = target->Generation();
+    }
+  }
+  template <class U>
+    requires std::is_base_of_v<T, U> && (!std::is_same_v<T, U>)
+  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+
+  T* Get() const {
+    if (_generation == 0) return nullptr;
+    return static_cast<T*>(detail::Resolve(_slot, _generation));
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsAlive() const { return Get() != nullptr; }
+
+  // The engine's equality: same live target, or both empty/destroyed.
+  template <class U>
+  bool operator==(const Handle<U>& other) const {
+    const Object* a = Get();
+    const Object* b = other.Get();
+    return a == b;
+  }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+  uint32_t Slot() const { return _slot; }
+  uint32_t Generation() const { return _generation; }
+
+ private:
+  uint32_t _slot = 0;
+  uint32_t _generation = 0;  // 0: never set
+};
+
+// Handle of a dynamic type, empty when the target is not a T.
+template <class T, class U>
+Handle<T> HandleCast(const Handle<U>& h) {
+  return Handle<T>(dynamic_cast<T*>(h.Get()));
+}
+
+// Number of live engine objects (tests use it to prove that nothing leaked).
+size_t LiveObjectCount();
+
+}  // namespace engine

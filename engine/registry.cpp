@@ -1,0 +1,59 @@
+#include "engine/registry.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+struct Store {
+  std::vector<std::unique_ptr<ClassDescriptor>> all;
+  std::map<std::string, const ClassDescriptor*, std::less<>> byName;
+};
+Store& TheStore() {
+  static Store s;
+  return s;
+}
+}  // namespace
+
+ClassDescriptor& Registry::Insert(std::unique_ptr<ClassDescriptor> d) {
+  Store& s = TheStore();
+  s.byName[d->name] = d.get();
+  s.all.push_back(std::move(d));
+  return *s.all.back();
+}
+
+const ClassDescriptor* Registry::Find(std::string_view name) {
+  Store& s = TheStore();
+  auto it = s.byName.find(name);
+  return it == s.byName.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassDescriptor*> Registry::All() {
+  std::vector<const ClassDescriptor*> out;
+  for (const auto& d : TheStore().all) out.push_back(d.get());
+  return out;
+}
+
+const FieldInfo* ClassDescriptor::FindField(std::string_view fieldName) const {
+  for (const ClassDescriptor* d = this; d; d = d->base)
+    for (const auto& f : d->fields)
+      if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const MethodInfo* ClassDescriptor::FindMethod(std::string_view methodName) const {
+  for (const ClassDescriptor* d = this; d; d = d->base)
+    for (const auto& m : d->methods)
+      if (m.name == methodName) return &m;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> ClassDescriptor::AllFields() const {
+  std::vector<const ClassDescriptor*> chain;
+  for (const ClassDescriptor* d = this; d; d = d->base) chain.push_back(d);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const auto& f : (*it)->fields) out.push_back(&f);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// A loaded scene: its root objects in order, and the scene-order walks that lookups and the
+// frame use. Scene order is depth first from each root in root order, each object's components
+// in their order.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene_object.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex, std::filesystem::path file);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& GetEngine() const { return *_engine; }
+  const std::string& Name() const { return _name; }
+  int BuildIndex() const { return _buildIndex; }
+  const std::filesystem::path& File() const { return _file; }
+
+  // A new object under parent (nullptr: a new root), active, with a Transform or, when given, a
+  // class derived from Transform (UI objects use a rectangle).
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr,
+                            const ClassDescriptor* transformType = nullptr);
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+  std::vector<std::unique_ptr<SceneObject>>& RootList() { return _roots; }
+
+  // "/Root/Child" (or "Root/Child").
+  SceneObject* Find(std::string_view path) const;
+  SceneObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
+
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    return static_cast<T*>(FindFirst(Registry::Of<T>(), includeInactive));
+  }
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : FindAll(Registry::Of<T>(), includeInactive)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  Component* FindFirst(const ClassDescriptor& type, bool includeInactive) const;
+  std::vector<Component*> FindAll(const ClassDescriptor& type, bool includeInactive) const;
+
+  // Every object, depth first in scene order.
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (const auto& r : _roots) Walk(*r, f);
+  }
+
+  // While building (loading, instantiating) creation hooks wait; the builder runs them after.
+  bool Building() const { return _building > 0; }
+  void BeginBuilding() { ++_building; }
+  void EndBuilding() { --_building; }
+
+  // Flat component list in scene order, rebuilt after the structure changed.
+  void MarkStructureChanged() { _orderDirty = true; }
+  // During a walk the list stays as it was when the walk began; components added meanwhile are
+  // seen by the next walk. Pointers in it stay valid for the frame (destruction is deferred).
+  const std::vector<Component*>& ComponentsInOrder();
+  void BeginWalk() { ++_walking; }
+  void EndWalk() { --_walking; }
+  bool unloading = false;
+
+ private:
+  template <class F>
+  static void Walk(const SceneObject& o, F& f) {
+    f(const_cast<SceneObject&>(o));
+    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), f);
+  }
+
+  Engine* _engine;
+  std::string _name;
+  int _buildIndex;
+  std::filesystem::path _file;
+  std::vector<std::unique_ptr<SceneObject>> _roots;
+  int _building = 0;
+  int _walking = 0;
+  bool _orderDirty = true;
+  std::vector<Component*> _order;
+};
+
+}  // namespace engine

@@ -1,0 +1,448 @@
+#include "engine/scene_loader.h"
+
+#include <fmt/format.h>
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+struct SceneLoader::Ctx {
+  Scene* scene;
+  std::vector<std::string>* errors;
+  std::string file;                        // the file the current JSON comes from
+  const SceneObject* prefabRoot = nullptr;  // base of "./" references
+  std::vector<PendingReference> references;
+  std::vector<std::string> prefabStack;    // cycle guard
+  void Error(const std::string& path, const std::string& what) {
+    errors->push_back(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, what));
+  }
+};
+
+void QueueReference(LoadContext& ctx, const json& j, const std::string& path, const ClassDescriptor* want,
+                    std::function<void(Object*)> assign) {
+  if (!j.is_string()) throw DataError(path, "a reference: an object path such as \"/Root/Child\" or \"./Child\", or null");
+  if (!ctx.references) throw DataError(path, "no reference here (references are allowed in scene and prefab settings)");
+  ctx.references->push_back(PendingReference{j.get<std::string>(), path, ctx.prefabRoot, want, std::move(assign)});
+  // The file is recorded in the path so that the error can name it.
+  ctx.references->back().jsonPath = ctx.file + "\n" + path;
+}
+
+void ValueCodec<Color>::Load(Color& v, const json& j, LoadContext&, const std::string& path) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    auto hex = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) throw DataError(path, "a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    v = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    return;
+  }
+  auto a = detail::ReadFloats<4>(j, path, 3);
+  v = Color{a[0], a[1], a[2], j.size() == 4 ? a[3] : 1.0f};
+}
+
+namespace {
+bool CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& path,
+               std::function<void(const std::string&, const std::string&)> error) {
+  bool ok = true;
+  for (const auto& [k, v] : j.items()) {
+    bool known = false;
+    for (const char* a : allowed) known |= k == a;
+    if (!known) {
+      std::string list;
+      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+      error(path + "/" + k, "unknown key (expected one of: " + list + ")");
+      ok = false;
+    }
+  }
+  return ok;
+}
+}  // namespace
+
+std::optional<SceneData> SceneLoader::Parse(const std::filesystem::path& file, std::vector<std::string>& errors) {
+  auto text = _engine.FileSystem().ReadAll(file);
+  if (!text) {
+    errors.push_back(fmt::format("{}: /: the file cannot be read", file.string()));
+    return std::nullopt;
+  }
+  json doc;
+  try {
+    doc = json::parse(*text);
+  } catch (const json::parse_error& e) {
+    errors.push_back(fmt::format("{}: /: expected valid JSON ({})", file.string(), e.what()));
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    errors.push_back(fmt::format("{}: /: expected an object with \"format\", \"name\" and \"objects\"", file.string()));
+    return std::nullopt;
+  }
+  if (!doc.contains("format") || doc["format"] != kSceneFormat) {
+    errors.push_back(fmt::format("{}: /format: expected {}", file.string(), kSceneFormat));
+    return std::nullopt;
+  }
+  if (!doc.contains("objects") || !doc["objects"].is_array()) {
+    errors.push_back(fmt::format("{}: /objects: expected an array of objects", file.string()));
+    return std::nullopt;
+  }
+  SceneData d;
+  d.file = file;
+  d.name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : file.stem().string();
+  d.doc = std::move(doc);
+  return d;
+}
+
+bool SceneLoader::Build(const SceneData& data, Scene& scene, std::vector<std::string>& errors) {
+  const size_t before = errors.size();
+  Ctx ctx{&scene, &errors, data.file.string()};
+  CheckKeys(data.doc, {"format", "name", "objects"}, "", [&](auto& p, auto& w) { ctx.Error(p, w); });
+  scene.BeginBuilding();
+  const json& objects = data.doc["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) BuildObject(objects[i], "/objects/" + std::to_string(i), ctx, nullptr);
+  Resolve(ctx);
+  scene.ForEachObject([](SceneObject& o) { o.RefreshActiveInHierarchy(); });
+  scene.EndBuilding();
+  return errors.size() == before;
+}
+
+SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ctx& ctx, SceneObject* parent) {
+  if (!j.is_object()) {
+    ctx.Error(path, "expected an object");
+    return nullptr;
+  }
+  if (j.contains("prefab")) return BuildPrefabInstance(j, path, ctx, parent);
+  CheckKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, path,
+            [&](auto& p, auto& w) { ctx.Error(p, w); });
+  if (!j.contains("name") || !j["name"].is_string()) {
+    ctx.Error(path + "/name", "expected the object's name (a string)");
+    return nullptr;
+  }
+  const ClassDescriptor* transformType = &Registry::Of<Transform>();
+  if (j.contains("transform") && j["transform"].is_object() && j["transform"].contains("type")) {
+    const json& t = j["transform"]["type"];
+    const ClassDescriptor* d = t.is_string() ? Registry::Find(t.get<std::string>()) : nullptr;
+    if (!d || !d->isTransform || !d->create) {
+      ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
+    } else {
+      transformType = d;
+    }
+  }
+  SceneObject* obj = ctx.scene->CreateObject(j["name"].get<std::string>(), parent, transformType);
+  if (j.contains("tag")) {
+    if (j["tag"].is_string()) obj->SetTag(j["tag"].get<std::string>());
+    else ctx.Error(path + "/tag", "expected a string");
+  }
+  if (j.contains("layer")) {
+    if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() < 32)
+      obj->SetLayer(j["layer"].get<int>());
+    else ctx.Error(path + "/layer", "expected an integer from 0 to 31");
+  }
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) obj->SetActiveSelfRaw(j["active"].get<bool>());
+    else ctx.Error(path + "/active", "expected true or false");
+  }
+  if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *obj);
+  if (j.contains("components")) {
+    const json& comps = j["components"];
+    if (!comps.is_array()) {
+      ctx.Error(path + "/components", "expected an array of components");
+    } else {
+      for (size_t i = 0; i < comps.size(); ++i) {
+        const std::string cpath = path + "/components/" + std::to_string(i);
+        const json& c = comps[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          ctx.Error(cpath + "/type", "expected a component type name");
+          continue;
+        }
+        CheckKeys(c, {"type", "enabled", "settings"}, cpath, [&](auto& p, auto& w) { ctx.Error(p, w); });
+        const std::string type = c["type"].get<std::string>();
+        const ClassDescriptor* d = Registry::Find(type);
+        if (!d) {
+          ctx.Error(cpath + "/type", "expected a known component type, not \"" + type + "\"");
+          continue;
+        }
+        if (!d->create || d->isTransform) {
+          ctx.Error(cpath + "/type", "expected a concrete component type (\"" + type + "\" is abstract or a transform)");
+          continue;
+        }
+        // A component that an earlier one required may already be there.
+        Component* comp = nullptr;
+        for (const auto& existing : obj->Components())
+          if (&existing->Descriptor() == d && existing.get() != &obj->GetTransform()) comp = existing.get();
+        bool reuse = comp != nullptr;
+        if (reuse) {
+          // Only reuse a component added by a requirement, not one listed twice.
+          size_t listed = 0;
+          for (size_t k = 0; k < i; ++k)
+            if (comps[k].is_object() && comps[k].value("type", "") == type) ++listed;
+          reuse = listed == 0;
+        }
+        if (!reuse) comp = obj->AddComponent(*d);
+        if (!comp) continue;
+        if (c.contains("enabled")) {
+          if (c["enabled"].is_boolean()) comp->SetEnabled(c["enabled"].get<bool>());
+          else ctx.Error(cpath + "/enabled", "expected true or false");
+        }
+        if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *comp);
+      }
+    }
+  }
+  if (j.contains("children")) {
+    const json& ch = j["children"];
+    if (!ch.is_array()) ctx.Error(path + "/children", "expected an array of objects");
+    else
+      for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], path + "/children/" + std::to_string(i), ctx, obj);
+  }
+  return obj;
+}
+
+void SceneLoader::ApplyTransform(const json& j, const std::string& path, Ctx& ctx, SceneObject& obj) {
+  if (!j.is_object()) {
+    ctx.Error(path, "expected an object of transform settings");
+    return;
+  }
+  json settings = j;
+  settings.erase("type");
+  ApplyComponentSettings(settings, path, ctx, obj.GetTransform());
+}
+
+void SceneLoader::ApplyComponentSettings(const json& settings, const std::string& path, Ctx& ctx, Component& c) {
+  if (!settings.is_object()) {
+    ctx.Error(path, "expected an object of settings by name");
+    return;
+  }
+  LoadContext lc{ctx.file, ctx.prefabRoot, &ctx.references};
+  for (const auto& [name, value] : settings.items()) {
+    const std::string spath = path + "/" + name;
+    const FieldInfo* f = c.Descriptor().FindField(name);
+    if (!f || !f->isSetting || !f->load) {
+      std::string known;
+      for (const FieldInfo* k : c.Descriptor().AllFields())
+        if (k->isSetting) known += (known.empty() ? "" : ", ") + k->name;
+      ctx.Error(spath, fmt::format("expected a setting of {} ({})", c.Descriptor().name, known.empty() ? "it has none" : known));
+      continue;
+    }
+    try {
+      f->load(c, value, lc, spath);
+    } catch (const DataError& e) {
+      ctx.Error(e.path, "expected " + e.what_);
+    }
+  }
+}
+
+const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors) {
+  const std::string key = file.string();
+  if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return &it->second;
+  auto text = _engine.FileSystem().ReadAll(file);
+  if (!text) {
+    errors.push_back(fmt::format("{}: /: the prefab file cannot be read", key));
+    return nullptr;
+  }
+  json doc = json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) {
+    errors.push_back(fmt::format("{}: /: expected valid JSON", key));
+    return nullptr;
+  }
+  if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormat) {
+    errors.push_back(fmt::format("{}: /format: expected {}", key, kSceneFormat));
+    return nullptr;
+  }
+  if (!doc.contains("root") || !doc["root"].is_object()) {
+    errors.push_back(fmt::format("{}: /root: expected the prefab's root object", key));
+    return nullptr;
+  }
+  return &_prefabCache.emplace(key, std::move(doc)).first->second;
+}
+
+SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& path, Ctx& ctx, SceneObject* parent) {
+  CheckKeys(j, {"prefab", "name", "tag", "layer", "active", "transform", "overrides", "children"}, path,
+            [&](auto& p, auto& w) { ctx.Error(p, w); });
+  if (!j["prefab"].is_string()) {
+    ctx.Error(path + "/prefab", "expected a prefab file name relative to the assets folder");
+    return nullptr;
+  }
+  const std::string rel = j["prefab"].get<std::string>();
+  if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/')) {
+    ctx.Error(path + "/prefab", "expected a path inside the assets folder");
+    return nullptr;
+  }
+  const auto file = _engine.Config().assetsDir / rel;
+  for (const auto& open : ctx.prefabStack)
+    if (open == file.string()) {
+      ctx.Error(path + "/prefab", "expected a prefab that does not contain itself");
+      return nullptr;
+    }
+  const json* doc = PrefabDoc(file, *ctx.errors);
+  if (!doc) return nullptr;
+
+  // Build the prefab's content in its own file context: errors name the prefab file, and "./"
+  // references there are relative to the instance's root.
+  const std::string outerFile = ctx.file;
+  const SceneObject* outerRoot = ctx.prefabRoot;
+  ctx.prefabStack.push_back(file.string());
+  ctx.file = file.string();
+  ctx.prefabRoot = nullptr;
+  SceneObject* root = nullptr;
+  {
+    // The root must exist before its own "./" references are queued: build it, then point the
+    // references queued for this prefab at it.
+    const size_t firstRef = ctx.references.size();
+    root = BuildObject((*doc)["root"], "/root", ctx, parent);
+    for (size_t i = firstRef; i < ctx.references.size(); ++i)
+      if (!ctx.references[i].base) ctx.references[i].base = root;
+  }
+  ctx.prefabStack.pop_back();
+  ctx.file = outerFile;
+  ctx.prefabRoot = outerRoot;
+  if (!root) return nullptr;
+
+  // Overrides from the scene; "./" in them is relative to this instance.
+  const SceneObject* savedRoot = ctx.prefabRoot;
+  ctx.prefabRoot = root;
+  if (j.contains("name")) {
+    if (j["name"].is_string()) root->SetName(j["name"].get<std::string>());
+    else ctx.Error(path + "/name", "expected a string");
+  }
+  if (j.contains("tag")) {
+    if (j["tag"].is_string()) root->SetTag(j["tag"].get<std::string>());
+    else ctx.Error(path + "/tag", "expected a string");
+  }
+  if (j.contains("layer")) {
+    if (j["layer"].is_number_integer()) root->SetLayer(j["layer"].get<int>());
+    else ctx.Error(path + "/layer", "expected an integer");
+  }
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) root->SetActiveSelfRaw(j["active"].get<bool>());
+    else ctx.Error(path + "/active", "expected true or false");
+  }
+  if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *root);
+  if (j.contains("overrides")) ApplyOverrides(j["overrides"], path + "/overrides", ctx, *root);
+  if (j.contains("children")) {
+    const json& ch = j["children"];
+    if (!ch.is_array()) ctx.Error(path + "/children", "expected an array of objects");
+    else
+      for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], path + "/children/" + std::to_string(i), ctx, root);
+  }
+  ctx.prefabRoot = savedRoot;
+  return root;
+}
+
+void SceneLoader::ApplyOverrides(const json& list, const std::string& path, Ctx& ctx, SceneObject& root) {
+  if (!list.is_array()) {
+    ctx.Error(path, "expected an array of overrides");
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string opath = path + "/" + std::to_string(i);
+    const json& o = list[i];
+    if (!o.is_object()) {
+      ctx.Error(opath, "expected an override object");
+      continue;
+    }
+    CheckKeys(o, {"object", "active", "name", "tag", "transform", "components"}, opath,
+              [&](auto& p, auto& w) { ctx.Error(p, w); });
+    const std::string target = o.contains("object") && o["object"].is_string() ? o["object"].get<std::string>() : "";
+    SceneObject* obj = target.empty() || target == "." ? &root : root.Find(target);
+    if (!obj) {
+      ctx.Error(opath + "/object", "expected the path of an object inside the prefab, not \"" + target + "\"");
+      continue;
+    }
+    if (o.contains("active")) {
+      if (o["active"].is_boolean()) obj->SetActiveSelfRaw(o["active"].get<bool>());
+      else ctx.Error(opath + "/active", "expected true or false");
+    }
+    if (o.contains("name") && o["name"].is_string()) obj->SetName(o["name"].get<std::string>());
+    if (o.contains("tag") && o["tag"].is_string()) obj->SetTag(o["tag"].get<std::string>());
+    if (o.contains("transform")) ApplyTransform(o["transform"], opath + "/transform", ctx, *obj);
+    if (o.contains("components")) {
+      const json& comps = o["components"];
+      if (!comps.is_array()) {
+        ctx.Error(opath + "/components", "expected an array");
+        continue;
+      }
+      for (size_t k = 0; k < comps.size(); ++k) {
+        const std::string cpath = opath + "/components/" + std::to_string(k);
+        const json& c = comps[k];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+          ctx.Error(cpath + "/type", "expected a component type name");
+          continue;
+        }
+        CheckKeys(c, {"type", "index", "enabled", "settings"}, cpath, [&](auto& p, auto& w) { ctx.Error(p, w); });
+        const ClassDescriptor* d = Registry::Find(c["type"].get<std::string>());
+        if (!d) {
+          ctx.Error(cpath + "/type", "expected a known component type");
+          continue;
+        }
+        auto matches = obj->GetComponents(*d);
+        const size_t index = c.contains("index") && c["index"].is_number_unsigned() ? c["index"].get<size_t>() : 0;
+        if (index >= matches.size()) {
+          ctx.Error(cpath, fmt::format("expected a {} on '{}' to override", d->name, obj->Name()));
+          continue;
+        }
+        if (c.contains("enabled") && c["enabled"].is_boolean()) matches[index]->SetEnabled(c["enabled"].get<bool>());
+        if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *matches[index]);
+      }
+    }
+  }
+}
+
+void SceneLoader::Resolve(Ctx& ctx) {
+  for (auto& r : ctx.references) {
+    const size_t nl = r.jsonPath.find('\n');
+    const std::string file = r.jsonPath.substr(0, nl);
+    const std::string jpath = r.jsonPath.substr(nl + 1);
+    auto fail = [&](const std::string& what) {
+      ctx.errors->push_back(fmt::format("{}: {}: {}", file, jpath, what));
+    };
+    SceneObject* target = nullptr;
+    if (r.path == "." || r.path.rfind("./", 0) == 0) {
+      if (!r.base) {
+        fail("expected an absolute path (\"/Root/Child\"): \"./\" paths work inside prefabs and overrides only");
+        continue;
+      }
+      target = r.base->Find(r.path.substr(1));
+    } else if (!r.path.empty() && r.path[0] == '/') {
+      target = ctx.scene->Find(r.path);
+    } else {
+      fail("expected a path that starts with \"/\" or \"./\", not \"" + r.path + "\"");
+      continue;
+    }
+    if (!target) {
+      fail("expected the path of an existing object, not \"" + r.path + "\"");
+      continue;
+    }
+    if (!r.want) {
+      r.assign(target);
+      continue;
+    }
+    Component* c = target->GetComponent(*r.want);
+    if (!c) {
+      fail(fmt::format("expected '{}' to have a {}", r.path, r.want->name));
+      continue;
+    }
+    r.assign(c);
+  }
+  ctx.references.clear();
+}
+
+SceneObject* SceneLoader::BuildPrefab(const std::filesystem::path& prefab, Scene& scene, SceneObject* parent,
+                                      std::vector<std::string>& errors) {
+  Ctx ctx{&scene, &errors, prefab.string()};
+  const json* doc = PrefabDoc(prefab, errors);
+  if (!doc) return nullptr;
+  scene.BeginBuilding();
+  const size_t firstRef = ctx.references.size();
+  SceneObject* root = BuildObject((*doc)["root"], "/root", ctx, parent);
+  for (size_t i = firstRef; i < ctx.references.size(); ++i)
+    if (!ctx.references[i].base) ctx.references[i].base = root;
+  Resolve(ctx);
+  if (root) root->RefreshActiveInHierarchy();
+  scene.EndBuilding();
+  return root;
+}
+
+}  // namespace engine

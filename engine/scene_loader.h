@@ -1,0 +1,53 @@
+#pragma once
+// Scenes and prefabs as data (docs/scenes.md). Parse reads and checks the JSON; Build creates
+// the objects, loads the settings through the descriptors and resolves references. Every
+// problem found is one line naming the file, the JSON path and what was expected.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+constexpr int kSceneFormat = 1;
+
+struct SceneData {
+  std::filesystem::path file;
+  std::string name;
+  nlohmann::json doc;
+};
+
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : _engine(engine) {}
+
+  std::optional<SceneData> Parse(const std::filesystem::path& file, std::vector<std::string>& errors);
+  // False when any problem was found; the errors say which.
+  bool Build(const SceneData& data, Scene& scene, std::vector<std::string>& errors);
+
+  // Loads a prefab file (cached) and builds its root under parent, without hooks.
+  SceneObject* BuildPrefab(const std::filesystem::path& prefab, Scene& scene, SceneObject* parent,
+                           std::vector<std::string>& errors);
+
+ private:
+  struct Ctx;
+  SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
+  SceneObject* BuildPrefabInstance(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
+  void ApplyTransform(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject& obj);
+  void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c);
+  void ApplyOverrides(const nlohmann::json& list, const std::string& path, Ctx& ctx, SceneObject& root);
+  const nlohmann::json* PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors);
+  void Resolve(Ctx& ctx);
+
+  Engine& _engine;
+  std::unordered_map<std::string, nlohmann::json> _prefabCache;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// A scene object: name, tag, layer, its own active flag, an ordered list of children, one
+// transform (a UI rectangle on UI objects) and an ordered list of components. It owns its
+// children and components; the scene owns the roots.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Transform;
+class Scene;
+struct ClassDescriptor;
+
+class SceneObject final : public Object {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  const std::string& Tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  // Runs creation and enable hooks (activation) or disable hooks (deactivation) of the subtree,
+  // and ends the routines of every component that leaves the active hierarchy.
+  void SetActive(bool active);
+
+  Scene& GetScene() const { return *_scene; }
+  Engine& GetEngine() const;
+  Transform& GetTransform() const { return *_transform; }
+
+  SceneObject* Parent() const { return _parent; }
+  size_t ChildCount() const { return _children.size(); }
+  SceneObject* Child(size_t index) const { return index < _children.size() ? _children[index].get() : nullptr; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Moves this object under parent (nullptr: to the scene's roots), keeping or resetting its
+  // world placement.
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  bool IsDescendantOf(const SceneObject& other) const;
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  template <class T>
+  T* AddComponent();
+  Component* AddComponent(const ClassDescriptor& type);
+
+  // Lookups match the type or any class derived from it.
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  // This object, then its descendants depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // This object, then its parents.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  // The same lookups by descriptor (for code that knows a type only as data).
+  Component* GetComponent(const ClassDescriptor& type) const;
+  std::vector<Component*> GetComponents(const ClassDescriptor& type) const;
+  Component* GetComponentInChildren(const ClassDescriptor& type, bool includeInactive) const;
+  std::vector<Component*> GetComponentsInChildren(const ClassDescriptor& type, bool includeInactive) const;
+
+  // Child by name path "a/b/c" relative to this object.
+  SceneObject* Find(std::string_view path) const;
+
+  // Engine bookkeeping.
+  std::vector<std::unique_ptr<SceneObject>>& ChildList() { return _children; }
+  void SetParentRaw(SceneObject* parent) { _parent = parent; }
+  void SetActiveSelfRaw(bool active) { _activeSelf = active; }
+  // Recomputes the cached active-in-hierarchy flag of this subtree from the flags of its own.
+  void RefreshActiveInHierarchy();
+  void SetTransformRaw(Transform* t) { _transform = t; }
+  Component* AddComponentRaw(std::unique_ptr<Component> c, const ClassDescriptor& type);
+  std::unique_ptr<Component> RemoveComponentRaw(Component* c);
+  bool destroyQueued = false;
+
+ private:
+  template <class T, class F>
+  void WalkChildren(bool includeInactive, F&& f) const;
+
+  Scene* _scene;
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  SceneObject* _parent = nullptr;
+  Transform* _transform = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+};
+
+}  // namespace engine
+
+#include "engine/registry.h"
+
+namespace engine {
+
+template <class T>
+T* SceneObject::AddComponent() {
+  return static_cast<T*>(AddComponent(Registry::Of<T>()));
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& c : _components)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : _components)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T, class F>
+void SceneObject::WalkChildren(bool includeInactive, F&& f) const {
+  if (!includeInactive && !ActiveInHierarchy()) return;
+  if (!f(*this)) return;
+  for (const auto& child : _children) {
+    if (!includeInactive && !child->ActiveSelf()) continue;
+    child->WalkChildren<T>(includeInactive, f);
+  }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  T* found = nullptr;
+  WalkChildren<T>(includeInactive, [&](const SceneObject& o) {
+    if (!found) found = o.GetComponent<T>();
+    return found == nullptr;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  WalkChildren<T>(includeInactive, [&](const SceneObject& o) {
+    for (const auto& c : o._components)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return true;
+  });
+  return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent(bool includeInactive) const {
+  for (const SceneObject* o = this; o; o = o->_parent) {
+    if (!includeInactive && !o->ActiveInHierarchy()) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

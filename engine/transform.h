@@ -1,0 +1,60 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale under its parent, and the
+// world placement derived from them. The hierarchy itself lives on SceneObject.
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Transform";
+  static void Describe(ClassBuilder<Transform>& c);
+
+  Transform* Parent() const;
+  size_t ChildCount() const;
+  Transform* GetChild(size_t index) const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  const Vec3& LocalPosition() const { return _localPosition; }
+  void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+  const Quat& LocalRotation() const { return _localRotation; }
+  void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
+  const Vec3& LocalScale() const { return _localScale; }
+  void SetLocalScale(const Vec3& s) { _localScale = s; }
+  Vec3 LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+  void SetLocalEulerAngles(const Vec3& e) { _localRotation = EulerToQuat(e); }
+
+  Vec3 Position() const;
+  void SetPosition(const Vec3& world);
+  Quat Rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
+  Vec3 LossyScale() const;
+
+  Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+
+  void Translate(const Vec3& delta, Space space = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+  void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
+
+ private:
+  Vec3 _localPosition{0};
+  Quat _localRotation = kIdentityRotation;
+  Vec3 _localScale{1};
+};
+
+}  // namespace engine

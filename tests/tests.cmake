@@ -1,0 +1,13 @@
+# Test binaries, one per source folder. A binary is skipped while a library it needs is absent.
+fr_test(engine_tests engine DEPS engine)
+fr_test(platform_sdk_tests platform_sdk DEPS platform_sdk)
+fr_test(utils_tests utils DEPS utils)
+fr_test(persistence_tests persistence DEPS persistence LABELS threads)
+fr_test(injection_tests injection DEPS framework_injection)
+fr_test(services_tests services DEPS services)
+fr_test(levels_tests levels DEPS framework_levels)
+fr_test(runtime_tests runtime DEPS runtime LABELS threads)
+fr_test(ui_tests ui DEPS ui)
+fr_test(game_tests game DEPS game)
+fr_test(samples_tests samples DEPS samples)
+fr_test(app_tests app DEPS fortune_app)
