@@ -1,0 +1,69 @@
+#include "app/check.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "app/wiring.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+
+#if __has_include("framework/injection/injection_check.h")
+#include "framework/injection/injection_check.h"
+#define FR_HAS_INJECTION_CHECK 1
+#endif
+
+namespace app {
+
+int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out) {
+  RegisterAllTypes();
+  engine::LogCapture capture;
+  engine::Log::SetStderr(false);
+  engine::EngineConfig config;
+  config.assetsDir = assetsDir;
+  engine::Engine eng(config);
+  std::string error;
+  auto build = engine::BuildList::Load(assetsDir, error);
+  if (!build) {
+    out << "error: " << error << "\n";
+    engine::Log::SetStderr(true);
+    return 1;
+  }
+  size_t errors = 0, warnings = 0;
+  for (size_t i = 0; i < build->scenes.size(); ++i) {
+    const auto file = assetsDir / build->scenes[i];
+    std::vector<std::string> problems;
+    engine::SceneLoader loader(eng);
+    auto data = loader.Parse(file, problems);
+    [[maybe_unused]] bool built = false;
+    if (data) {
+      // Built but never started: no hooks run, so nothing of the game happens.
+      engine::Scene scene(eng, data->name, static_cast<int>(i), file);
+      built = loader.Build(*data, scene, problems);
+#ifdef FR_HAS_INJECTION_CHECK
+      if (built) {
+        for (const auto& w : CheckInjection(scene)) {
+          out << fmt::format("warning: {}: {}\n", file.string(), w);
+          ++warnings;
+        }
+      }
+#endif
+      scene.BeginBuilding();  // tearing it down must not run hooks either
+      scene.RootList().clear();
+    }
+    for (const auto& p : problems) out << "error: " << p << "\n";
+    errors += problems.size();
+    out << fmt::format("{} {} ({})\n", problems.empty() ? "ok" : "FAILED", file.string(), i);
+  }
+  for (const auto& l : capture.Lines()) {
+    if (l.level == engine::LogLevel::Info) continue;
+    out << engine::LogLevelName(l.level) << ": " << l.text << "\n";
+    (l.level == engine::LogLevel::Error ? errors : warnings) += 1;
+  }
+  out << fmt::format("{} scenes, {} errors, {} warnings\n", build->scenes.size(), errors, warnings);
+  engine::Log::SetStderr(true);
+  return errors == 0 ? 0 : 1;
+}
+
+}  // namespace app

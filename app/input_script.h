@@ -1,0 +1,38 @@
+#pragma once
+// Scripted input for headless runs. One event a line, at a game-clock time in seconds from the
+// start of the run:
+//
+//   # comment
+//   0.50 down 270 480     primary button (or touch) goes down at pixel x y (origin bottom-left)
+//   0.60 move 300 480     pointer moves
+//   0.70 up 300 480       primary button released
+//   1.00 key space        key goes down ("keyup space" releases it)
+//   1.00 resize 540 960   screen size
+//
+// Times must not decrease. Events are queued on the frame whose start time reaches them.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+
+namespace app {
+
+struct ScriptedEvent {
+  double time;
+  engine::InputEvent event;
+};
+
+struct InputScript {
+  std::vector<ScriptedEvent> events;
+  size_t next = 0;
+
+  // Parses the text; on a bad line returns nothing and sets error to "FILE:LINE: what".
+  static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName, std::string& error);
+  static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+  // Queues every event whose time has come.
+  void Feed(engine::Input& input, double now);
+};
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The headless runner: the engine loop at a fixed frame time with no window, a seeded random
+// generator, scripted input and a fresh data folder unless one is given.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct RunOptions {
+  std::filesystem::path assetsDir = "assets";
+  std::filesystem::path dataDir;     // empty: a fresh temporary folder
+  std::string scene = "0";           // a build index or a scene file
+  int frames = 600;
+  uint64_t seed = 1;
+  std::filesystem::path inputScript;  // empty: no input
+  bool quiet = false;
+  float frameTime = 1.0f / 60.0f;
+};
+
+struct RunResult {
+  int exitCode = 0;
+  int framesRun = 0;
+  int finalBuildIndex = -1;
+  std::string finalScene;
+  size_t errors = 0;
+  size_t warnings = 0;
+};
+
+RunResult RunHeadless(const RunOptions& options, std::ostream& out);
+
+// A new empty folder under the system's temporary folder.
+std::filesystem::path MakeTempDataDir();
+
+}  // namespace app
