@@ -63,42 +63,45 @@ void Engine::Frame(float unscaledDelta) {
     for (auto& s : _systems) s->AfterInput(scene);
     RunStarts(scene);
     RunFixedSteps(scene);
-    RunHook(scene, kHookUpdate, &Component::Update);
+    RunHook(scene, Scene::HookList::Update, &Component::Update);
     _routines.Resume(_time);
     for (auto& s : _systems) s->AfterRoutines(scene, _time.deltaTime);
-    RunHook(scene, kHookLateUpdate, &Component::LateUpdate);
-    RunHook(scene, kHookOnGUI, &Component::OnGUI);
+    RunHook(scene, Scene::HookList::LateUpdate, &Component::LateUpdate);
+    RunHook(scene, Scene::HookList::OnGUI, &Component::OnGUI);
   }
   EndOfFrame();
 }
 
 void Engine::RunStarts(Scene& scene) {
   // Components added by a Start get theirs next frame: the walk covers the list as it was.
-  const auto& order = scene.ComponentsInOrder();
+  std::vector<Component*>& pending = scene.PendingStart();
+  if (pending.empty()) return;
   scene.BeginWalk();
-  for (Component* c : order) {
+  for (Component* c : pending) {
     auto& life = c->Life();
     if (life.started || !life.awoken || life.destroyed || !c->IsActiveAndEnabled()) continue;
     life.started = true;
     if (c->Hooks() & kHookStart) lifecycle::Guard(*c, "Start", &Component::Start);
   }
   scene.EndWalk();
+  // Still the same list unless a Start changed the structure (then it is rebuilt anyway).
+  std::erase_if(pending, [](Component* c) { return c->Life().started; });
 }
 
 void Engine::RunFixedSteps(Scene& scene) {
   // Whole fixed steps of the game time accumulated so far; the frame clamp bounds their number.
   while (_time.fixedTime + _time.fixedDeltaTime <= _time.time + 1e-9) {
     _time.fixedTime += _time.fixedDeltaTime;
-    RunHook(scene, kHookFixedUpdate, &Component::FixedUpdate);
+    RunHook(scene, Scene::HookList::FixedUpdate, &Component::FixedUpdate);
     for (auto& s : _systems) s->FixedStep(scene, _time.fixedDeltaTime);
   }
 }
 
-void Engine::RunHook(Scene& scene, uint32_t bit, void (Component::*hook)()) {
-  const auto& order = scene.ComponentsInOrder();
+void Engine::RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)()) {
+  const auto& order = scene.ComponentsWith(list);
+  if (order.empty()) return;
   scene.BeginWalk();
   for (Component* c : order) {
-    if (!(c->Hooks() & bit)) continue;
     const auto& life = c->Life();
     if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) continue;
     try {

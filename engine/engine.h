@@ -117,7 +117,7 @@ class Engine {
  private:
   void RunStarts(Scene& scene);
   void RunFixedSteps(Scene& scene);
-  void RunHook(Scene& scene, uint32_t bit, void (Component::*hook)());
+  void RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)());
   void EndOfFrame();
   void ProcessDestroyQueue();
   bool DoLoad(const std::filesystem::path& file, int buildIndex);

@@ -64,15 +64,38 @@ std::vector<Component*> Scene::FindAll(const ClassDescriptor& type, bool include
   return out;
 }
 
-const std::vector<Component*>& Scene::ComponentsInOrder() {
-  if (_orderDirty && _walking == 0) {
-    _order.clear();
-    ForEachObject([&](SceneObject& o) {
-      for (const auto& c : o.Components()) _order.push_back(c.get());
-    });
-    _orderDirty = false;
+void Scene::Rebuild() {
+  if (!_orderDirty || _walking > 0) return;
+  _order.clear();
+  for (auto& l : _hookLists) l.clear();
+  _pendingStart.clear();
+  ForEachObject([&](SceneObject& o) {
+    for (const auto& c : o.Components()) _order.push_back(c.get());
+  });
+  for (Component* c : _order) {
+    const uint32_t h = c->Hooks();
+    if (h & kHookFixedUpdate) _hookLists[static_cast<int>(HookList::FixedUpdate)].push_back(c);
+    if (h & kHookUpdate) _hookLists[static_cast<int>(HookList::Update)].push_back(c);
+    if (h & kHookLateUpdate) _hookLists[static_cast<int>(HookList::LateUpdate)].push_back(c);
+    if (h & kHookOnGUI) _hookLists[static_cast<int>(HookList::OnGUI)].push_back(c);
+    if (!c->Life().started) _pendingStart.push_back(c);
   }
+  _orderDirty = false;
+}
+
+const std::vector<Component*>& Scene::ComponentsInOrder() {
+  Rebuild();
   return _order;
+}
+
+const std::vector<Component*>& Scene::ComponentsWith(HookList hook) {
+  Rebuild();
+  return _hookLists[static_cast<int>(hook)];
+}
+
+std::vector<Component*>& Scene::PendingStart() {
+  Rebuild();
+  return _pendingStart;
 }
 
 }  // namespace engine

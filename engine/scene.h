@@ -67,6 +67,14 @@ class Scene {
   const std::vector<Component*>& ComponentsInOrder();
   void BeginWalk() { ++_walking; }
   void EndWalk() { --_walking; }
+
+  // The components that override a hook, in scene order (kept with the list above), so that a
+  // walk touches only them.
+  enum class HookList { FixedUpdate, Update, LateUpdate, OnGUI, Count };
+  const std::vector<Component*>& ComponentsWith(HookList hook);
+  // Components that have not had their first-frame hook, in scene order. RunStarts drops the
+  // ones it started.
+  std::vector<Component*>& PendingStart();
   bool unloading = false;
 
  private:
@@ -85,6 +93,9 @@ class Scene {
   int _walking = 0;
   bool _orderDirty = true;
   std::vector<Component*> _order;
+  std::vector<Component*> _hookLists[static_cast<int>(HookList::Count)];
+  std::vector<Component*> _pendingStart;
+  void Rebuild();
 };
 
 }  // namespace engine

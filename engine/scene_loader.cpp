@@ -238,10 +238,7 @@ const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vecto
   const std::string key = file.string();
   if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return &it->second;
   auto text = _engine.FileSystem().ReadAll(file);
-  if (!text) {
-    errors.push_back(fmt::format("{}: /: the prefab file cannot be read", key));
-    return nullptr;
-  }
+  if (!text) return nullptr;  // the caller names where it was referenced
   json doc = json::parse(*text, nullptr, false);
   if (doc.is_discarded()) {
     errors.push_back(fmt::format("{}: /: expected valid JSON", key));
@@ -276,8 +273,12 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
       ctx.Error(path + "/prefab", "expected a prefab that does not contain itself");
       return nullptr;
     }
+  const size_t errorsBefore = ctx.errors->size();
   const json* doc = PrefabDoc(file, *ctx.errors);
-  if (!doc) return nullptr;
+  if (!doc) {
+    if (ctx.errors->size() == errorsBefore) ctx.Error(path + "/prefab", "expected a readable prefab file, not \"" + rel + "\"");
+    return nullptr;
+  }
 
   // Build the prefab's content in its own file context: errors name the prefab file, and "./"
   // references there are relative to the instance's root.
@@ -432,8 +433,12 @@ void SceneLoader::Resolve(Ctx& ctx) {
 SceneObject* SceneLoader::BuildPrefab(const std::filesystem::path& prefab, Scene& scene, SceneObject* parent,
                                       std::vector<std::string>& errors) {
   Ctx ctx{&scene, &errors, prefab.string()};
+  const size_t errorsBefore = errors.size();
   const json* doc = PrefabDoc(prefab, errors);
-  if (!doc) return nullptr;
+  if (!doc) {
+    if (errors.size() == errorsBefore) errors.push_back(fmt::format("{}: /: the prefab file cannot be read", prefab.string()));
+    return nullptr;
+  }
   scene.BeginBuilding();
   const size_t firstRef = ctx.references.size();
   SceneObject* root = BuildObject((*doc)["root"], "/root", ctx, parent);

@@ -8,9 +8,9 @@
 namespace engine {
 
 void Transform::Describe(ClassBuilder<Transform>& c) {
-  c.Setting("localPosition", &Transform::_localPosition);
-  c.Setting("localRotation", &Transform::_localRotation);
-  c.Setting("localScale", &Transform::_localScale);
+  c.Setting("position", &Transform::_localPosition);
+  c.Setting("rotation", &Transform::_localRotation);
+  c.Setting("scale", &Transform::_localScale);
 }
 
 Transform* Transform::Parent() const {

@@ -1,0 +1,1 @@
+fr_bench(frame_bench SOURCES frame_bench.cpp DEPS engine)
