@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/check.h"
+#include "app/commands.h"
+#include "app/input_script.h"
+#include "app/runner.h"
+#include "engine/prefs.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+void Write(const std::filesystem::path& p, const std::string& text) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
+  std::string error;
+  auto s = app::InputScript::Parse("# taps\n0.5 down 10 20\n0.6 move 11 21 # drag\n\n0.7 up 12 22\n1 key space\n1 keyup space\n",
+                                   "taps.txt", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->events.size(), 5u);
+  EXPECT_EQ(s->events[0].event.kind, engine::InputEvent::Kind::ButtonDown);
+  EXPECT_EQ(s->events[1].event.position, engine::Vec2(11, 21));
+  EXPECT_EQ(s->events[3].event.key, "space");
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  for (const Case c : {Case{"0.5 tap 1 2", "taps.txt:1: unknown event 'tap'"},
+                       Case{"1 down 1 2\n0.5 up 1 2", "taps.txt:2: times must not decrease"},
+                       Case{"x down", "taps.txt:1: expected a time"},
+                       Case{"0.1 down 5", "taps.txt:1: expected two numbers after 'down'"},
+                       Case{"0.1 key", "taps.txt:1: expected a key name"},
+                       Case{"0.1 up 1 2 3", "taps.txt:1: unexpected '3'"}}) {
+    EXPECT_FALSE(app::InputScript::Parse(c.text, "taps.txt", error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, EventsReachTheFrameWhoseStartTimeReachesThem) {
+  std::string error;
+  auto s = app::InputScript::Parse("0.05 down 1 1\n0.05 up 1 1\n", "t", error);
+  ASSERT_TRUE(s);
+  engine::Input input;
+  s->Feed(input, 0.0333);
+  input.Latch();
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+  s->Feed(input, 0.05);
+  input.Latch();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_TRUE(input.GetMouseButtonUp(0)) << "a tap within one frame shows both edges";
+  EXPECT_FALSE(input.GetMouseButton(0));
+  input.Latch();
+  EXPECT_FALSE(input.GetMouseButtonUp(0));
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() {
+    assets = dir.Path() / "assets";
+    Write(assets / "build.json", R"({"format":1,"scenes":["scenes/a.json","scenes/b.json"]})");
+    Write(assets / "scenes/a.json", R"({"format":1,"name":"A","objects":[{"name":"Root"}]})");
+    Write(assets / "scenes/b.json", R"({"format":1,"name":"B","objects":[{"name":"Root",
+      "components":[{"type":"NoSuchType"}]},{"name":"X","components":[{"type":"Transform"}]}]})");
+  }
+  TempDir dir;
+  std::filesystem::path assets;
+};
+
+TEST_F(AppTest, HeadlessRunnerRunsTheFramesOfAScene) {
+  app::RunOptions o;
+  o.assetsDir = assets;
+  o.dataDir = dir.Path() / "data";
+  o.scene = "0";
+  o.frames = 30;
+  o.quiet = true;
+  std::ostringstream out;
+  const auto r = app::RunHeadless(o, out);
+  EXPECT_EQ(r.exitCode, 0) << out.str();
+  EXPECT_EQ(r.framesRun, 30);
+  EXPECT_EQ(r.finalScene, "A");
+  EXPECT_NE(out.str().find("Ran 30 frames; scene 'A' (build index 0)"), std::string::npos) << out.str();
+  EXPECT_TRUE(std::filesystem::exists(o.dataDir / "fortune-run.log"));
+
+  o.scene = "1";
+  std::ostringstream bad;
+  EXPECT_EQ(app::RunHeadless(o, bad).exitCode, 1);
+  EXPECT_NE(bad.str().find("could not be loaded"), std::string::npos);
+}
+
+TEST_F(AppTest, CheckReportsEveryProblemWithFileAndPath) {
+  std::ostringstream out;
+  EXPECT_EQ(app::RunCheck(assets, out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("ok " + (assets / "scenes/a.json").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("b.json: /objects/0/components/0/type: expected a known component type, not \"NoSuchType\""),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("b.json: /objects/1/components/0/type: expected a concrete component type"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("2 scenes, 2 errors"), std::string::npos) << text;
+}
+
+TEST_F(AppTest, PrefsCommandPrintsSortedKeysWithExactFloats) {
+  const auto data = dir.Path() / "data";
+  {
+    engine::PreferenceStore s(data / "prefs.json", nullptr);
+    s.SetInt("TotalFinishedScenes", 4);
+    s.SetFloat("CurrentFillBarProgress", 0.3f);
+    s.SetInt("Attempt", 2);
+  }
+  std::ostringstream out, err;
+  std::string dd = data.string();
+  const char* argv[] = {"fortune-run", "prefs", "--data-dir", dd.c_str()};
+  EXPECT_EQ(app::RunCommandLine(4, const_cast<char**>(argv), out, err), 0) << err.str();
+  EXPECT_EQ(out.str(), "Attempt=2\nCurrentFillBarProgress=0.3\nTotalFinishedScenes=4\n");
+}
+
+}  // namespace
