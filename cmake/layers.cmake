@@ -1,13 +1,25 @@
 # The layers above the engine. A layer's target exists once its folder has sources; its
 # dependencies are the arrows of docs/architecture.md.
+function(fr_existing_targets out)
+  set(found)
+  foreach(t ${ARGN})
+    if(TARGET ${t})
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 fr_layer(platform_sdk platform/sdk DEPS engine)
 fr_layer(utils utils DEPS engine)
 fr_layer(persistence persistence DEPS engine)
 fr_layer(framework_injection framework/injection DEPS engine)
 fr_layer(services services DEPS framework_injection engine)
 fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
-fr_layer(runtime runtime DEPS persistence framework_injection engine)
-fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
+# runtime and ui link only the layers below them that are already built.
+fr_existing_targets(_runtime_deps persistence framework_injection engine)
+fr_layer(runtime runtime DEPS ${_runtime_deps})
+fr_existing_targets(_ui_deps framework_levels services runtime utils framework_injection engine)
+fr_layer(ui ui DEPS ${_ui_deps})
 fr_layer(game game DEPS ui framework_levels services runtime utils framework_injection engine)
 fr_layer(samples samples DEPS ui framework_levels services runtime utils framework_injection engine)
 

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the reusable UI's component types, so scene data can name them.
+void RegisterUiTypes();
