@@ -48,6 +48,18 @@ class Handle {
     requires std::is_base_of_v<T, U> && (!std::is_same_v<T, U>)
   Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
+  // A handle to an object the caller already knows to be a T, for code where T is only
+  // forward-declared (a field typed by a class of a higher layer) and the conversion from T*
+  // cannot be compiled.
+  static Handle FromKnownObject(const Object* target) {
+    Handle h;
+    if (target) {
+      h._slot = target->Slot();
+      h._generation = target->Generation();
+    }
+    return h;
+  }
+
   T* Get() const {
     if (_generation == 0) return nullptr;
     return static_cast<T*>(detail::Resolve(_slot, _generation));

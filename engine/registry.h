@@ -79,6 +79,9 @@ struct SubInfo {
 struct ClassDescriptor {
   std::string name;
   std::type_index type = typeid(void);
+  // typeid(Handle<T>): names the class where T itself is only forward-declared (typeid(T) needs a
+  // complete type, Handle<T> does not), so a forward-declared Handle field can still be matched.
+  std::type_index handleType = typeid(void);
   const ClassDescriptor* base = nullptr;
   uint32_t hooks = 0;
   bool isAbstract = false;
@@ -88,6 +91,7 @@ struct ClassDescriptor {
   std::vector<MethodInfo> methods;  // scene-callable
   std::vector<SubInfo> subs;        // signal handlers, in declaration order
   std::vector<const ClassDescriptor* (*)()> required;  // components this one needs on its object
+  std::vector<std::type_index> fires;  // signal record types this class fires (checks only)
 
   bool IsA(const ClassDescriptor& other) const {
     for (const ClassDescriptor* d = this; d; d = d->base)
@@ -161,6 +165,36 @@ class ClassBuilder {
   template <class R>
   ClassBuilder& Require() {
     _d.required.push_back([]() -> const ClassDescriptor* { return &Registry::Of<R>(); });
+    return *this;
+  }
+
+  // Declares that the class fires signal records of type S (read by scene checks).
+  template <class S>
+  ClassBuilder& Fires() {
+    _d.fires.push_back(typeid(S));
+    return *this;
+  }
+
+  // A marked Handle<E> field whose E is only forward-declared here (it lives in a higher layer).
+  // E is then known by the identity of Handle<E> (FieldInfo::type, matched against
+  // ClassDescriptor::handleType); elementType stays void and elementClass null.
+  template <class E, class C>
+  ClassBuilder& ForwardField(std::string name, Handle<E> C::*member, uint32_t marks) {
+    static_assert(std::is_base_of_v<C, T>);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.owner = &_d;
+    f.marks = marks;
+    f.type = typeid(Handle<E>);
+    f.shape = FieldShape::Handle;
+    f.assignObjects = [member](Component& c, std::span<Object* const> objs) {
+      static_cast<C&>(static_cast<T&>(c)).*member =
+          Handle<E>::FromKnownObject(objs.empty() ? nullptr : objs.front());
+    };
+    f.read = [member](const Component& c) {
+      return std::any(static_cast<const C&>(static_cast<const T&>(c)).*member);
+    };
+    _d.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -305,6 +339,7 @@ const ClassDescriptor& Registry::Build() {
   auto d = std::make_unique<ClassDescriptor>();
   d->name = std::string(T::TypeName);
   d->type = typeid(T);
+  d->handleType = typeid(Handle<T>);
   d->isAbstract = std::is_abstract_v<T>;
   d->isTransform = std::is_base_of_v<Transform, T>;
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {

@@ -1,0 +1,28 @@
+#pragma once
+// One subscription of the signal bus: a target component and the method to call on it. The
+// target is a weak handle, so a subscription never calls into a destroyed component.
+#include <memory>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "framework/injection/signal_method.h"
+
+class ActualPointerToMethod {
+ public:
+  ActualPointerToMethod(engine::Handle<engine::Component> obj, std::shared_ptr<const SignalMethod> info)
+      : _obj(obj), _info(std::move(info)) {}
+
+  // Calls the method on the target with the signal; does nothing when either is absent (or the
+  // target was destroyed). A failing handler is logged as an error and the call returns normally.
+  void CallAll(const void* data) const;
+  // The very same target (identity, not the engine's equality of empty handles) and an equal
+  // method.
+  bool IsSame(const engine::Handle<engine::Component>& obj, const SignalMethod& info) const;
+
+  const engine::Handle<engine::Component>& Target() const { return _obj; }
+  const SignalMethod* Method() const { return _info.get(); }
+
+ private:
+  engine::Handle<engine::Component> _obj;
+  std::shared_ptr<const SignalMethod> _info;
+};

@@ -1,0 +1,24 @@
+#include "framework/injection/injectables.h"
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "framework/injection/scene_object_utils.h"
+#include "framework/injection/signal_bus.h"
+#include "framework/injection/single_mono.h"
+
+std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesObject,
+                                           const std::shared_ptr<SignalBus>& bus, bool reportMisplaced) {
+  std::vector<Injectable> out;
+  for (engine::Component* c : servicesObject.GetComponentsInChildren<engine::Component>(false)) {
+    if (c->Descriptor().isTransform) continue;
+    out.push_back(Injectable{engine::Handle<engine::Component>(c), {}});
+    if (reportMisplaced && dynamic_cast<SingleMono*>(c))
+      engine::Log::ErrorF(
+          "SingleMono {} on '{}' must not be placed in the services object; use a plain component there instead",
+          c->Descriptor().name, c->Name());
+  }
+  for (SingleMono* s : injection::SceneObjectUtils::Find<SingleMono>(servicesObject.GetScene()))
+    out.push_back(Injectable{engine::Handle<engine::Component>(s), {}});
+  if (bus) out.push_back(Injectable{{}, std::any(bus)});
+  return out;
+}

@@ -1,0 +1,56 @@
+#include "framework/injection/mono_di.h"
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "framework/injection/injectables.h"
+#include "framework/injection/injected_mono.h"
+#include "framework/injection/signal_bus.h"
+
+engine::Handle<MonoDI> MonoDI::_instance;
+
+MonoDI::MonoDI() : _signal(std::make_shared<SignalBus>()) {}
+MonoDI::~MonoDI() = default;
+
+MonoDI* MonoDI::Instance() {
+  if (MonoDI* alive = _instance.Get()) return alive;
+  _instance = nullptr;
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  if (!e || !e->HasScene() || e->ActiveScene().unloading) return nullptr;
+  MonoDI* found = e->ActiveScene().FindFirst<MonoDI>(false);
+  if (!found) return nullptr;
+  _instance = found;
+  found->Init();
+  return found;
+}
+
+MonoDI* MonoDI::Existing() { return _instance.Get(); }
+
+void MonoDI::Init() { _toInject = CollectInjectables(GetSceneObject(), _signal, true); }
+
+void MonoDI::FixDependencies(InjectedMono& injectedMono) {
+  _generalInstaller.Inject(injectedMono, _toInject);
+  _generalInstaller.SubscribeSignals(*_signal, injectedMono);
+  if (!_wasStart) {
+    _injectOnStart.emplace_back(&injectedMono);
+    return;
+  }
+  injectedMono.OnSyncStart();
+  injectedMono.OnSyncStartInternal();
+}
+
+void MonoDI::ClearObject(InjectedMono& injectedMono) { _generalInstaller.UnSubscribeSignals(*_signal, injectedMono); }
+
+void MonoDI::ClearAll() { _signal->Clear(); }
+
+void MonoDI::Start() {
+  // The queue is taken and the container counts as started before the passes: a component
+  // created by a start call is then started at once, inside its own creation hook, and never
+  // joins the list being walked. Components destroyed while queued are skipped.
+  std::vector<engine::Handle<InjectedMono>> queued = std::move(_injectOnStart);
+  _injectOnStart.clear();
+  _wasStart = true;
+  for (const auto& c : queued)
+    if (InjectedMono* m = c.Get()) m->OnSyncStart();
+  for (const auto& c : queued)
+    if (InjectedMono* m = c.Get()) m->OnSyncStartInternal();
+}

@@ -1,0 +1,12 @@
+#include "framework/injection/register_types.h"
+
+#include "engine/registry.h"
+#include "framework/injection/injected_mono.h"
+#include "framework/injection/mono_di.h"
+#include "framework/injection/single_mono.h"
+
+void RegisterInjectionTypes() {
+  engine::Registry::Of<InjectedMono>();
+  engine::Registry::Of<SingleMono>();
+  engine::Registry::Of<MonoDI>();
+}

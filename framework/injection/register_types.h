@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of the injection layer, so scene files can name them.
+void RegisterInjectionTypes();

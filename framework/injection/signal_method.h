@@ -1,0 +1,61 @@
+#pragma once
+// The method half of a subscription: what to call on the target with a signal, and how to tell
+// two methods apart. One kind wraps a Sub handler of a class descriptor, the other a member
+// function subscribed by hand (SignalBus::Sub<T>).
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+#include "framework/injection/type_names.h"
+
+class SignalMethod {
+ public:
+  virtual ~SignalMethod() = default;
+  // Calls the method on target with its own copy of *signal, which is of SignalType().
+  virtual void Invoke(engine::Component& target, const void* signal) const = 0;
+  virtual bool Equals(const SignalMethod& other) const = 0;
+  virtual std::type_index SignalType() const = 0;
+  virtual std::string Name() const = 0;
+};
+
+// A handler listed with ClassBuilder::Sub; descriptors live for the process.
+class DescribedSignalMethod final : public SignalMethod {
+ public:
+  explicit DescribedSignalMethod(const engine::SubInfo& info) : _info(&info) {}
+  void Invoke(engine::Component& target, const void* signal) const override { _info->call(target, signal); }
+  bool Equals(const SignalMethod& other) const override {
+    auto* o = dynamic_cast<const DescribedSignalMethod*>(&other);
+    return o && o->_info == _info;
+  }
+  std::type_index SignalType() const override { return _info->signalType; }
+  std::string Name() const override { return (_info->owner ? _info->owner->name : std::string("?")) + "." + _info->name; }
+  const engine::SubInfo& Info() const { return *_info; }
+
+ private:
+  const engine::SubInfo* _info;
+};
+
+// A member function of a component class C taking the record by value or const reference.
+template <class C, class S>
+class MemberSignalMethod final : public SignalMethod {
+ public:
+  static_assert(std::is_base_of_v<engine::Component, C>);
+  using Record = std::remove_cvref_t<S>;
+  explicit MemberSignalMethod(void (C::*method)(S)) : _method(method) {}
+  void Invoke(engine::Component& target, const void* signal) const override {
+    Record copy = *static_cast<const Record*>(signal);
+    (static_cast<C&>(target).*_method)(std::move(copy));
+  }
+  bool Equals(const SignalMethod& other) const override {
+    auto* o = dynamic_cast<const MemberSignalMethod*>(&other);
+    return o && o->_method == _method;
+  }
+  std::type_index SignalType() const override { return typeid(Record); }
+  std::string Name() const override { return ReadableTypeName(typeid(C)) + " member handler"; }
+
+ private:
+  void (C::*_method)(S);
+};

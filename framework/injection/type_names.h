@@ -1,0 +1,6 @@
+#pragma once
+// Readable names of C++ types for log lines and check reports.
+#include <string>
+#include <typeindex>
+
+std::string ReadableTypeName(std::type_index type);
