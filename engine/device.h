@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdk/outside_sdks.h"
+
 namespace engine {
 
 class IBrowser {
@@ -35,6 +37,7 @@ bool IsWebAddress(const std::string& url);
 struct Devices {
   std::shared_ptr<IBrowser> browser = std::make_shared<NullBrowser>();
   std::shared_ptr<IHaptics> haptics = std::make_shared<NullHaptics>();
+  OutsideSdks sdks;
 };
 
 }  // namespace engine

@@ -1,0 +1,6 @@
+#include "platform/sdk/register_types.h"
+
+#include "engine/registry.h"
+#include "platform/sdk/sdk_stand_ins.h"
+
+void RegisterPlatformSdkTypes() { engine::Registry::Of<AttributionCallbackReceiver>(); }

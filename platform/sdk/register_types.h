@@ -1,0 +1,3 @@
+#pragma once
+// Registers the SDK stand-ins' component types, so scene data can name them.
+void RegisterPlatformSdkTypes();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the runtime's component types, so scene data can name them.
+void RegisterRuntimeTypes();

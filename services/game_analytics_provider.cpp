@@ -1,0 +1,30 @@
+#include "services/game_analytics_provider.h"
+
+#include "engine/engine.h"
+
+using engine::ProgressionStatus;
+
+GameAnalyticsProvider::GameAnalyticsProvider()
+    : GameAnalyticsProvider(engine::Engine::Current().GetDevices().sdks.gameAnalytics) {}
+
+GameAnalyticsProvider::GameAnalyticsProvider(std::shared_ptr<engine::IGameAnalyticsSdk> sdk) : _sdk(std::move(sdk)) {
+  if (!_wasInit) {
+    _wasInit = true;
+    _sdk->Initialize();
+  }
+}
+
+void GameAnalyticsProvider::CustomEvent(const std::string& id) { _sdk->DesignEvent(id); }
+void GameAnalyticsProvider::LevelStart(int32_t index) {
+  _sdk->ProgressionEvent(ProgressionStatus::Start, FormatLevelNumber(index));
+}
+void GameAnalyticsProvider::LevelFinish(int32_t index) {
+  _sdk->ProgressionEvent(ProgressionStatus::Complete, FormatLevelNumber(index));
+}
+void GameAnalyticsProvider::FailLevel(int32_t level) {
+  _sdk->ProgressionEvent(ProgressionStatus::Fail, FormatLevelNumber(level));
+}
+void GameAnalyticsProvider::Restart(int32_t level) {
+  _sdk->DesignEvent("Restart_" + FormatLevelNumber(level));
+  _sdk->ProgressionEvent(ProgressionStatus::Fail, FormatLevelNumber(level));
+}

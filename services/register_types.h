@@ -1,0 +1,3 @@
+#pragma once
+// Registers the services' component types, so scene data can name them.
+void RegisterServicesTypes();
