@@ -57,6 +57,7 @@ void Engine::Frame(float unscaledDelta) {
   _time.unscaledTime += unscaledDelta;
   _time.time += _time.deltaTime;
 
+  _inFrame = true;
   _input.Latch();
   if (_scene) {
     Scene& scene = *_scene;
@@ -69,6 +70,7 @@ void Engine::Frame(float unscaledDelta) {
     RunHook(scene, Scene::HookList::LateUpdate, &Component::LateUpdate);
     RunHook(scene, Scene::HookList::OnGUI, &Component::OnGUI);
   }
+  _inFrame = false;
   EndOfFrame();
 }
 
@@ -242,6 +244,26 @@ SceneObject* Engine::Instantiate(const SceneObject& original, const Vec3& positi
   return root;
 }
 
+SceneObject* Engine::InstantiatePrefab(const std::filesystem::path& prefab, SceneObject* parent) {
+  if (!_scene) return nullptr;
+  const std::string rel = prefab.generic_string();
+  if (prefab.is_absolute() || rel.find("..") != std::string::npos) {
+    Log::ErrorF("Prefab '{}' must be a path inside the assets folder", rel);
+    return nullptr;
+  }
+  SceneLoader loader(*this);
+  std::vector<std::string> errors;
+  SceneObject* root = loader.BuildPrefab(_config.assetsDir / prefab, *_scene, parent, errors);
+  for (const auto& e : errors) Log::Error(e);
+  if (!root) return nullptr;
+  if (!errors.empty()) {
+    Destroy(root);
+    return nullptr;
+  }
+  lifecycle::Activate(*root);
+  return root;
+}
+
 // ---- Scenes -----------------------------------------------------------------------------------
 
 void Engine::LoadScene(int buildIndex) {
@@ -266,10 +288,16 @@ bool Engine::LoadSceneNow(int buildIndex) {
                 SceneCountInBuildSettings());
     return false;
   }
-  return DoLoad(_config.assetsDir / _build.scenes[static_cast<size_t>(buildIndex)], buildIndex);
+  return LoadSceneNow(_config.assetsDir / _build.scenes[static_cast<size_t>(buildIndex)], buildIndex);
 }
 
 bool Engine::LoadSceneNow(const std::filesystem::path& sceneFile, int buildIndex) {
+  if (_inFrame) {
+    // Replacing the scene under a running hook would pull it from under the walk.
+    Log::Warning("A scene cannot be loaded at once from inside a frame; it loads at the end of this frame");
+    _pendingLoad = PendingLoad{sceneFile, buildIndex};
+    return true;
+  }
   return DoLoad(sceneFile, buildIndex);
 }
 

@@ -100,6 +100,10 @@ class Engine {
   SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                            SceneObject* parent = nullptr);
 
+  // A new copy of a prefab file (relative to the assets folder) under parent, its creation hooks
+  // run inside the call. Nothing (with the errors logged) when the prefab is bad.
+  SceneObject* InstantiatePrefab(const std::filesystem::path& prefab, SceneObject* parent = nullptr);
+
   void AddSystem(std::unique_ptr<EngineSystem> system);
   template <class S>
   S* GetSystem() const {
@@ -145,6 +149,7 @@ class Engine {
   std::vector<DelayedDestroy> _delayed;
   std::vector<std::pair<uint32_t, uint32_t>> _destroyQueue;
   Engine* _previousCurrent = nullptr;
+  bool _inFrame = false;
 };
 
 // Convenience for components and services: the running engine's parts.

@@ -152,3 +152,36 @@ TEST_F(SceneDataTest, LookupsThroughInactiveObjectsAndSceneOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class Loader : public Component {
+ public:
+  static constexpr std::string_view TypeName = "TestLoaderInHook";
+  void Update() override {
+    if (!done) {
+      done = true;
+      ok = GetEngine().LoadSceneNow(GetEngine().Config().assetsDir / "b.json");
+      stillHere = GetSceneObject().Name() == "L";
+    }
+  }
+  bool done = false, ok = false, stillHere = false;
+};
+
+TEST_F(SceneDataTest, PrefabInstancesAtRunTimeAndLoadsFromInsideAFrameWait) {
+  WriteAsset("prefabs/p.json", R"({"format":1,"root":{"name":"P","components":[{"type":"TestMover","settings":{"count":2}}]}})");
+  WriteAsset("b.json", R"({"format":1,"name":"B","objects":[]})");
+  engine->NewEmptyScene();
+  SceneObject* p = engine->InstantiatePrefab("prefabs/p.json");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetComponent<Mover>()->count, 2);
+  EXPECT_EQ(engine->InstantiatePrefab("../x.json"), nullptr);
+
+  auto* l = Scene().CreateObject("L")->AddComponent<Loader>();
+  Handle<Loader> h(l);
+  Frames(1);
+  EXPECT_FALSE(h) << "the load happened at the end of the frame";
+  EXPECT_EQ(Scene().Name(), "B");
+}
+
+}  // namespace
