@@ -1,9 +1,16 @@
 #include "engine/engine.h"
+#include "engine/gui/gui.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
 // The engine systems every engine runs (physics, tweens, the UI event system), in the order they
 // take part in the frame. Each system registers here.
-void InstallEngineSystems(Engine& engine) { (void)engine; }
+void InstallEngineSystems(Engine& engine) {
+  engine.AddSystem(std::make_unique<EventSystem>(engine));
+  engine.AddSystem(std::make_unique<TweenManager>(engine));
+  engine.AddSystem(std::make_unique<GuiSystem>());
+}
 
 }  // namespace engine

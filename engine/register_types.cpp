@@ -2,12 +2,25 @@
 
 #include "engine/registry.h"
 #include "engine/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/variable_joystick.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
   Registry::Of<Component>();
   Registry::Of<Transform>();
+  Registry::Of<RectTransform>();
+  Registry::Of<Canvas>();
+  Registry::Of<Graphic>();
+  Registry::Of<Image>();
+  Registry::Of<Text>();
+  Registry::Of<Button>();
+  Registry::Of<VariableJoystick>();
 }
 
 }  // namespace engine

@@ -43,6 +43,7 @@ Vec3 Transform::Position() const {
 void Transform::SetPosition(const Vec3& world) {
   const Transform* p = Parent();
   _localPosition = p ? p->InverseTransformPoint(world) : world;
+  LocalPositionChanged();
 }
 
 Quat Transform::Rotation() const {

@@ -19,7 +19,10 @@ class Transform : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
 
   const Vec3& LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(const Vec3& p) { _localPosition = p; }
+  void SetLocalPosition(const Vec3& p) {
+    _localPosition = p;
+    LocalPositionChanged();
+  }
   const Quat& LocalRotation() const { return _localRotation; }
   void SetLocalRotation(const Quat& q) { _localRotation = glm::normalize(q); }
   const Vec3& LocalScale() const { return _localScale; }
@@ -50,6 +53,13 @@ class Transform : public Component {
   void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
   void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
   void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
+
+ protected:
+  // Called after every direct move (local or world). Classes whose placement follows other
+  // values (UI rectangles follow their anchors) update those values here.
+  virtual void LocalPositionChanged() {}
+  // Writes the local position without the notification (layout code).
+  void WriteLocalPosition(const Vec3& p) { _localPosition = p; }
 
  private:
   Vec3 _localPosition{0};

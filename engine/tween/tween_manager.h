@@ -1,0 +1,142 @@
+#pragma once
+// Runs every tween of the engine at step 6 of the frame, on game time.
+//
+// Storage: the running tweens sit in one contiguous array in creation order (a later tween of
+// the same property wins, being applied last); callbacks sit in a slot-indexed deque whose
+// elements never move. A slot table with generations turns Tween handles into array positions.
+// Once tweens run, a step allocates nothing: finished tweens are compacted in place and their
+// slots reused.
+//
+// What a step sees: it covers the tweens that existed when it began. A tween created during the
+// step (by a completion callback or a setter) waits in a pending list and takes its first step
+// in the next frame. A tween killed during the step is marked and skipped from then on, in this
+// same step too; nothing is removed until the step is over.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+
+enum class TweenKind : uint8_t {
+  Position,
+  LocalPosition,
+  PositionAxis,
+  LocalPositionAxis,
+  Rotation,
+  LocalRotation,
+  WorldAxisAdd,
+  LocalScale,
+  ShakeScale,
+  AnchoredPosition,
+  AnchoredAxis,
+  FillAmount,
+  Float,
+};
+
+// What a new tween is: its kind, its target and its end value (layout by kind in tween_manager.cpp).
+struct TweenSpec {
+  TweenKind kind = TweenKind::Float;
+  Component* target = nullptr;
+  float duration = 0;
+  Vec4 to{0};
+  Vec4 extra{0};  // shake: strength and randomness; world-axis spin: axis and degrees
+  uint8_t axis = 0;
+  int vibrato = 10;
+  bool fadeOut = true;
+  std::function<float()> getter;        // Float
+  std::function<void(float)> setter;    // Float
+};
+
+class TweenManager : public EngineSystem {
+ public:
+  explicit TweenManager(Engine& engine) : _engine(engine) {}
+  static TweenManager& Of(Engine& engine);
+
+  // Every new tween eases this way unless told otherwise (a project setting).
+  Ease defaultEase = Ease::OutQuad;
+
+  Tween Create(const TweenSpec& spec);
+  // Stops every tween of target without completion callbacks (complete: targets are first
+  // moved to their end values). Returns how many were stopped.
+  int Kill(const Component& target, bool complete = false);
+  void KillAll();
+  size_t ActiveCount() const;
+
+  // Advances every tween by deltaTime seconds.
+  void Step(float deltaTime);
+  void AfterRoutines(Scene&, float deltaTime) override { Step(deltaTime); }
+  void SceneUnloading(Scene&) override { KillAll(); }
+
+  // Tween handle operations.
+  bool IsActive(uint32_t slot, uint32_t generation) const;
+  void SetDelay(uint32_t slot, uint32_t generation, float delay);
+  void SetEase(uint32_t slot, uint32_t generation, Ease ease);
+  void SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type);
+  void SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> callback);
+  void SetTarget(uint32_t slot, uint32_t generation, Component* target);
+  void Kill(uint32_t slot, uint32_t generation, bool complete);
+
+ private:
+  struct Record {
+    uint32_t slot;
+    TweenKind kind;
+    Ease ease;
+    LoopType loopType = LoopType::Restart;
+    uint8_t axis = 0;
+    bool started = false;
+    bool dead = false;
+    bool hasTarget = false;
+    bool fadeOut = true;
+    Handle<Component> target;
+    float delay = 0;
+    float duration = 0;
+    float elapsed = 0;  // in the delay, then in the current loop
+    int loops = 1;
+    int loop = 0;
+    int vibrato = 10;
+    uint32_t seed = 0;
+    float lastProgress = 0;  // additive tweens: eased progress already applied in this loop
+    Vec4 from{0};
+    Vec4 to{0};
+    Vec4 extra{0};
+  };
+
+  struct Callbacks {
+    std::function<void()> onComplete;
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+  };
+  struct Slot {
+    uint32_t generation = 1;
+    uint32_t index = 0;
+    bool pending = false;
+    bool used = false;
+  };
+
+  Record* Find(uint32_t slot, uint32_t generation);
+  const Record* Find(uint32_t slot, uint32_t generation) const;
+  // Advances one record; false when it finished (its callback is the caller's business).
+  bool Advance(Record& r, Component* target, float dt);
+  void Begin(Record& r, Component* target);
+  void Apply(Record& r, Component* target, float progress);
+  Vec3 ShakeOffset(const Record& r, float t) const;
+  void Complete(Record& r);
+  void Compact();
+  void Release(uint32_t slot);
+
+  Engine& _engine;
+  std::vector<Record> _records;
+  std::vector<Record> _pending;
+  std::vector<Slot> _slots;
+  std::vector<uint32_t> _freeSlots;
+  std::deque<Callbacks> _callbacks;
+  bool _stepping = false;
+  bool _anyDead = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The UI event system: at the start of each frame (after input) it lays out the screen canvases
+// for the current screen size and turns the primary pointer's press and release into button
+// clicks. RaycastAll lists the UI elements under a screen point, topmost first.
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/variable_joystick.h"
+
+namespace engine {
+
+struct RaycastResult {
+  Handle<SceneObject> gameObject;
+  Handle<Graphic> graphic;
+  Handle<Canvas> module;  // the canvas whose raycast found it
+  int sortingOrder = 0;   // of the root canvas
+  int depth = 0;          // drawing order: later is drawn over earlier
+  Vec2 screenPosition{0};
+  // Names both a UI object and the canvas that found it.
+  bool IsValid() const { return gameObject && module; }
+};
+
+class EventSystem : public EngineSystem {
+ public:
+  explicit EventSystem(Engine& engine) : _engine(engine) {}
+  static EventSystem* Of(Engine& engine) { return engine.GetSystem<EventSystem>(); }
+
+  // Every raycast-target graphic that is enabled, on an active object under a canvas, and whose
+  // rectangle holds the point; topmost first: higher canvas sorting order first, then later in
+  // drawing order (children over parents, later siblings over earlier ones, later canvases over
+  // earlier ones). results is cleared first.
+  void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& results);
+  // The topmost hit, or an invalid result.
+  RaycastResult RaycastTop(Vec2 screenPoint);
+
+  // The button under the press that is waiting for its release (empty when none).
+  Button* PressedButton() const { return _pressed.Get(); }
+
+  // Canvases announce themselves when they wake, so layout needs no scene walk.
+  void Register(Canvas& canvas);
+  // Joysticks get the pointer before the frame hooks run.
+  void RegisterJoystick(VariableJoystick& joystick);
+
+  void AfterInput(Scene& scene) override;
+  void SceneUnloading(Scene& scene) override;
+
+ private:
+  Button* ButtonUnder(Vec2 screenPoint);
+
+  Engine& _engine;
+  std::vector<Handle<Canvas>> _canvases;
+  std::vector<Handle<VariableJoystick>> _joysticks;
+  std::vector<RaycastResult> _scratch;
+  Handle<Button> _pressed;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/ui/text.h"
+
+#include "engine/registry.h"
+
+namespace engine {
+
+void Text::Describe(ClassBuilder<Text>& c) {
+  c.Base<Graphic>();
+  c.Setting("text", &Text::text);
+  c.Setting("fontSize", &Text::fontSize);
+  c.Setting("alignment", &Text::alignment);
+}
+
+}  // namespace engine

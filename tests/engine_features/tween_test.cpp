@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/support/test_support.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+using testing_support::Recorder;
+
+namespace {
+
+// 1/16 s frames: every time below is an exact binary fraction, so frame counts are exact.
+constexpr float kDt = 0.0625f;
+
+class TweenTest : public EngineTest {
+ protected:
+  TweenTest() {
+    engine->NewEmptyScene();
+    obj = Scene().CreateObject("Box");
+  }
+  Transform& T() { return obj->GetTransform(); }
+  void Step(int frames = 1) { Frames(frames, kDt); }
+  TweenManager& Manager() { return TweenManager::Of(*engine); }
+
+  SceneObject* obj = nullptr;
+  Recorder rec;
+};
+
+TEST_F(TweenTest, StartValueIsTakenWhenTheDelayEndsAndTheTweenEndsOnItsLastFrame) {
+  int completed = 0;
+  Tweens::LocalMoveX(T(), 10, 1).SetDelay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  Step();
+  T().SetLocalPosition(Vec3(2, 0, 0));  // moved during the delay: this is where the tween starts
+  Step(7);                              // t = 0.5: delay over, progress 0
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 2);
+  Step();
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 2 + 8 * kDt);
+  Step(14);  // t = 1.4375
+  EXPECT_EQ(completed, 0);
+  Step();  // t = 1.5
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 10);
+  EXPECT_EQ(completed, 1);
+  Step(4);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(Manager().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, TheDefaultEaseIsOutQuad) {
+  Tweens::LocalMoveX(T(), 1, 1);
+  Step(8);
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 0.75f);
+}
+
+TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
+  struct Case {
+    LoopType type;
+    std::vector<float> expected;  // x after each frame, 0.25 s per loop, two loops
+  };
+  // At the instant one loop ends the next one begins: a restart shows its start value there.
+  const Case cases[] = {
+      {LoopType::Restart, {0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 1}},
+      {LoopType::Yoyo, {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0}},
+  };
+  for (const Case& c : cases) {
+    T().SetLocalPosition(Vec3(0));
+    int completed = 0;
+    Tweens::LocalMoveX(T(), 1, 0.25f).SetEase(Ease::Linear).SetLoops(2, c.type).OnComplete([&] { ++completed; });
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      Step();
+      EXPECT_FLOAT_EQ(T().LocalPosition().x, c.expected[i]) << "loop type " << int(c.type) << " frame " << i;
+      EXPECT_EQ(completed, i + 1 == c.expected.size() ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(TweenTest, EndlessLoopsNeverComplete) {
+  bool completed = false;
+  Tween t = Tweens::MoveY(T(), 0.25f, 0.5f).SetEase(Ease::InSine).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+    completed = true;
+  });
+  Step(200);
+  EXPECT_FALSE(completed);
+  EXPECT_TRUE(t.IsActive());
+  EXPECT_GE(T().Position().y, 0);
+  EXPECT_LE(T().Position().y, 0.25f);
+}
+
+TEST_F(TweenTest, CompletionCallbacksRunInCreationOrderAndATweenTheyStartStepsFromTheNextFrame) {
+  SceneObject* other = Scene().CreateObject("Other");
+  Tweens::LocalMoveX(T(), 1, 0.25f).OnComplete([&] {
+    rec.Add("A");
+    // Started inside the step: it exists at once but first moves in the next frame.
+    Tween b = Tweens::LocalMoveX(T(), 2, 0.25f).SetEase(Ease::Linear).OnComplete([&] { rec.Add("B"); });
+    EXPECT_TRUE(b.IsActive());
+  });
+  Tweens::LocalMoveX(other->GetTransform(), 1, 0.25f).OnComplete([&] { rec.Add("C"); });
+  Step(4);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 1);
+  Step();
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 1.25f);
+  Step(3);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(TweenTest, ACompletionCallbackMayKillTweensLaterInTheSameStep) {
+  SceneObject* b = Scene().CreateObject("B");
+  SceneObject* c = Scene().CreateObject("C");
+  Tween finishingTogether;
+  Tweens::LocalMoveX(T(), 1, 0.25f).OnComplete([&] {
+    rec.Add("A");
+    finishingTogether.Kill();
+    Tweens::Kill(c->GetTransform());
+  });
+  finishingTogether = Tweens::LocalMoveX(b->GetTransform(), 1, 0.25f).OnComplete([&] { rec.Add("B"); });
+  Tweens::LocalMoveX(c->GetTransform(), 1, 1).SetEase(Ease::Linear);
+  Step(3);
+  const float cBefore = c->GetTransform().LocalPosition().x;
+  Step();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"A"}));
+  // Killed before its turn in the step: it did not move again.
+  EXPECT_FLOAT_EQ(c->GetTransform().LocalPosition().x, cBefore);
+  EXPECT_EQ(Manager().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, KillNeverRunsCompletionCallbacks) {
+  int completed = 0;
+  Tweens::LocalMoveX(T(), 1, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  Tweens::Scale(T(), 3, 1).SetDelay(2).OnComplete([&] { ++completed; });
+  Step(4);
+  EXPECT_EQ(Tweens::Kill(T()), 2);
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 0.25f);
+  Step(40);
+  EXPECT_EQ(completed, 0);
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 0.25f);
+
+  // With complete, the target is left where the tweens would have ended; still no callback.
+  Tweens::LocalMoveX(T(), 5, 1).SetLoops(3, LoopType::Yoyo).OnComplete([&] { ++completed; });
+  Tweens::Scale(T(), 3, 1).SetDelay(2).OnComplete([&] { ++completed; });
+  Step();
+  EXPECT_EQ(Tweens::Kill(T(), true), 2);
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 5);
+  EXPECT_EQ(T().LocalScale(), Vec3(3));
+  Step(40);
+  EXPECT_EQ(completed, 0);
+}
+
+TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsSilently) {
+  int completed = 0, setterCalls = 0;
+  Tweens::LocalMove(T(), Vec3(1), 1).OnComplete([&] { ++completed; });
+  Tweens::To([] { return 0.0f; }, [&](float) { ++setterCalls; }, 1, 1).SetTarget(&T()).OnComplete([&] { ++completed; });
+  Step(2);
+  engine->Destroy(obj);
+  Step();  // destroyed at the end of this frame
+  const int callsBefore = setterCalls;
+  Step(40);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(setterCalls, callsBefore);
+  EXPECT_EQ(Manager().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, RotationsTakeTheShortestWay) {
+  T().SetLocalEulerAngles(Vec3(0, 350, 0));
+  Tweens::LocalRotate(T(), Vec3(0, 10, 0), 1).SetEase(Ease::Linear);
+  Step(8);
+  // Half way through 20 degrees, not through 340.
+  const float y = T().LocalEulerAngles().y;
+  EXPECT_NEAR(std::fmod(y + 180.0f, 360.0f) - 180.0f, 0.0f, 0.01f);
+  Step(8);
+  EXPECT_NEAR(T().LocalEulerAngles().y, 10.0f, 0.01f);
+
+  // World rotation under a turned parent.
+  SceneObject* parent = Scene().CreateObject("Parent");
+  parent->GetTransform().SetEulerAngles(Vec3(0, 90, 0));
+  SceneObject* door = Scene().CreateObject("Door", parent);
+  Tweens::Rotate(door->GetTransform(), Vec3(0, -90, 0), 1);
+  Step(16);
+  const Quat want = EulerToQuat(Vec3(0, -90, 0));
+  EXPECT_NEAR(std::fabs(glm::dot(door->GetTransform().Rotation(), want)), 1.0f, 1e-5f);
+}
+
+TEST_F(TweenTest, WorldAxisRotationsAddUp) {
+  Tweens::RotateAroundWorldAxis(T(), Vec3(0, 1, 0), 360, 1).SetEase(Ease::Linear);
+  Step(8);
+  EXPECT_NEAR(glm::dot(T().Rotation(), EulerToQuat(Vec3(0, 180, 0))) * glm::dot(T().Rotation(), EulerToQuat(Vec3(0, 180, 0))),
+              1.0f, 1e-5f);
+  Step(8);
+  EXPECT_NEAR(std::fabs(glm::dot(T().Rotation(), kIdentityRotation)), 1.0f, 1e-5f);
+
+  // Overlapping steps of 15 degrees add (the gems' steady spin).
+  for (int i = 0; i < 4; ++i) Tweens::RotateAroundWorldAxis(T(), Vec3(0, 1, 0), 15, 0.5f);
+  Step(8);
+  EXPECT_NEAR(T().EulerAngles().y, 60.0f, 0.01f);
+}
+
+TEST_F(TweenTest, ShakeReturnsToTheOriginalScaleStaysWithinItsStrengthAndRepeatsForTheSameSeed) {
+  auto run = [&](Transform& t) {
+    std::vector<Vec3> seen;
+    bool completed = false;
+    Tweens::ShakeScale(t, 0.5f, Vec3(0.5f, 0.35f, 0), 6, 65, true).OnComplete([&] { completed = true; });
+    for (int i = 0; i < 8; ++i) {
+      Step();
+      seen.push_back(t.LocalScale());
+    }
+    EXPECT_TRUE(completed);
+    return seen;
+  };
+  const std::vector<Vec3> first = run(T());
+  bool moved = false;
+  for (const Vec3& s : first) {
+    moved |= s != Vec3(1);
+    EXPECT_LE(std::fabs(s.x - 1), 0.5f + 1e-5f);
+    EXPECT_LE(std::fabs(s.y - 1), 0.35f + 1e-5f);
+    EXPECT_FLOAT_EQ(s.z, 1);
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(first.back(), Vec3(1));
+
+  // A fresh engine with the same seed shakes exactly the same way.
+  engine.reset();
+  engine = std::make_unique<Engine>(Config());
+  engine->NewEmptyScene();
+  obj = Scene().CreateObject("Box");
+  EXPECT_EQ(run(T()), first);
+}
+
+TEST_F(TweenTest, UiTweensMoveAnchoredPositionsAndFillAmountsWhichStayClamped) {
+  SceneObject* ui = Scene().CreateObject("Bar", nullptr, &Registry::Of<RectTransform>());
+  auto& rect = static_cast<RectTransform&>(ui->GetTransform());
+  auto* image = ui->AddComponent<Image>();
+  image->SetFillAmount(0.8f);
+  bool full = false;
+  Tweens::FillAmount(*image, 1.1f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { full = image->FillAmount() >= 1.0f; });
+  Tweens::AnchorPosX(rect, -1500, 0.5f).SetEase(Ease::Linear);
+  Tweens::AnchorPos(rect, Vec2(87, 75), 0.5f).SetDelay(0.5f).SetEase(Ease::Linear);
+  Step(2);
+  EXPECT_NEAR(image->FillAmount(), 0.875f, 1e-6f);
+  EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -375);
+  Step(6);
+  EXPECT_TRUE(full);
+  EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, -1500);
+  Step(8);
+  EXPECT_EQ(rect.AnchoredPosition(), Vec2(87, 75));
+}
+
+TEST_F(TweenTest, SceneUnloadEndsEveryTweenWithoutCallbacks) {
+  int completed = 0;
+  Tweens::LocalMoveX(T(), 1, 1).OnComplete([&] { ++completed; });
+  Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1, engine.get()).OnComplete([&] { ++completed; });
+  Step();
+  engine->NewEmptyScene();
+  EXPECT_EQ(Manager().ActiveCount(), 0u);
+  Step(40);
+  EXPECT_EQ(completed, 0);
+}
+
+TEST(EaseTest, CurvesAtKnownPoints) {
+  struct Case {
+    Ease ease;
+    float t;
+    float value;
+  };
+  const Case cases[] = {
+      {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InSine, 0.5f, 0.2928932f},
+      {Ease::OutSine, 0.5f, 0.7071068f}, {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutBounce, 0.25f, 0.4726563f}, {Ease::InCubic, 0.5f, 0.125f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.value, 1e-5f) << "ease " << int(c.ease);
+  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 0), 0, 1e-6f) << "ease " << e;
+    EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 1), 1, 1e-6f) << "ease " << e;
+  }
+}
+
+}  // namespace
