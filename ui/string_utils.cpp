@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 // Amounts are formatted in exact decimal arithmetic: a value is sign * mantissa * 10^exponent,
 // so that halves are halves (0.15 rounds to 0.2, which binary division would miss).
@@ -44,7 +43,11 @@ struct AmountFormat {
       }
       ++digits;
     }
-    int exp10 = std::atoi(s.data() + i + 1);
+    // The exponent ends where the text ends (the buffer is not terminated).
+    int exp10 = 0;
+    const char* e = s.data() + i + 1;
+    if (e < s.data() + s.size() && *e == '+') ++e;
+    std::from_chars(e, s.data() + s.size(), exp10);
     if (roundUp && ++m == 10'000'000) {
       m = 1'000'000;
       ++exp10;
