@@ -2,76 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
-// Amounts are formatted in exact decimal arithmetic: a value is sign * mantissa * 10^exponent,
-// so that halves are halves (0.15 rounds to 0.2, which binary division would miss).
+#include "utils/decimal_number.h"
+
+// Amounts are formatted in exact decimal arithmetic (DecimalNumber), so halves are halves.
 struct AmountFormat {
-  struct Decimal {
-    uint64_t mantissa = 0;
-    int exponent = 0;
-    bool negative = false;
-  };
-
-  static Decimal FromInt(int v) {
-    const int64_t w = v;
-    return {static_cast<uint64_t>(w < 0 ? -w : w), 0, w < 0};
-  }
-
-  // The float rounded to 7 significant digits, halves away from zero. The 60-digit scientific
-  // form is exact for every float above 1 (they have at most 39 significant digits).
-  static Decimal FromFloat(float f) {
-    Decimal d;
-    d.negative = std::signbit(f);
-    const double a = std::fabs(static_cast<double>(f));
-    if (a == 0.0) return d;
-    char buf[96];
-    auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 60);
-    const std::string_view s(buf, static_cast<size_t>(res.ptr - buf));  // "d.ddd...e+XX"
-    uint64_t m = 0;
-    int digits = 0;
-    bool roundUp = false;
-    size_t i = 0;
-    for (; i < s.size() && s[i] != 'e'; ++i) {
-      if (s[i] == '.') continue;
-      if (digits < 7) {
-        m = m * 10 + static_cast<uint64_t>(s[i] - '0');
-      } else if (digits == 7) {
-        roundUp = s[i] >= '5';
-      }
-      ++digits;
-    }
-    // The exponent ends where the text ends (the buffer is not terminated).
-    int exp10 = 0;
-    const char* e = s.data() + i + 1;
-    if (e < s.data() + s.size() && *e == '+') ++e;
-    std::from_chars(e, s.data() + s.size(), exp10);
-    if (roundUp && ++m == 10'000'000) {
-      m = 1'000'000;
-      ++exp10;
-    }
-    d.mantissa = m;
-    d.exponent = exp10 - 6;
-    return d;
-  }
-
-  // |value| * 10^shift rounded to a whole number, halves away from zero.
-  static uint64_t RoundScaled(const Decimal& d, int shift) {
-    int e = d.exponent + shift;
-    uint64_t m = d.mantissa;
-    if (e >= 0) {
-      for (; e > 0; --e) m *= 10;  // callers keep this within a few digits
-      return m;
-    }
-    if (e < -19) return 0;  // below a half: the mantissa has at most 10 digits
-    uint64_t p = 1;
-    for (; e < 0; ++e) p *= 10;
-    uint64_t q = m / p;
-    if ((m % p) * 2 >= p) ++q;
-    return q;
-  }
+  using Decimal = DecimalNumber;
 
   static std::string Grouped(uint64_t v) {
     const std::string digits = std::to_string(v);
@@ -86,7 +24,7 @@ struct AmountFormat {
 
   // "C0": whole currency, "$1,234" or "($1,234)".
   static std::string Currency0(const Decimal& d) {
-    const uint64_t whole = RoundScaled(d, 0);
+    const uint64_t whole = d.RoundScaled(0);
     std::string body = std::string(StringUtils::_culture.currencySymbol) + Grouped(whole);
     return d.negative && whole != 0 ? "(" + body + ")" : body;
   }
@@ -100,7 +38,7 @@ struct AmountFormat {
 
   // "$0,,,.0B" and its kin: divided by 10^power, one decimal, "-" in front of everything.
   static std::string Scaled(const Decimal& d, int power, char letter) {
-    const uint64_t tenths = RoundScaled(d, 1 - power);
+    const uint64_t tenths = d.RoundScaled(1 - power);
     return fmt::format("{}{}{}{}{}{}", d.negative && tenths != 0 ? std::string(1, StringUtils::_culture.negativeSign) : "",
                        StringUtils::_culture.currencySymbol, tenths / 10, StringUtils::_culture.decimalSeparator,
                        tenths % 10, letter);
@@ -108,7 +46,7 @@ struct AmountFormat {
 };
 
 std::string StringUtils::ToKMB(int num) {
-  const AmountFormat::Decimal d = AmountFormat::FromInt(num);
+  const AmountFormat::Decimal d = DecimalNumber::FromInt(num);
   if (num > 999'999'999 || num < -999'999'999) return AmountFormat::Scaled(d, 9, 'B');
   if (num >= -999 && num <= 999) return fmt::format("{}{}", _culture.currencySymbol, num);
   if (num >= -999'999 && num <= 999'999) return AmountFormat::CutCurrency(d, 2, 'K');
@@ -128,7 +66,7 @@ std::string StringUtils::ToKMB(float num) {
   // The game passes finite amounts only; these texts just keep the rest well defined.
   if (std::isnan(num)) return "$NaN";
   if (std::isinf(num)) return num > 0 ? "$Infinity" : "-$Infinity";
-  const AmountFormat::Decimal d = AmountFormat::FromFloat(num);
+  const AmountFormat::Decimal d = DecimalNumber::FromFloat(num);
   for (const Tier& t : kTiers)
     if (num > t.above || num < -t.above) return AmountFormat::Scaled(d, t.power, t.letter);
   if (num > 999'999.0f || num < -999'999.0f) return AmountFormat::CutCurrency(d, 6, 'M');

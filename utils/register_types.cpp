@@ -2,5 +2,9 @@
 
 #include "engine/registry.h"
 #include "utils/basic_camera_controller.h"
+#include "utils/fps_display.h"
 
-void RegisterUtilsTypes() { engine::Registry::Of<BasicCameraController>(); }
+void RegisterUtilsTypes() {
+  engine::Registry::Of<BasicCameraController>();
+  engine::Registry::Of<FPSDisplay>();
+}
