@@ -1,1 +1,2 @@
 fr_bench(frame_bench SOURCES frame_bench.cpp DEPS engine)
+fr_bench(tween_bench SOURCES tween_bench.cpp DEPS engine)
