@@ -1,5 +1,8 @@
 #include "utils/extension_methods.h"
 
+#include <string_view>
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
@@ -84,6 +87,27 @@ void ExtensionMethods::ResetChildPositions(Transform& t, bool recursive) {
     child->SetPosition(Vec3(0));
     if (recursive) ResetChildPositions(*child, true);
   }
+}
+
+namespace {
+// The engine has no named layer table yet; these are the built-in layers scenes use (the physics
+// queries know layer 2 as "Ignore Raycast"). -1 for an unknown name.
+int NameToLayer(std::string_view name) {
+  static constexpr std::pair<std::string_view, int> kLayers[] = {
+      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+  for (const auto& [n, layer] : kLayers)
+    if (n == name) return layer;
+  return -1;
+}
+}  // namespace
+
+void ExtensionMethods::SetChildLayers(Transform& t, std::string_view layerName, bool recursive) {
+  const int layer = NameToLayer(layerName);
+  if (layer < 0) {
+    engine::Log::ErrorF("SetChildLayers: no layer named \"{}\"", layerName);
+    return;
+  }
+  SetChildLayersHelper(t, layer, recursive);
 }
 
 void ExtensionMethods::SetChildLayersHelper(Transform& t, int layer, bool recursive) {

@@ -91,6 +91,12 @@ TEST_F(TransformHelpersTest, ChildWalksGoDepthFirstAndLeaveTheRootAlone) {
   ExtensionMethods::SetChildLayersHelper(root->GetTransform(), 9, true);
   EXPECT_EQ(a1->Layer(), 9);
   EXPECT_EQ(root->Layer(), 3);
+
+  ExtensionMethods::SetChildLayers(root->GetTransform(), "UI", true);
+  EXPECT_EQ(a1->Layer(), 5);
+  ExtensionMethods::SetChildLayers(root->GetTransform(), "NoSuchLayer", true);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "NoSuchLayer"));
+  EXPECT_EQ(a1->Layer(), 5);
 }
 
 TEST_F(TransformHelpersTest, ChildrenMoveAndDestroyFromASnapshot) {
