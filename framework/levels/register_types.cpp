@@ -1,0 +1,10 @@
+#include "framework/levels/register_types.h"
+
+#include "engine/registry.h"
+#include "framework/levels/first_scene.h"
+#include "framework/levels/scene_progression.h"
+
+void RegisterLevelsTypes() {
+  engine::Registry::Of<SceneProgression>();
+  engine::Registry::Of<FirstScene>();
+}
