@@ -31,6 +31,11 @@
 #include "game/register_types.h"
 #define FR_HAS_GAME 1
 #endif
+#if __has_include("platform/sdk/install.h")
+#include "platform/sdk/install.h"
+#include "platform/sdk/register_types.h"
+#define FR_HAS_SDK_STAND_INS 1
+#endif
 #if __has_include("samples/register_types.h")
 #include "samples/register_types.h"
 #define FR_HAS_SAMPLES 1
@@ -64,11 +69,19 @@ void RegisterAllTypes() {
 #ifdef FR_HAS_SAMPLES
   RegisterSamplesTypes();
 #endif
+#ifdef FR_HAS_SDK_STAND_INS
+  RegisterPlatformSdkTypes();
+#endif
 }
 
 void InstallServices(engine::Engine& engine, const std::filesystem::path& dataDir) {
+#ifdef FR_HAS_SDK_STAND_INS
+  // The outside SDKs are stand-ins that record every call in DATA_DIR/analytics.jsonl.
+  InstallSdkStandIns(engine, dataDir);
+#else
   (void)engine;
   (void)dataDir;
+#endif
 }
 
 }  // namespace app
