@@ -5,19 +5,15 @@
 #include "engine/log.h"
 #include "framework/injection/type_names.h"
 
-void ActualPointerToMethod::CallAll(const void* data) const {
-  engine::Component* target = _obj.Get();
-  // Held as locals: a handler that subscribes may move this subscription inside its list.
-  const SignalMethod* method = _info.get();
-  if (!target || !method) return;
+void ActualPointerToMethod::ReportFailure(const SignalMethod& method, const std::exception_ptr& error) {
   try {
-    method->Invoke(*target, data);
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    engine::Log::ErrorF("Signal handler {} failed on {}: {}: {}", method->Name(),
-                        ReadableTypeName(method->SignalType()), ReadableTypeName(typeid(e)), e.what());
+    engine::Log::ErrorF("Signal handler {} failed on {}: {}: {}", method.Name(), ReadableTypeName(method.SignalType()),
+                        ReadableTypeName(typeid(e)), e.what());
   } catch (...) {
-    engine::Log::ErrorF("Signal handler {} failed on {}: unknown exception", method->Name(),
-                        ReadableTypeName(method->SignalType()));
+    engine::Log::ErrorF("Signal handler {} failed on {}: unknown exception", method.Name(),
+                        ReadableTypeName(method.SignalType()));
   }
 }
 

@@ -32,19 +32,10 @@ SignalBus& SignalBus::UnSub(std::type_index type, const engine::Handle<engine::C
   return *this;
 }
 
-void SignalBus::FireErased(std::type_index type, const void* data) {
-  Channel& channel = _dictionary[type];
-  // Entries appended by handlers lie beyond `count` and wait for the next fire. Index access:
-  // appending may move the vector.
-  const size_t count = channel.subscriptions.size();
-  ++channel.firing;
-  ++_firing;
-  for (size_t i = 0; i < count; ++i) {
-    const Subscription& s = channel.subscriptions[i];
-    if (s.live) s.pointer.CallAll(data);
-  }
-  --_firing;
-  if (--channel.firing == 0 && channel.hasRemoved) Compact(channel);
+SignalBus::Channel& SignalBus::AddChannel(const std::type_info& type) {
+  Channel& channel = _dictionary[std::type_index(type)];
+  _recent.emplace_back(&type, &channel);
+  return channel;
 }
 
 void SignalBus::Compact(Channel& channel) {
@@ -54,6 +45,7 @@ void SignalBus::Compact(Channel& channel) {
 
 void SignalBus::Clear() {
   if (_firing == 0) {
+    _recent.clear();
     _dictionary.clear();
     return;
   }

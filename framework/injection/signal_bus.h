@@ -73,11 +73,33 @@ class SignalBus {
     bool hasRemoved = false;
   };
 
-  void FireErased(std::type_index type, const void* data);
+  void FireErased(const std::type_info& type, const void* data) {
+    Channel& channel = ChannelOf(type);
+    // Entries appended by handlers lie beyond `count` and wait for the next fire. Index access:
+    // appending may move the vector.
+    const size_t count = channel.subscriptions.size();
+    ++channel.firing;
+    ++_firing;
+    for (size_t i = 0; i < count; ++i) {
+      const Subscription& s = channel.subscriptions[i];
+      if (s.live) s.pointer.CallAll(data);
+    }
+    --_firing;
+    if (--channel.firing == 0 && channel.hasRemoved) Compact(channel);
+  }
+  Channel& ChannelOf(const std::type_info& type) {
+    for (const auto& [info, channel] : _recent)
+      if (info == &type) return *channel;
+    return AddChannel(type);
+  }
+  Channel& AddChannel(const std::type_info& type);
   static void Compact(Channel& channel);
 
   // Map nodes stay put when other types are added, so a fire may hold its channel while
   // handlers fire other types.
   std::unordered_map<std::type_index, Channel> _dictionary;
+  // Channels by type_info address, scanned before the map: hashing a type_index hashes the
+  // type's name, which would cost more than calling a few subscribers.
+  std::vector<std::pair<const std::type_info*, Channel*>> _recent;
   int _firing = 0;  // fires running on any channel
 };

@@ -2,6 +2,7 @@
 // The method half of a subscription: what to call on the target with a signal, and how to tell
 // two methods apart. One kind wraps a Sub handler of a class descriptor, the other a member
 // function subscribed by hand (SignalBus::Sub<T>).
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,19 +14,28 @@
 
 class SignalMethod {
  public:
+  using Invoker = std::function<void(engine::Component& target, const void* signal)>;
   virtual ~SignalMethod() = default;
-  // Calls the method on target with its own copy of *signal, which is of SignalType().
-  virtual void Invoke(engine::Component& target, const void* signal) const = 0;
+  // Calls the method on target with its own copy of *signal, which is of SignalType(). Not
+  // virtual: a fire pays one indirect call per subscriber, as a std::function would.
+  void Invoke(engine::Component& target, const void* signal) const { (*_invoke)(target, signal); }
   virtual bool Equals(const SignalMethod& other) const = 0;
   virtual std::type_index SignalType() const = 0;
   virtual std::string Name() const = 0;
+
+ protected:
+  explicit SignalMethod(const Invoker& invoke) : _invoke(&invoke) {}
+  SignalMethod(const SignalMethod&) = delete;
+  SignalMethod& operator=(const SignalMethod&) = delete;
+
+ private:
+  const Invoker* _invoke;  // owned by the subclass or by the class descriptor
 };
 
 // A handler listed with ClassBuilder::Sub; descriptors live for the process.
 class DescribedSignalMethod final : public SignalMethod {
  public:
-  explicit DescribedSignalMethod(const engine::SubInfo& info) : _info(&info) {}
-  void Invoke(engine::Component& target, const void* signal) const override { _info->call(target, signal); }
+  explicit DescribedSignalMethod(const engine::SubInfo& info) : SignalMethod(info.call), _info(&info) {}
   bool Equals(const SignalMethod& other) const override {
     auto* o = dynamic_cast<const DescribedSignalMethod*>(&other);
     return o && o->_info == _info;
@@ -44,11 +54,11 @@ class MemberSignalMethod final : public SignalMethod {
  public:
   static_assert(std::is_base_of_v<engine::Component, C>);
   using Record = std::remove_cvref_t<S>;
-  explicit MemberSignalMethod(void (C::*method)(S)) : _method(method) {}
-  void Invoke(engine::Component& target, const void* signal) const override {
-    Record copy = *static_cast<const Record*>(signal);
-    (static_cast<C&>(target).*_method)(std::move(copy));
-  }
+  explicit MemberSignalMethod(void (C::*method)(S))
+      : SignalMethod(_call), _method(method), _call([method](engine::Component& target, const void* signal) {
+          Record copy = *static_cast<const Record*>(signal);
+          (static_cast<C&>(target).*method)(std::move(copy));
+        }) {}
   bool Equals(const SignalMethod& other) const override {
     auto* o = dynamic_cast<const MemberSignalMethod*>(&other);
     return o && o->_method == _method;
@@ -58,4 +68,5 @@ class MemberSignalMethod final : public SignalMethod {
 
  private:
   void (C::*_method)(S);
+  Invoker _call;
 };

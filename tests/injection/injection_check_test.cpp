@@ -1,0 +1,88 @@
+// The scene check: In fields nothing fills and handlers of records nothing fires.
+#include <gtest/gtest.h>
+
+#include "engine/registry.h"
+#include "engine/scene_object.h"
+#include "framework/injection/i_signal.h"
+#include "framework/injection/injected_mono.h"
+#include "framework/injection/injection_check.h"
+#include "framework/injection/marks.h"
+#include "framework/injection/mono_di.h"
+#include "framework/injection/register_types.h"
+#include "tests/support/test_support.h"
+
+using testing_support::EngineTest;
+
+namespace {
+
+struct Shown : ISignal {};
+struct Hidden : ISignal {};
+
+class CkService : public engine::Component {
+ public:
+  static constexpr std::string_view TypeName = "CkService";
+};
+class CkAbsent : public engine::Component {
+ public:
+  static constexpr std::string_view TypeName = "CkAbsent";
+};
+class CkUser : public InjectedMono {
+ public:
+  static constexpr std::string_view TypeName = "CkUser";
+  static void Describe(engine::ClassBuilder<CkUser>& c) {
+    c.Base<InjectedMono>();
+    c.Field("_service", &CkUser::_service, marks::In);
+    c.Field("_absent", &CkUser::_absent, marks::In);
+    c.Field("_near", &CkUser::_near, marks::Get);  // lookups are not checked
+    c.Sub("OnShown", &CkUser::OnShown);
+    c.Sub("OnHidden", &CkUser::OnHidden);
+  }
+  void OnShown(Shown) {}
+  void OnHidden(Hidden) {}
+  engine::Handle<CkService> _service;
+  engine::Handle<CkAbsent> _absent;
+  engine::Handle<CkAbsent> _near;
+};
+class CkFirer : public engine::Component {
+ public:
+  static constexpr std::string_view TypeName = "CkFirer";
+  static void Describe(engine::ClassBuilder<CkFirer>& c) { c.Fires<Shown>(); }
+};
+
+class InjectionCheckTest : public EngineTest {
+ protected:
+  InjectionCheckTest() { RegisterInjectionTypes(); }
+  void AddUsers(int count) {
+    engine::SceneObject* users = Scene().CreateObject("Users");
+    users->SetActive(false);  // not started: inactive objects are checked too
+    for (int i = 0; i < count; ++i) Scene().CreateObject("U" + std::to_string(i), users)->AddComponent<CkUser>();
+  }
+};
+
+TEST_F(InjectionCheckTest, ReportsUnfilledInFieldsAndHandlersOfUnfiredRecords) {
+  engine->NewEmptyScene();
+  engine::SceneObject* services = Scene().CreateObject("Services");
+  services->AddComponent<MonoDI>();
+  services->AddComponent<CkService>();
+  Scene().CreateObject("Firer")->AddComponent<CkFirer>();
+  AddUsers(2);
+  const auto warnings = CheckInjection(Scene());
+  const std::vector<std::string> expected{
+      "'/Users/U0' CkUser._sceneProgression: no injectable of type SceneProgression in the scene; the field stays empty",
+      "'/Users/U0' CkUser._absent: no injectable of type CkAbsent in the scene; the field stays empty",
+      "CkUser.OnHidden receives (anonymous namespace)::Hidden, which no component of the scene fires",
+      "'/Users/U1' CkUser._sceneProgression: no injectable of type SceneProgression in the scene; the field stays empty",
+      "'/Users/U1' CkUser._absent: no injectable of type CkAbsent in the scene; the field stays empty",
+  };
+  EXPECT_EQ(warnings, expected);
+}
+
+TEST_F(InjectionCheckTest, SceneWithoutContainerIsReportedOnce) {
+  engine->NewEmptyScene();
+  AddUsers(2);
+  EXPECT_EQ(CheckInjection(Scene()),
+            std::vector<std::string>{
+                "No active MonoDI in the scene: injected components get no injection, subscriptions or start calls"});
+}
+
+}  // namespace
