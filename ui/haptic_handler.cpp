@@ -1,0 +1,9 @@
+#include "ui/haptic_handler.h"
+
+#include "engine/engine.h"
+#include "ui/settings_handler.h"
+
+void HapticHandler::SmallHaptic() {
+  if (!SettingsHandler::IsHaptic()) return;
+  if (const auto& haptics = engine::Engine::Current().GetDevices().haptics) haptics->LightImpact();
+}
