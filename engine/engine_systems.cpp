@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "engine/gui/gui.h"
+#include "engine/physics/physics_world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
 
@@ -11,6 +12,7 @@ void InstallEngineSystems(Engine& engine) {
   engine.AddSystem(std::make_unique<EventSystem>(engine));
   engine.AddSystem(std::make_unique<TweenManager>(engine));
   engine.AddSystem(std::make_unique<GuiSystem>());
+  engine.AddSystem(std::make_unique<PhysicsWorld>());
 }
 
 }  // namespace engine

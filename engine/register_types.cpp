@@ -1,5 +1,7 @@
 #include "engine/register_types.h"
 
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
@@ -21,6 +23,12 @@ void RegisterEngineTypes() {
   Registry::Of<Text>();
   Registry::Of<Button>();
   Registry::Of<VariableJoystick>();
+  // Physics.
+  Registry::Of<Collider>();
+  Registry::Of<BoxCollider>();
+  Registry::Of<SphereCollider>();
+  Registry::Of<CapsuleCollider>();
+  Registry::Of<Rigidbody>();
 }
 
 }  // namespace engine

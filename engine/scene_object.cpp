@@ -94,6 +94,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const Vec3 ps = parent ? parent->GetTransform().LossyScale() : Vec3(1);
     t.SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
+  } else {
+    t.NotifyChanged();
   }
   if (_scene->Building() || wasActive == _activeInHierarchy) return;
   if (_activeInHierarchy)

@@ -44,6 +44,7 @@ void Transform::SetPosition(const Vec3& world) {
   const Transform* p = Parent();
   _localPosition = p ? p->InverseTransformPoint(world) : world;
   LocalPositionChanged();
+  NotifyChanged();
 }
 
 Quat Transform::Rotation() const {
@@ -54,6 +55,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(const Quat& world) {
   const Transform* p = Parent();
   _localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
+  NotifyChanged();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -72,7 +74,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
   const Quat q = EulerToQuat(eulerDegrees);
   if (space == Space::Self)
-    _localRotation = glm::normalize(_localRotation * q);
+    SetLocalRotation(_localRotation * q);
   else
     SetRotation(q * Rotation());
 }
@@ -80,7 +82,7 @@ void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
   const Quat q = AngleAxis(degrees, axis);
   if (space == Space::Self)
-    _localRotation = glm::normalize(_localRotation * q);
+    SetLocalRotation(_localRotation * q);
   else
     SetRotation(q * Rotation());
 }
@@ -88,6 +90,12 @@ void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
   const Vec3 d = worldPoint - Position();
   if (glm::length(d) > 1e-6f) SetRotation(LookRotation(d, up));
+}
+
+void Transform::NotifyChanged() {
+  if (_observer) _observer->TransformChanged(*this);
+  const SceneObject& o = GetSceneObject();
+  for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->GetTransform().NotifyChanged();
 }
 
 }  // namespace engine

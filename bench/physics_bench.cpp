@@ -1,0 +1,100 @@
+// Trigger detection for a level's worth of pickups: 5,000 gems along a track and one runner
+// moving at 15 units per second, one physics step at a time. The physics world (grid broad
+// phase, cached shapes) is measured beside a hand-written loop that tests the runner against
+// every gem, as a level without a broad phase would.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shapes.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kGems = 5000;
+constexpr float kStep = 0.02f;
+constexpr float kSpeed = 15.0f;
+
+struct Level {
+  Engine engine;
+  SceneObject* runner = nullptr;
+  std::vector<Vec3> gemPositions;
+  float trackLength = 0;
+
+  Level() {
+    Scene& scene = engine.NewEmptyScene("Bench");
+    SceneObject* gems = scene.CreateObject("Gems");
+    // Five lanes, a gem every 1.5 units along each.
+    for (int i = 0; i < kGems; ++i) {
+      const Vec3 p((i % 5 - 2) * 1.2f, 0.5f, (i / 5) * 1.5f);
+      SceneObject* g = scene.CreateObject("Gem", gems);
+      g->GetTransform().SetPosition(p);
+      auto* c = g->AddComponent<SphereCollider>();
+      c->SetRadius(0.4f);
+      c->SetIsTrigger(true);
+      gemPositions.push_back(p);
+    }
+    trackLength = (kGems / 5) * 1.5f;
+    runner = scene.CreateObject("Runner");
+    auto* cap = runner->AddComponent<CapsuleCollider>();
+    cap->SetRadius(0.4f);
+    cap->SetHeight(1.8f);
+    runner->GetTransform().SetPosition(Vec3(0, 0.9f, -2));
+    World().FixedStep(scene, kStep);  // the first step sees every new collider once
+  }
+  PhysicsWorld& World() { return *engine.GetSystem<PhysicsWorld>(); }
+
+  // The runner's next position: along the track, weaving between lanes, turning back at
+  // either end (a jump back to the start would be a teleport, which no runner makes).
+  Vec3 Advance(Vec3 p, int step) const {
+    const int leg = static_cast<int>(step * kSpeed * kStep / (trackLength + 4));
+    p.z += (leg % 2 == 0 ? 1.0f : -1.0f) * kSpeed * kStep;
+    p.x = 2.4f * std::sin(step * 0.05f);
+    return p;
+  }
+};
+
+void BM_PhysicsWorldStep(benchmark::State& state) {
+  Level level;
+  Scene& scene = level.engine.ActiveScene();
+  Transform& t = level.runner->GetTransform();
+  int step = 0;
+  for (auto _ : state) {
+    t.SetPosition(level.Advance(t.Position(), ++step));
+    level.World().FixedStep(scene, kStep);
+  }
+}
+BENCHMARK(BM_PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same runner and gems, every pair tested every step, with the same
+// began-to-overlap bookkeeping.
+void BM_BruteForceStep(benchmark::State& state) {
+  Level level;
+  Transform& t = level.runner->GetTransform();
+  auto* cap = level.runner->GetComponent<CapsuleCollider>();
+  std::vector<physics::WorldShape> gems;
+  for (const Vec3& p : level.gemPositions) gems.push_back(physics::WorldShape::Sphere(p, 0.4f));
+  std::vector<char> inside(gems.size(), 0);
+  int step = 0;
+  size_t entries = 0;
+  for (auto _ : state) {
+    t.SetPosition(level.Advance(t.Position(), ++step));
+    const physics::WorldShape runner = cap->ComputeWorldShape();
+    for (size_t i = 0; i < gems.size(); ++i) {
+      const bool now = physics::Overlap(runner, gems[i]);
+      if (now && !inside[i]) ++entries;
+      inside[i] = now;
+    }
+    benchmark::DoNotOptimize(entries);
+  }
+}
+BENCHMARK(BM_BruteForceStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// The broad phase: a uniform grid hashed by cell, so that a query only looks at the colliders in
+// the cells its box touches. Boxes that would span many cells (the ground, long walls) live in a
+// short list of their own that every query checks, which keeps the grid small.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/shapes.h"
+
+namespace engine::physics {
+
+class UniformGrid {
+ public:
+  explicit UniformGrid(float cellSize = 4.0f) : _cellSize(cellSize), _inverse(1.0f / cellSize) {}
+
+  // Places (or moves) entry id with the given box. Returns quickly when the cells stay the same.
+  void Place(uint32_t id, const Aabb& box);
+  void Remove(uint32_t id);
+  void Clear();
+
+  // Calls f(id) once for every entry whose cells touch box (entries may not overlap box
+  // itself; the caller tests the exact shapes).
+  template <class F>
+  void Query(const Aabb& box, F&& f) {
+    ++_stamp;
+    for (uint32_t id : _large) Visit(id, f);
+    const CellRange r = RangeOf(box);
+    if (r.Count() > kMaxQueryCells) {
+      // A huge query box: walking every entry is cheaper than walking empty cells.
+      for (uint32_t id = 0; id < _entries.size(); ++id)
+        if (_entries[id].placed && !_entries[id].large) Visit(id, f);
+      return;
+    }
+    for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+      for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
+          auto it = _cells.find(Key(x, y, z));
+          if (it == _cells.end()) continue;
+          for (uint32_t id : it->second) Visit(id, f);
+        }
+  }
+
+ private:
+  static constexpr int64_t kMaxEntryCells = 64;
+  static constexpr int64_t kMaxQueryCells = 4096;
+  struct CellRange {
+    int lo[3] = {0, 0, 0};
+    int hi[3] = {-1, -1, -1};
+    int64_t Count() const {
+      return int64_t(hi[0] - lo[0] + 1) * int64_t(hi[1] - lo[1] + 1) * int64_t(hi[2] - lo[2] + 1);
+    }
+    bool operator==(const CellRange&) const = default;
+  };
+  struct Entry {
+    CellRange range;
+    bool placed = false;
+    bool large = false;
+    uint32_t stamp = 0;
+  };
+  template <class F>
+  void Visit(uint32_t id, F& f) {
+    Entry& e = _entries[id];
+    if (e.stamp == _stamp) return;
+    e.stamp = _stamp;
+    f(id);
+  }
+  CellRange RangeOf(const Aabb& box) const;
+  static uint64_t Key(int x, int y, int z) {
+    return (uint64_t(uint32_t(x) & 0x1FFFFF) << 42) | (uint64_t(uint32_t(y) & 0x1FFFFF) << 21) |
+           uint64_t(uint32_t(z) & 0x1FFFFF);
+  }
+  void Unlink(uint32_t id);
+
+  float _cellSize;
+  float _inverse;
+  uint32_t _stamp = 0;
+  std::vector<Entry> _entries;
+  std::vector<uint32_t> _large;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> _cells;
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,186 @@
+// Ray casts, sphere casts and overlaps against boxes, spheres and capsules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "tests/support/test_support.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class QueryTest : public EngineTest {
+ protected:
+  QueryTest() { engine->NewEmptyScene(); }
+  template <class C>
+  C* Add(const std::string& name, const Vec3& at, const Vec3& euler = Vec3(0)) {
+    SceneObject* o = Scene().CreateObject(name);
+    o->GetTransform().SetPosition(at);
+    o->GetTransform().SetEulerAngles(euler);
+    return o->AddComponent<C>();
+  }
+};
+
+TEST_F(QueryTest, RayHitsEachShapeWithDistancePointAndNormal) {
+  auto* box = Add<BoxCollider>("Box", Vec3(0, 0, 0));
+  box->SetSize(Vec3(2, 2, 2));
+  auto* sphere = Add<SphereCollider>("Sphere", Vec3(10, 0, 0));
+  sphere->SetRadius(1);
+  auto* capsule = Add<CapsuleCollider>("Capsule", Vec3(20, 0, 0));
+  capsule->SetRadius(0.5f);
+  capsule->SetHeight(4);
+  auto* lying = Add<CapsuleCollider>("Lying", Vec3(30, 0, 0));
+  lying->SetDirection(2);  // along z: radius 0.5, caps at z = +-1 in the default height of 2
+  struct Case {
+    const char* name;
+    Vec3 origin, direction;
+    Collider* want;
+    float distance;
+    Vec3 point, normal;
+  };
+  const Case cases[] = {
+      {"box top", {0, 5, 0}, {0, -1, 0}, box, 4, {0, 1, 0}, {0, 1, 0}},
+      {"box side", {-5, 0.5f, 0.5f}, {1, 0, 0}, box, 4, {-1, 0.5f, 0.5f}, {-1, 0, 0}},
+      {"sphere", {10, 0, -5}, {0, 0, 1}, sphere, 4, {10, 0, -1}, {0, 0, -1}},
+      {"capsule body", {20, 1, 5}, {0, 0, -1}, capsule, 4.5f, {20, 1, 0.5f}, {0, 0, 1}},
+      {"capsule cap", {20, 5, 0}, {0, -2, 0}, capsule, 3, {20, 2, 0}, {0, 1, 0}},
+      {"capsule along z", {30, 0, -5}, {0, 0, 1}, lying, 4, {30, 0, -1}, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto hit = Physics::Raycast(c.origin, c.direction, 100);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->GetCollider(), c.want);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    ExpectNear(hit->point, c.point);
+    ExpectNear(hit->normal, c.normal);
+  }
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 3.9f));  // too short
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, 1, 0), 100));    // away from everything
+  EXPECT_EQ(Physics::RaycastAll(Vec3(-5, 0, 0), Vec3(1, 0, 0), 100).size(), 4u);
+}
+
+TEST_F(QueryTest, RayFollowsTheTransformAndItsScale) {
+  auto* sphere = Add<SphereCollider>("Sphere", Vec3(0, 0, 0));
+  sphere->GetTransform().SetLocalScale(Vec3(1, 3, 1));  // radius 0.5 * 3
+  Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 100);  // syncs once
+  sphere->GetTransform().SetPosition(Vec3(0, 2, 0));
+  auto hit = Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 100);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 10 - 2 - 1.5f, 1e-4f);
+}
+
+TEST_F(QueryTest, LayerMaskAndTriggerFilter) {
+  auto* near = Add<BoxCollider>("Near", Vec3(0, 0, 2));
+  near->GetSceneObject().SetLayer(8);
+  auto* trigger = Add<BoxCollider>("Trigger", Vec3(0, 0, 4));
+  trigger->SetIsTrigger(true);
+  auto* ignored = Add<BoxCollider>("Ignored", Vec3(0, 0, 6));
+  ignored->GetSceneObject().SetLayer(layers::kIgnoreRaycast);
+  auto* far = Add<BoxCollider>("Far", Vec3(0, 0, 8));
+  auto first = [&](int mask, QueryTriggers q) -> Collider* {
+    auto hit = Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), 100, mask, q);
+    return hit ? hit->GetCollider() : nullptr;
+  };
+  EXPECT_EQ(first(layers::kDefaultRaycastLayers, QueryTriggers::Collide), near);
+  const int notNear = layers::kDefaultRaycastLayers & ~(1 << 8);
+  EXPECT_EQ(first(notNear, QueryTriggers::Collide), trigger);
+  EXPECT_EQ(first(notNear, QueryTriggers::Ignore), far);  // "Ignore Raycast" is not in the default mask
+  EXPECT_EQ(first(~(1 << 8), QueryTriggers::Ignore), ignored);
+  EXPECT_EQ(first(1 << layers::kIgnoreRaycast, QueryTriggers::Collide), ignored);
+  EXPECT_EQ(first(0, QueryTriggers::Collide), nullptr);
+}
+
+TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
+  Add<CapsuleCollider>("Body", Vec3(0, 1, 0));
+  auto* ground = Add<BoxCollider>("Ground", Vec3(0, -0.5f, 0));
+  ground->SetSize(Vec3(10, 1, 10));
+  auto hit = Physics::Raycast(Vec3(0, 0.01f, 0), Vec3(0, -1, 0), 2.5f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->GetCollider(), ground);
+  EXPECT_NEAR(hit->distance, 0.01f, 1e-5f);
+}
+
+// The ground probe a character uses: a ray from just above the collider's bottom, straight
+// down, compared against the slope of what it hits.
+struct GroundCase {
+  const char* name;
+  float gap;         // between the bottom of the collider and the ground below it
+  float slope;       // degrees, about z
+  float wantDistance;
+  float wantAngle;
+};
+
+TEST_F(QueryTest, GroundProbeOnFlatGroundHoveringAndA50DegreeSlope) {
+  const GroundCase cases[] = {{"standing", 0.005f, 0, 0.015f, 0},
+                              {"hovering", 0.05f, 0, 0.06f, 0},
+                              {"slope", 0.0f, 50, 0.01f, 50}};
+  for (const GroundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->NewEmptyScene();
+    // Ground whose top surface passes through the origin, tilted by the slope.
+    SceneObject* g = Scene().CreateObject("Ground");
+    const float tilt = glm::radians(c.slope);
+    g->GetTransform().SetEulerAngles(Vec3(0, 0, c.slope));
+    g->GetTransform().SetPosition(Vec3(std::sin(tilt), -std::cos(tilt), 0) * 0.5f);
+    g->AddComponent<BoxCollider>()->SetSize(Vec3(20, 1, 20));
+    auto* capsule = Add<CapsuleCollider>("Character", Vec3(0, 1 + c.gap, 0));
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2);
+    const Transform& t = capsule->GetTransform();
+    const Vec3 bottom = t.TransformPoint(capsule->Center() - Vec3(0, 1, 0));
+    auto hit = Physics::Raycast(bottom + t.Up() * 0.01f, -t.Up(), 0.5f * 5);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, c.wantDistance, 1e-4f);
+    const float angle = glm::degrees(std::acos(std::clamp(glm::dot(hit->normal, t.Up()), -1.0f, 1.0f)));
+    EXPECT_NEAR(angle, c.wantAngle, 1e-3f);
+  }
+}
+
+TEST_F(QueryTest, SphereCastAndOverlaps) {
+  auto* wall = Add<BoxCollider>("Wall", Vec3(0, 0, 5));
+  wall->SetSize(Vec3(4, 4, 1));
+  auto* ball = Add<SphereCollider>("Ball", Vec3(3, 0, 0));
+  ball->SetIsTrigger(true);
+  auto hit = Physics::SphereCast(Vec3(0, 0, 0), 0.5f, Vec3(0, 0, 1), 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->GetCollider(), wall);
+  EXPECT_NEAR(hit->distance, 4.0f, 1e-3f);
+  ExpectNear(hit->normal, Vec3(0, 0, -1), 1e-3f);
+  // A cast that grazes the edge of the wall still hits it; one that passes by does not.
+  EXPECT_TRUE(Physics::SphereCast(Vec3(2.4f, 0, 0), 0.5f, Vec3(0, 0, 1), 20));
+  EXPECT_FALSE(Physics::SphereCast(Vec3(2.6f, 0, 0), 0.5f, Vec3(0, 0, 1), 20, ~0, QueryTriggers::Ignore));
+
+  EXPECT_TRUE(Physics::CheckSphere(Vec3(3, 0.9f, 0), 0.5f));
+  EXPECT_FALSE(Physics::CheckSphere(Vec3(3, 0.9f, 0), 0.5f, layers::kDefaultRaycastLayers, QueryTriggers::Ignore));
+  auto all = Physics::OverlapSphere(Vec3(1.5f, 0, 2.5f), 3);
+  EXPECT_EQ(all.size(), 2u);
+  EXPECT_TRUE(Physics::OverlapSphere(Vec3(10, 10, 10), 1).empty());
+}
+
+TEST_F(QueryTest, RotatedBoxesOverlapOnlyWhereTheyTouch) {
+  // Two boxes whose bounding boxes overlap but whose oriented shapes do not.
+  auto* a = Add<BoxCollider>("A", Vec3(0, 0, 0), Vec3(0, 45, 0));
+  a->SetIsTrigger(true);
+  auto* b = Add<BoxCollider>("B", Vec3(1.3f, 0, 1.3f), Vec3(0, 45, 0));
+  Frames(2);
+  auto* world = engine->GetSystem<PhysicsWorld>();
+  EXPECT_FALSE(world->AreTouching(*a, *b));
+  b->GetTransform().SetPosition(Vec3(1.0f, 0, 0.2f));
+  Frames(2);
+  EXPECT_TRUE(world->AreTouching(*a, *b));
+}
+
+}  // namespace
