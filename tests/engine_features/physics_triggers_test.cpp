@@ -242,10 +242,10 @@ TEST_F(TriggerTest, ChildColliderFollowsAMovingParentWithWorldScale) {
 TEST_F(TriggerTest, SceneDataNamesColliders) {
   Registry::Of<TriggerProbe>();
   WriteAsset("s.json", R"({"format":1,"name":"S","objects":[
-    {"name":"Gate","transform":{"localPosition":[0,0,0]},"components":[
+    {"name":"Gate","transform":{"position":[0,0,0]},"components":[
       {"type":"BoxCollider","settings":{"isTrigger":true,"center":[0,0.5,0],"size":[4,2,0.5]}},
       {"type":"TriggerProbe"}]},
-    {"name":"Runner","transform":{"localPosition":[0,0,0.1]},"components":[
+    {"name":"Runner","transform":{"position":[0,0,0.1]},"components":[
       {"type":"CapsuleCollider","settings":{"radius":0.4,"height":1.8,"direction":1}},
       {"type":"Rigidbody","settings":{"isKinematic":true,"constraints":126}}]}]})");
   ASSERT_TRUE(engine->LoadSceneNow(assets / "s.json"));
