@@ -3,6 +3,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/registry.h"
+#include "engine/spline/spline_computer.h"
+#include "engine/spline/spline_follower.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -29,6 +31,9 @@ void RegisterEngineTypes() {
   Registry::Of<SphereCollider>();
   Registry::Of<CapsuleCollider>();
   Registry::Of<Rigidbody>();
+  // Splines.
+  Registry::Of<SplineComputer>();
+  Registry::Of<SplineFollower>();
 }
 
 }  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/spline/spline_computer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/registry.h"
+#include "engine/transform.h"
+
+namespace engine {
+namespace {
+
+// One centripetal Catmull-Rom segment from p1 to p2 (Barry and Goldman's pyramid).
+Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+  auto knot = [](const Vec3& a, const Vec3& b) { return std::max(std::sqrt(glm::length(b - a)), 1e-4f); };
+  const float t0 = 0, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+  const float u = t1 + (t2 - t1) * t;
+  const Vec3 a1 = p0 * ((t1 - u) / (t1 - t0)) + p1 * ((u - t0) / (t1 - t0));
+  const Vec3 a2 = p1 * ((t2 - u) / (t2 - t1)) + p2 * ((u - t1) / (t2 - t1));
+  const Vec3 a3 = p2 * ((t3 - u) / (t3 - t2)) + p3 * ((u - t2) / (t3 - t2));
+  const Vec3 b1 = a1 * ((t2 - u) / (t2 - t0)) + a2 * ((u - t0) / (t2 - t0));
+  const Vec3 b2 = a2 * ((t3 - u) / (t3 - t1)) + a3 * ((u - t1) / (t3 - t1));
+  return b1 * ((t2 - u) / (t2 - t1)) + b2 * ((u - t1) / (t2 - t1));
+}
+
+Vec3 Apply(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1)); }
+
+}  // namespace
+
+void SplineComputer::Describe(ClassBuilder<SplineComputer>& c) {
+  c.Setting("points", &SplineComputer::_points);
+  c.Setting("closed", &SplineComputer::_closed);
+  c.Setting("samplesPerSegment", &SplineComputer::_samplesPerSegment);
+}
+
+std::vector<SplinePoint> SplineComputer::GetPoints(SplineSpace space) const {
+  std::vector<SplinePoint> out;
+  out.reserve(_points.size());
+  const Mat4 m = GetTransform().LocalToWorld();
+  for (const Vec3& p : _points) out.push_back({space == SplineSpace::World ? Apply(m, p) : p});
+  return out;
+}
+
+void SplineComputer::SetPoints(const std::vector<Vec3>& points, SplineSpace space) {
+  _points = points;
+  if (space == SplineSpace::World) {
+    const Mat4 inv = GetTransform().WorldToLocal();
+    for (Vec3& p : _points) p = Apply(inv, p);
+  }
+  Invalidate();
+}
+
+void SplineComputer::SetClosed(bool closed) {
+  _closed = closed;
+  Invalidate();
+}
+
+size_t SplineComputer::SegmentCount() const {
+  if (_points.size() < 2) return 0;
+  return _closed ? _points.size() : _points.size() - 1;
+}
+
+Vec3 SplineComputer::LocalAt(double u) const {
+  const size_t n = _points.size();
+  if (n == 0) return Vec3(0);
+  const size_t segments = SegmentCount();
+  if (segments == 0) return _points[0];
+  u = std::clamp(u, 0.0, static_cast<double>(segments));
+  size_t i = std::min(static_cast<size_t>(u), segments - 1);
+  const float t = static_cast<float>(u - static_cast<double>(i));
+  auto at = [&](long k) -> Vec3 {
+    if (_closed) return _points[static_cast<size_t>(((k % long(n)) + long(n)) % long(n))];
+    // Open ends: mirror the neighbour, so the curve leaves the end point straight.
+    if (k < 0) return _points[0] * 2.0f - _points[1];
+    if (k >= long(n)) return _points[n - 1] * 2.0f - _points[n - 2];
+    return _points[static_cast<size_t>(k)];
+  };
+  const long k = static_cast<long>(i);
+  return CatmullRom(at(k - 1), at(k), at(k + 1), at(k + 2), t);
+}
+
+const std::vector<SplineComputer::Sample>& SplineComputer::Table() const {
+  const Mat4 m = GetTransform().LocalToWorld();
+  if (_tableValid && m == _tableMatrix) return _table;
+  _table.clear();
+  const size_t segments = SegmentCount();
+  const int per = std::max(1, _samplesPerSegment);
+  const size_t count = segments * static_cast<size_t>(per);
+  float length = 0;
+  Vec3 previous = Apply(m, LocalAt(0));
+  _table.push_back({0.0, 0.0f, previous});
+  for (size_t s = 1; s <= count; ++s) {
+    const double u = static_cast<double>(s) / per;
+    const Vec3 p = Apply(m, LocalAt(u));
+    length += glm::length(p - previous);
+    _table.push_back({u, length, p});
+    previous = p;
+  }
+  _tableMatrix = m;
+  _tableValid = true;
+  return _table;
+}
+
+float SplineComputer::CalculateLength() const { return Table().back().length; }
+
+double SplineComputer::UAtPercent(double percent) const {
+  const auto& table = Table();
+  if (table.size() < 2) return 0;
+  const float target = static_cast<float>(std::clamp(percent, 0.0, 1.0)) * table.back().length;
+  auto it = std::lower_bound(table.begin(), table.end(), target,
+                             [](const Sample& s, float len) { return s.length < len; });
+  if (it == table.begin()) return 0;
+  if (it == table.end()) return table.back().u;
+  const Sample& b = *it;
+  const Sample& a = *(it - 1);
+  const float span = b.length - a.length;
+  const double f = span > 0 ? (target - a.length) / span : 0.0;
+  return a.u + (b.u - a.u) * f;
+}
+
+SplineSample SplineComputer::Evaluate(double percent) const {
+  SplineSample s;
+  s.percent = std::clamp(percent, 0.0, 1.0);
+  const Transform& t = GetTransform();
+  const Mat4 m = t.LocalToWorld();
+  s.up = t.Up();
+  if (_points.empty()) {
+    s.position = t.Position();
+    s.forward = t.Forward();
+    return s;
+  }
+  const double u = UAtPercent(s.percent);
+  s.position = Apply(m, LocalAt(u));
+  const double segments = static_cast<double>(SegmentCount());
+  const double h = 1e-3;
+  const Vec3 a = Apply(m, LocalAt(std::max(0.0, u - h)));
+  const Vec3 b = Apply(m, LocalAt(std::min(segments, u + h)));
+  const Vec3 d = b - a;
+  s.forward = glm::length(d) > 1e-7f ? glm::normalize(d) : t.Forward();
+  return s;
+}
+
+double SplineComputer::Travel(double from, float distance) const {
+  const float length = CalculateLength();
+  if (length <= 0) return from;
+  double p = from + distance / length;
+  if (_closed) {
+    p = std::fmod(p, 1.0);
+    if (p < 0) p += 1.0;
+    return p;
+  }
+  return std::clamp(p, 0.0, 1.0);
+}
+
+double SplineComputer::Project(const Vec3& worldPoint) const {
+  const auto& table = Table();
+  if (table.size() < 2 || table.back().length <= 0) return 0;
+  // The nearest point on the sampled polyline.
+  float best = INFINITY;
+  double bestLength = 0;
+  for (size_t i = 1; i < table.size(); ++i) {
+    const Vec3 ab = table[i].position - table[i - 1].position;
+    const float len2 = glm::dot(ab, ab);
+    const float f = len2 > 0 ? std::clamp(glm::dot(worldPoint - table[i - 1].position, ab) / len2, 0.0f, 1.0f) : 0;
+    const float d = glm::length(table[i - 1].position + ab * f - worldPoint);
+    if (d < best) {
+      best = d;
+      bestLength = table[i - 1].length + (table[i].length - table[i - 1].length) * f;
+    }
+  }
+  return bestLength / table.back().length;
+}
+
+double SplineComputer::PointPercent(size_t index) const {
+  const auto& table = Table();
+  if (table.size() < 2 || table.back().length <= 0) return 0;
+  const size_t per = static_cast<size_t>(std::max(1, _samplesPerSegment));
+  const size_t at = std::min(index * per, table.size() - 1);
+  return table[at].length / table.back().length;
+}
+
+}  // namespace engine
