@@ -1,0 +1,130 @@
+#include "platform/glyph_atlas.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+std::filesystem::path DefaultFontPath(const std::filesystem::path& assetsDir) {
+  std::error_code ec;
+  const auto own = assetsDir / "fonts" / "DejaVuSans.ttf";
+  if (std::filesystem::exists(own, ec)) return own;
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+static bool LooksLikeFont(std::span<const unsigned char> b) {
+  auto tag = [&](char a, char c, char d, char e) { return b[0] == a && b[1] == c && b[2] == d && b[3] == e; };
+  return tag('1', 0, 0, 0) || tag(0, 1, 0, 0) || tag('t', 'r', 'u', 'e') || tag('O', 'T', 'T', 'O') || tag('t', 't', 'c', 'f');
+}
+
+static std::vector<int> WantedCodePoints(const stbtt_fontinfo& font) {
+  std::vector<int> out;
+  auto range = [&](int first, int last) {
+    for (int c = first; c <= last; ++c)
+      if (stbtt_FindGlyphIndex(&font, c) != 0) out.push_back(c);
+  };
+  range(0x20, 0x7E);      // ASCII
+  range(0xA0, 0x17F);     // Latin-1, Latin Extended-A
+  range(0x400, 0x45F);    // Cyrillic
+  range(0x2010, 0x2027);  // dashes, quotes, bullet, ellipsis
+  range(0x20AC, 0x20AC);  // euro
+  range(0x2190, 0x2193);  // arrows
+  range(0x2605, 0x2606);  // stars
+  range(0xD7, 0xD7);      // multiplication sign (already in Latin-1; harmless)
+  return out;
+}
+
+bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std::string& error) {
+  *this = GlyphAtlas{};
+  stbtt_fontinfo font;
+  // stb_truetype trusts the bytes it reads; the font is a local file of the install, and at
+  // least the header must be there before it looks.
+  const int offset = ttf.size() < 12 || !LooksLikeFont(ttf) ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&font, ttf.data(), offset)) {
+    error = "not a TrueType font";
+    return false;
+  }
+  if (!(pixelHeight >= 4 && pixelHeight <= 256)) {
+    error = "font size out of range";
+    return false;
+  }
+  std::vector<int> codePoints = WantedCodePoints(font);
+  if (codePoints.empty()) {
+    error = "the font has none of the wanted characters";
+    return false;
+  }
+  std::vector<stbtt_packedchar> packed(codePoints.size());
+  // Four rows below the packing area stay fully covered: the solid texel for untextured quads.
+  constexpr int kSolidRows = 4;
+  for (int size = 256; size <= 4096; size *= 2) {
+    std::vector<uint8_t> pixels(size_t(size) * size_t(size + kSolidRows), 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels.data(), size, size, size, 1, nullptr)) continue;
+    stbtt_PackSetOversampling(&pc, 2, 2);
+    stbtt_pack_range range{};
+    range.font_size = pixelHeight;
+    range.array_of_unicode_codepoints = codePoints.data();
+    range.num_chars = int(codePoints.size());
+    range.chardata_for_range = packed.data();
+    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
+    stbtt_PackEnd(&pc);
+    if (!ok) continue;
+
+    std::fill(pixels.begin() + ptrdiff_t(size) * size, pixels.end(), uint8_t{255});
+    _width = size;
+    _height = size + kSolidRows;
+    _pixels = std::move(pixels);
+    _solid = {0.5f, (float(size) + kSolidRows * 0.5f) / float(_height)};
+    _pixelHeight = pixelHeight;
+    const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    _ascent = float(ascent) * scale;
+    _descent = float(descent) * scale;
+    _lineGap = float(lineGap) * scale;
+    for (size_t i = 0; i < codePoints.size(); ++i) {
+      const stbtt_packedchar& p = packed[i];
+      GlyphInfo g;
+      g.x0 = p.xoff;
+      g.y0 = p.yoff;
+      g.x1 = p.xoff2;
+      g.y1 = p.yoff2;
+      g.u0 = float(p.x0) / float(_width);
+      g.v0 = float(p.y0) / float(_height);
+      g.u1 = float(p.x1) / float(_width);
+      g.v1 = float(p.y1) / float(_height);
+      g.advance = p.xadvance;
+      _glyphs[char32_t(codePoints[i])] = g;
+    }
+    if (auto it = _glyphs.find(U'?'); it != _glyphs.end()) _fallback = it->second;
+    return true;
+  }
+  error = "the glyphs do not fit in a 4096-pixel atlas";
+  return false;
+}
+
+bool GlyphAtlas::BakeFile(const std::filesystem::path& ttf, float pixelHeight, std::string& error) {
+  std::ifstream in(ttf, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + ttf.string();
+    return false;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!Bake(bytes, pixelHeight, error)) {
+    error = ttf.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+const GlyphInfo& GlyphAtlas::Glyph(char32_t codePoint) const {
+  auto it = _glyphs.find(codePoint);
+  return it != _glyphs.end() ? it->second : _fallback;
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "platform/primitives.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace platform {
+
+using engine::Vec3;
+
+namespace {
+
+void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+  const auto base = uint32_t(m.vertices.size());
+  for (const Vec3& p : {a, b, c, d}) m.vertices.push_back({p, n});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+MeshData Cube() {
+  MeshData m;
+  const float h = 0.5f;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float s : {-1.0f, 1.0f}) {
+      Vec3 n(0);
+      n[axis] = s;
+      Vec3 u(0), v(0);
+      u[(axis + 1) % 3] = h;
+      v[(axis + 2) % 3] = h;
+      const Vec3 c = n * h;
+      AddQuad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+    }
+  }
+  return m;
+}
+
+// A surface of revolution about y: rings from bottom to top, each a radius, a height and the
+// normal's (outward, up) components.
+struct Ring {
+  float radius, y, nr, ny;
+};
+
+void AddRevolution(MeshData& m, const std::vector<Ring>& rings, int segments) {
+  const auto base = uint32_t(m.vertices.size());
+  for (const Ring& r : rings) {
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2.0f * std::numbers::pi_v<float> * float(s) / float(segments);
+      const float cx = std::cos(a), cz = std::sin(a);
+      m.vertices.push_back({{r.radius * cx, r.y, r.radius * cz}, glm::normalize(Vec3(r.nr * cx, r.ny, r.nr * cz))});
+    }
+  }
+  const auto stride = uint32_t(segments + 1);
+  for (uint32_t r = 0; r + 1 < rings.size(); ++r) {
+    for (uint32_t s = 0; s < uint32_t(segments); ++s) {
+      const uint32_t a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
+      for (uint32_t i : {a, c, b, b, c, d}) m.indices.push_back(i);
+    }
+  }
+}
+
+// Rings of a half sphere of the given radius centred at y = centre; up or down.
+void AddCap(std::vector<Ring>& rings, float radius, float centre, bool top, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    const float t = float(i) / float(steps);  // 0 at the equator
+    const float phi = (top ? t : 1.0f - t) * std::numbers::pi_v<float> * 0.5f;
+    const float c = std::cos(phi), s = std::sin(phi) * (top ? 1.0f : -1.0f);
+    rings.push_back({radius * c, centre + radius * s, c, s});
+  }
+}
+
+MeshData Sphere() {
+  MeshData m;
+  std::vector<Ring> rings;
+  AddCap(rings, 0.5f, 0, false, 8);
+  rings.pop_back();  // the equator once
+  AddCap(rings, 0.5f, 0, true, 8);
+  AddRevolution(m, rings, 24);
+  return m;
+}
+
+MeshData Capsule() {
+  MeshData m;
+  std::vector<Ring> rings;
+  AddCap(rings, 0.5f, -0.5f, false, 6);
+  AddCap(rings, 0.5f, 0.5f, true, 6);
+  AddRevolution(m, rings, 24);
+  return m;
+}
+
+MeshData Cylinder() {
+  MeshData m;
+  AddRevolution(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 24);
+  // Flat caps: their own rings, so the normals are sharp.
+  AddRevolution(m, {{0, 1, 0, 1}, {0.5f, 1, 0, 1}}, 24);
+  AddRevolution(m, {{0.5f, -1, 0, -1}, {0, -1, 0, -1}}, 24);
+  return m;
+}
+
+MeshData Plane() {
+  MeshData m;
+  AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+  return m;
+}
+
+MeshData QuadMesh() {
+  MeshData m;
+  AddQuad(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
+  return m;
+}
+
+}  // namespace
+
+MeshData BuildPrimitive(PrimitiveShape shape) {
+  switch (shape) {
+    case PrimitiveShape::Cube: return Cube();
+    case PrimitiveShape::Sphere: return Sphere();
+    case PrimitiveShape::Capsule: return Capsule();
+    case PrimitiveShape::Cylinder: return Cylinder();
+    case PrimitiveShape::Plane: return Plane();
+    case PrimitiveShape::Quad: return QuadMesh();
+  }
+  return {};
+}
+
+bool ParsePrimitiveShape(std::string_view name, PrimitiveShape& shape) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  static constexpr std::pair<std::string_view, PrimitiveShape> kNames[] = {
+      {"cube", PrimitiveShape::Cube},         {"sphere", PrimitiveShape::Sphere}, {"capsule", PrimitiveShape::Capsule},
+      {"cylinder", PrimitiveShape::Cylinder}, {"plane", PrimitiveShape::Plane},   {"quad", PrimitiveShape::Quad}};
+  for (const auto& [n, s] : kNames) {
+    if (n == lower) {
+      shape = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/screenshot.h"
+
+#include <epoxy/gl.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/log.h"
+#include "platform/draw_list.h"
+#include "platform/gl_renderer.h"
+#include "platform/sdl_video.h"
+
+namespace platform {
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  auto number = [](std::string_view s, int& out) {
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 1 && out <= 8192;
+  };
+  int w = 0, h = 0;
+  if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+namespace {
+
+// A colour and depth target of the wanted size, so the frame does not depend on the hidden
+// window's own (possibly absent) surface.
+struct Framebuffer {
+  GLuint fbo = 0, color = 0, depth = 0;
+  ~Framebuffer() {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+  }
+  bool Make(int width, int height) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+};
+
+}  // namespace
+
+bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& build, int width, int height,
+                     const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error) {
+  GlWindow window;
+  if (!window.Open("Fortune Run (offscreen)", 16, 16, SDL_WINDOW_HIDDEN, error)) {
+    error = "no OpenGL context could be made (" + error + ")";
+    return false;
+  }
+  GlRenderer renderer;
+  if (!renderer.Init(fontPath, error)) {
+    error = "cannot start the renderer: " + error;
+    return false;
+  }
+  Framebuffer target;
+  if (!target.Make(width, height)) {
+    error = "no offscreen target of that size";
+    return false;
+  }
+  renderer.Draw(build(renderer.Atlas()));
+  rgba = renderer.ReadPixels(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Blending leaves partial alpha behind; a screenshot is opaque.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
+  if (options.out.empty() || options.width <= 0 || options.height <= 0) {
+    engine::Log::Error("Screenshot: an output file and a positive size are needed");
+    return 1;
+  }
+  engine.GetInput().SetScreenSize(options.width, options.height);
+  const auto font = options.fontPath.empty() ? DefaultFontPath(engine.Config().assetsDir) : options.fontPath;
+  std::vector<uint8_t> rgba;
+  std::string error;
+  const bool drawn = RenderOffscreen(
+      [&](const GlyphAtlas& atlas) { return BuildDrawList(engine, atlas, options.width, options.height); },
+      options.width, options.height, font, rgba, error);
+  if (!drawn) {
+    const char* display = std::getenv("DISPLAY");
+    engine::Log::ErrorF("Screenshot: {}{}", error, display && *display ? "" : "; no display is set: try xvfb-run");
+    return 1;
+  }
+  const std::string out = options.out.string();
+  if (!stbi_write_png(out.c_str(), options.width, options.height, 4, rgba.data(), options.width * 4)) {
+    engine::Log::ErrorF("Screenshot: cannot write {}", out);
+    return 1;
+  }
+  engine::Log::InfoF("Screenshot written: {} ({}x{})", out, options.width, options.height);
+  return 0;
+}
+
+}  // namespace platform

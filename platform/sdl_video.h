@@ -1,0 +1,45 @@
+#pragma once
+// SDL video start-up shared by the window and the offscreen screenshot: the subsystem, a window
+// with an OpenGL 3.3 core context, torn down in reverse order.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace platform {
+
+// Mesa's drivers keep a few allocations past their own unload, where the leak checker can no
+// longer name them and would fail every sanitizer run that opens a context. Calls into the
+// driver that allocate (context creation, shader compilation, teardown) run inside one of these;
+// it does nothing outside sanitizer builds.
+struct DriverAllocationScope {
+#if defined(__SANITIZE_ADDRESS__)
+  DriverAllocationScope() { __lsan_disable(); }
+  ~DriverAllocationScope() { __lsan_enable(); }
+  DriverAllocationScope(const DriverAllocationScope&) = delete;
+  DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
+#endif
+};
+
+class GlWindow {
+ public:
+  GlWindow() = default;
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // False, with the reason, when video, the window or the context cannot be made.
+  bool Open(const std::string& title, int width, int height, Uint32 extraFlags, std::string& error);
+  SDL_Window* Window() const { return _window; }
+  void DrawableSize(int& width, int& height) const;
+
+ private:
+  bool _video = false;
+  SDL_Window* _window = nullptr;
+  SDL_GLContext _context = nullptr;
+};
+
+}  // namespace platform

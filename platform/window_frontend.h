@@ -1,0 +1,29 @@
+#pragma once
+// The window frontend: a resizable, high-DPI aware SDL2 window in phone portrait with an
+// OpenGL 3.3 core context, running the engine loop on real frame times.
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace platform {
+
+struct WindowOptions {
+  std::string title = "Fortune Run";
+  int width = 540, height = 960;  // window points; the drawable may have more pixels
+  std::filesystem::path fontPath;  // empty: DefaultFontPath(the engine's assets folder)
+  bool showOverlay = false;        // the developer overlay from the start
+  int maxFrames = 0;               // stop after this many frames (smoke runs); 0: until closed
+};
+
+// True when a real display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video
+// starts with a driver other than the dummy and offscreen ones.
+bool DisplayAvailable();
+
+// Runs the engine, whose first scene the caller has loaded, in a window until it is closed.
+// While the app is in the background or the window is minimised, hidden or unfocused the game
+// stands still (no frames run) and resumes without a jump in game time. Returns 0 after a
+// close, 1 when no window or GL context could be made (the reason is logged).
+int RunWindow(engine::Engine& engine, const WindowOptions& options = {});
+
+}  // namespace platform

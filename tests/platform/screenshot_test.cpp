@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/draw_list.h"
+#include "platform/screenshot.h"
+#include "platform/window_frontend.h"
+#include "tests/support/test_support.h"
+
+using testing_support::EngineTest;
+
+TEST(ScreenshotSize, ParsesWidthByHeight) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  } cases[] = {{"540x960", true, 540, 960}, {"1X2", true, 1, 2},  {"540", false, 0, 0},     {"x960", false, 0, 0},
+               {"0x10", false, 0, 0},      {"-5x10", false, 0, 0}, {"10x10x10", false, 0, 0}, {"99999x10", false, 0, 0},
+               {"10 x 10", false, 0, 0}};
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    EXPECT_EQ(platform::ParseSize(c.text, w, h), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+    }
+  }
+}
+
+TEST(DefaultCameraTest, LooksDownPlusZ) {
+  const auto camera = platform::DefaultCamera(540, 960);
+  engine::Vec3 ahead, right;
+  ASSERT_TRUE(platform::ProjectToScreen(camera, 540, 960, {0, 3, 10}, ahead));
+  EXPECT_NEAR(ahead.x, 270, 0.01f);
+  EXPECT_NEAR(ahead.y, 480, 0.01f);
+  ASSERT_TRUE(platform::ProjectToScreen(camera, 540, 960, {1, 3, 10}, right));
+  EXPECT_GT(right.x, ahead.x) << "+x is to the right on screen";
+  engine::Vec3 behind;
+  EXPECT_FALSE(platform::ProjectToScreen(camera, 540, 960, {0, 3, -20}, behind));
+}
+
+class ScreenshotTest : public EngineTest {};
+
+TEST_F(ScreenshotTest, RendersAFrameToAPngOrSaysWhyNot) {
+  engine->NewEmptyScene("Shot");
+  Frames(1);
+  const auto out = temp.Path() / "shot.png";
+  platform::ScreenshotOptions options;
+  options.out = out;
+  options.width = 60;
+  options.height = 100;
+  // Mesa makes a context with or without an X server (SDL falls back to its offscreen EGL
+  // driver); where it cannot, the answer is a clear error and no file.
+  if (platform::RenderScreenshot(*engine, options) != 0) {
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "no OpenGL context"));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    GTEST_SKIP() << "no GL context here: run under xvfb-run to render";
+  }
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(out.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 100);
+  // An empty scene is the camera's clear colour throughout.
+  const auto clear = platform::DefaultCamera(60, 100).clear;
+  for (int i : {0, 30 * 60 + 30, 99 * 60 + 59}) {
+    EXPECT_NEAR(pixels[i * 4 + 0], clear.r * 255, 2);
+    EXPECT_NEAR(pixels[i * 4 + 1], clear.g * 255, 2);
+    EXPECT_NEAR(pixels[i * 4 + 2], clear.b * 255, 2);
+    EXPECT_EQ(pixels[i * 4 + 3], 255);
+  }
+  stbi_image_free(pixels);
+}
+
+TEST(GlRendererTest, MeshesAreLitAndTheOverlayLiesOnTop) {
+  const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  auto build = [&](const platform::GlyphAtlas& atlas) {
+    platform::FrameDrawList list;
+    list.width = 80;
+    list.height = 120;
+    list.camera = platform::DefaultCamera(80, 120);
+    // A big cube straight ahead of the default camera, then a green square over the top-left
+    // corner and over part of the cube.
+    list.meshes.push_back({platform::PrimitiveShape::Cube, glm::scale(glm::translate(engine::Mat4(1), {0, 3, 0}),
+                                                                      engine::Vec3(4)), red});
+    list.AddRect(atlas, {0, 100}, {20, 120}, green);
+    list.AddRect(atlas, {35, 55}, {45, 65}, green);
+    return list;
+  };
+  std::vector<uint8_t> rgba;
+  std::string error;
+  if (!platform::RenderOffscreen(build, 80, 120, platform::DefaultFontPath("assets"), rgba, error))
+    GTEST_SKIP() << error;
+  auto at = [&](int x, int yFromBottom) {
+    const size_t i = (size_t(119 - yFromBottom) * 80 + size_t(x)) * 4;
+    return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+  };
+  const auto cubeSide = at(40, 40);
+  EXPECT_GT(cubeSide[0], 100);
+  EXPECT_EQ(cubeSide[1], 0);
+  EXPECT_LT(cubeSide[0], 255) << "lit, not flat: the face turned from the light is darker";
+  EXPECT_EQ(at(40, 60), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(at(5, 115), (std::array<int, 3>{0, 255, 0})) << "the overlay's y counts from the bottom";
+  const auto clear = platform::DefaultCamera(80, 120).clear;
+  EXPECT_NEAR(at(75, 5)[2], clear.b * 255, 2);
+}
