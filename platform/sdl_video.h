@@ -15,13 +15,20 @@ namespace platform {
 // longer name them and would fail every sanitizer run that opens a context. Calls into the
 // driver that allocate (context creation, shader compilation, teardown) run inside one of these;
 // it does nothing outside sanitizer builds.
-struct DriverAllocationScope {
+class DriverAllocationScope {
+ public:
+  DriverAllocationScope() {
 #if defined(__SANITIZE_ADDRESS__)
-  DriverAllocationScope() { __lsan_disable(); }
-  ~DriverAllocationScope() { __lsan_enable(); }
+    __lsan_disable();
+#endif
+  }
+  ~DriverAllocationScope() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
   DriverAllocationScope(const DriverAllocationScope&) = delete;
   DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
-#endif
 };
 
 class GlWindow {
