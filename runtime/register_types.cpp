@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "runtime/pool_sample.h"
 #include "runtime/state_machine.h"
+#include "runtime/time_service_mono.h"
 #include "runtime/wait_system.h"
 
 void RegisterRuntimeTypes() {
@@ -11,4 +12,5 @@ void RegisterRuntimeTypes() {
   engine::Registry::Of<StateMachine>();
   engine::Registry::Of<PoolObjectMono>();
   engine::Registry::Of<PoolController>();
+  engine::Registry::Of<TimeServiceMono>();
 }

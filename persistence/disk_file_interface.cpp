@@ -1,0 +1,26 @@
+#include "persistence/disk_file_interface.h"
+
+#include <stdexcept>
+#include <utility>
+
+DiskFileInterface::DiskFileInterface() : _fileSystem(std::make_shared<engine::DiskFileSystem>()) {}
+
+DiskFileInterface::DiskFileInterface(std::shared_ptr<engine::IFileSystem> fileSystem)
+    : _fileSystem(std::move(fileSystem)) {}
+
+void DiskFileInterface::WriteBytes(const std::string& filePath, const std::vector<uint8_t>& bytes) {
+  const std::string content(bytes.begin(), bytes.end());
+  if (!engine::ReplaceFileAtomically(*_fileSystem, filePath, content)) {
+    throw std::runtime_error("could not write " + filePath);
+  }
+}
+
+std::vector<uint8_t> DiskFileInterface::ReadBytes(const std::string& filePath) {
+  const std::optional<std::string> content = _fileSystem->ReadAll(filePath);
+  if (!content) return {};
+  return std::vector<uint8_t>(content->begin(), content->end());
+}
+
+std::string DiskFileInterface::SetAside(const std::string& filePath) {
+  return engine::SetFileAside(*_fileSystem, filePath).string();
+}
