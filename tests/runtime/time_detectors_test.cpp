@@ -66,7 +66,8 @@ TEST_F(DetectorTest, DayCountWithoutAStampMakesNowTheReference) {
 TEST_F(DetectorTest, DayCountSurvivesAGarbageStamp) {
   DailyDetector daily(*store, 3);
   store->SaveLong(3, INT64_MIN);
-  EXPECT_EQ(daily.GetCurrentDay(DateTime{INT64_MAX}), INT32_MAX);
+  // The difference saturates at the largest tick count instead of overflowing.
+  EXPECT_EQ(daily.GetCurrentDay(DateTime{INT64_MAX}), INT64_MAX / DateTime::TicksPerDay);
 }
 
 TEST_F(DetectorTest, FirstTickStoresNowAndFiresNothing) {

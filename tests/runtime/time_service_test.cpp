@@ -73,8 +73,10 @@ TEST_F(TimeServiceTest, WalkSeesAdditionsAndSkipsAfterRemovalAtOrBeforeTheIndex)
     s.Register(&pa);
     s.Register(&pb);
     s.Register(&pc);
+    bool done = false;
     pb.onUpdate = [&] {
-      pb.onUpdate = nullptr;
+      if (done) return;
+      done = true;
       k.inB(s, pa, pb, pc, pd);
     };
     s.UpdateFromMono(0.1f);
