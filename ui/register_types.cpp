@@ -1,6 +1,7 @@
 #include "ui/register_types.h"
 
 #include "engine/registry.h"
+#include "ui/click_tutoral_ui.h"
 #include "ui/finish_level_handler.h"
 #include "ui/finish_view.h"
 #include "ui/level_text.h"
@@ -19,6 +20,7 @@ void RegisterUiTypes() {
   engine::Registry::Of<LevelText>();
   engine::Registry::Of<MoneyText>();
   engine::Registry::Of<MoneyView>();
+  engine::Registry::Of<ClickTutoralUi>();
   engine::Registry::Of<UiProgressView>();
   engine::Registry::Of<UiProgressViewBar>();
   engine::Registry::Of<SettingsHandler>();

@@ -1,0 +1,50 @@
+#pragma once
+// The tap-tutorial overlay (a hand with a tap animation) that game code shows, hides and places
+// through two signals. When shown, the overlay is visible at once and its animation starts half
+// a second later; a new start within that half second starts the wait again.
+#include <string_view>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/injection/i_signal.h"
+#include "framework/injection/injected_mono.h"
+#include "runtime/wait_system.h"
+
+class ClickTutoralUi final : public InjectedMono {
+ public:
+  struct ClickTutorialSignal : ISignal {
+    bool IsActive = false;  // show (true) or hide (false)
+  };
+  struct ClickTutorialAnchorPositionSignal : ISignal {
+    bool IsActive = false;
+    engine::Vec3 Position{0};  // x, y: the overlay's anchored position; z unused
+  };
+
+  static constexpr std::string_view TypeName = "ClickTutoralUi";
+  static void Describe(engine::ClassBuilder<ClickTutoralUi>& c);
+
+  static constexpr float AnimationDelay = 0.5f;
+
+  void OnSyncStart() override;
+  void OnTutorialSignal(ClickTutorialSignal obj);
+  void OnTutorialPos(ClickTutorialAnchorPositionSignal obj);
+
+ private:
+  void StartAnimation();
+  // Hides the overlay and the animation; a wait still pending is left to run.
+  void StopAnimation();
+  void SetAnimationOn(bool on);
+  engine::Component* Animator();
+
+  engine::Handle<engine::RectTransform> _view;
+  // The animator's object. The tree has no animator component yet: the one on this object whose
+  // class is registered as "Animator" is switched with it once that class exists.
+  engine::Handle<engine::SceneObject> _animator1;
+  engine::Handle<WaitSystem> _waitSystem;  // In
+  engine::RoutineHandle _waitRoutine;
+  engine::Handle<engine::Component> _animator;
+  bool _animatorLookedUp = false;
+};
