@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "tests/support/recording_devices.h"
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/finish_level_handler.h"
 #include "ui/haptic_handler.h"
@@ -16,21 +17,8 @@
 namespace ui_test {
 namespace {
 
-class RecordingHaptics final : public engine::IHaptics {
- public:
-  void LightImpact() override { ++pulses; }
-  int pulses = 0;
-};
-
-// Answers as the real browser does (web addresses only) and keeps every request.
-class RecordingBrowser final : public engine::IBrowser {
- public:
-  bool OpenUrl(const std::string& url) override {
-    requested.push_back(url);
-    return engine::IsWebAddress(url);
-  }
-  std::vector<std::string> requested;
-};
+using testing_support::RecordingBrowser;
+using testing_support::RecordingHaptics;
 
 constexpr const char* kRoot = "/Canvas/Settings/Root";
 constexpr const char* kPanel = "/Canvas/Settings/Root/Panel";
