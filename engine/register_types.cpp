@@ -1,8 +1,13 @@
 #include "engine/register_types.h"
 
+#include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/spline/spline_computer.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/transform.h"
@@ -34,6 +39,14 @@ void RegisterEngineTypes() {
   // Splines.
   Registry::Of<SplineComputer>();
   Registry::Of<SplineFollower>();
+  // Render-side scene parts (data for the renderer).
+  Registry::Of<Camera>();
+  Registry::Of<Renderer>();
+  Registry::Of<MeshRenderer>();
+  Registry::Of<SpriteRenderer>();
+  Registry::Of<TextMesh>();
+  Registry::Of<ParticleSystem>();
+  Registry::Of<Animator>();
 }
 
 }  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Renderers as data: what the GL layer draws and where. A renderer shares its scene material
+// until GetMaterial is called, which gives it its own copy (made once, on first use) so that
+// changes stay on this renderer; GetSharedMaterial is the shared one, changes to which show on
+// every renderer that still shares it.
+#include <memory>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/render/bounds.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Renderer";
+  static void Describe(ClassBuilder<Renderer>& c);
+
+  int sortingOrder = 0;
+
+  // This renderer's own material: a copy of the shared one made on the first call (a fresh
+  // default material when there is none); later calls return the same instance.
+  Material& GetMaterial();
+  const std::shared_ptr<Material>& GetSharedMaterial() const { return _sharedMaterial; }
+  // Replaces the shared material and drops this renderer's own copy.
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  bool HasOwnMaterial() const { return _ownMaterial != nullptr; }
+  // What the renderer draws with: its own copy if it has one, else the shared material.
+  const Material* DrawMaterial() const { return _ownMaterial ? _ownMaterial.get() : _sharedMaterial.get(); }
+
+  // The box around what is drawn, in the object's local space and in world space.
+  virtual Bounds LocalBounds() const = 0;
+  Bounds WorldBounds() const;
+
+ private:
+  std::shared_ptr<Material> _sharedMaterial;
+  std::shared_ptr<Material> _ownMaterial;
+};
+
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+
+// Scene data writes a primitive by name ("cube", "sphere", "capsule", "cylinder", "plane",
+// "quad") or by number.
+template <>
+struct ValueCodec<PrimitiveType> {
+  static void Load(PrimitiveType& v, const nlohmann::json& j, LoadContext&, const std::string& path);
+  static void Remap(PrimitiveType&, const CopyContext&) {}
+};
+
+class MeshRenderer : public Renderer {
+ public:
+  static constexpr std::string_view TypeName = "MeshRenderer";
+  static void Describe(ClassBuilder<MeshRenderer>& c);
+
+  PrimitiveType mesh = PrimitiveType::Cube;
+  Bounds LocalBounds() const override;
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  static constexpr std::string_view TypeName = "SpriteRenderer";
+  static void Describe(ClassBuilder<SpriteRenderer>& c);
+
+  Color color{1, 1, 1, 1};
+  std::string sprite;
+  Vec2 size{1, 1};  // world units at scale 1
+  Bounds LocalBounds() const override { return {Vec3(0), Vec3(size * 0.5f, 0)}; }
+};
+
+}  // namespace engine

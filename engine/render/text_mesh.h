@@ -1,0 +1,22 @@
+#pragma once
+// Text placed in the 3D world (a label over the scenery), as data for the renderer.
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class TextMesh : public Component {
+ public:
+  static constexpr std::string_view TypeName = "TextMesh";
+  static void Describe(ClassBuilder<TextMesh>& c);
+
+  std::string text;
+  float characterSize = 1;  // world size of one character at font size 0
+  int fontSize = 0;         // 0: the font's own size
+  Color color{1, 1, 1, 1};
+  float lineSpacing = 1;
+};
+
+}  // namespace engine
