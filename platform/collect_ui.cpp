@@ -1,14 +1,196 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/gui/gui.h"
+#include "engine/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "platform/gui_bridge.h"
 #include "platform/scene_collect.h"
 
 namespace platform {
 
-void CollectCanvases(engine::Scene&, const GlyphAtlas&, FrameDrawList&) {}
-void CollectGuiLabels(engine::Engine&, const GlyphAtlas&, FrameDrawList&) {}
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
 
-}  // namespace platform
+namespace {
 
-#include "platform/gui_bridge.h"
+HAlign HorizontalOf(engine::TextAnchor a) {
+  switch (a) {
+    case engine::TextAnchor::UpperCenter:
+    case engine::TextAnchor::MiddleCenter:
+    case engine::TextAnchor::LowerCenter: return HAlign::Center;
+    case engine::TextAnchor::UpperRight:
+    case engine::TextAnchor::MiddleRight:
+    case engine::TextAnchor::LowerRight: return HAlign::Right;
+    default: return HAlign::Left;
+  }
+}
 
-namespace platform {
-void AddOverlayLabel(engine::Engine&, std::string_view) {}
+VAlign VerticalOf(engine::TextAnchor a) {
+  switch (a) {
+    case engine::TextAnchor::MiddleLeft:
+    case engine::TextAnchor::MiddleCenter:
+    case engine::TextAnchor::MiddleRight: return VAlign::Middle;
+    case engine::TextAnchor::LowerLeft:
+    case engine::TextAnchor::LowerCenter:
+    case engine::TextAnchor::LowerRight: return VAlign::Bottom;
+    default: return VAlign::Top;
+  }
+}
+
+// The point where a ray from the centre at the given angle leaves an axis-aligned rectangle.
+Vec2 RectEdge(Vec2 centre, Vec2 half, float radians) {
+  const Vec2 d(std::cos(radians), std::sin(radians));
+  const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+  const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+  return centre + d * std::min(tx, ty);
+}
+
+struct Quad {
+  Vec2 v[4];
+};
+
+class CanvasWalk {
+ public:
+  CanvasWalk(FrameDrawList& list, const GlyphAtlas& atlas, bool screenSpace)
+      : _list(list), _atlas(atlas), _screen(screenSpace) {}
+
+  void Object(const engine::SceneObject& o) {
+    if (!o.ActiveSelf()) return;
+    for (const auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      if (auto* image = dynamic_cast<const engine::Image*>(c.get())) DrawImage(*image);
+      if (auto* text = dynamic_cast<const engine::Text*>(c.get())) DrawText(*text);
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i));
+  }
+
+ private:
+  // Corners on screen (bottom-left, top-left, top-right, bottom-right); false when a world
+  // canvas's rectangle is behind the camera.
+  bool ScreenCorners(const engine::RectTransform& rect, Vec2 (&out)[4]) const {
+    const auto world = rect.GetWorldCorners();
+    for (int i = 0; i < 4; ++i) {
+      if (_screen) {
+        out[i] = Vec2(world[size_t(i)]);
+        continue;
+      }
+      Vec3 s;
+      if (!ProjectToScreen(_list.camera, _list.width, _list.height, world[size_t(i)], s)) return false;
+      out[i] = Vec2(s);
+    }
+    return true;
+  }
+
+  void DrawImage(const engine::Image& image) {
+    const auto* rect = image.GetRectTransform();
+    if (!rect || image.color.a <= 0) return;
+    Vec2 c[4];
+    if (!ScreenCorners(*rect, c)) return;
+    const float fill = image.type == engine::ImageType::Filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0) return;
+    if (fill >= 1) {
+      _list.AddQuad(_atlas, c, image.color);
+      return;
+    }
+    auto lerp = [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; };
+    switch (image.fillMethod) {
+      case engine::FillMethod::Horizontal: {
+        const bool fromRight = image.fillOrigin == 1;
+        const Quad q = fromRight ? Quad{{lerp(c[3], c[0], fill), lerp(c[2], c[1], fill), c[2], c[3]}}
+                                 : Quad{{c[0], c[1], lerp(c[1], c[2], fill), lerp(c[0], c[3], fill)}};
+        _list.AddQuad(_atlas, q.v, image.color);
+        return;
+      }
+      case engine::FillMethod::Vertical: {
+        const bool fromTop = image.fillOrigin == 1;
+        const Quad q = fromTop ? Quad{{lerp(c[1], c[0], fill), c[1], c[2], lerp(c[2], c[3], fill)}}
+                               : Quad{{c[0], lerp(c[0], c[1], fill), lerp(c[3], c[2], fill), c[3]}};
+        _list.AddQuad(_atlas, q.v, image.color);
+        return;
+      }
+      default: DrawRadial(c, fill, image.fillOrigin, image.color); return;
+    }
+  }
+
+  // A pie of the rectangle, clockwise from the origin side (0 bottom, 1 right, 2 top, 3 left),
+  // as radial fills run. Drawn for every radial method alike.
+  void DrawRadial(const Vec2 (&c)[4], float fill, int origin, const Color& color) {
+    const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const Vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const float pi = std::numbers::pi_v<float>;
+    const float begin = (origin % 4 == 0) ? -pi / 2 : (origin % 4 == 1) ? 0 : (origin % 4 == 2) ? pi / 2 : pi;
+    const int steps = std::max(2, int(std::ceil(fill * 96)));
+    const Vec2 uv = _atlas.SolidTexel();
+    Vec2 prev = RectEdge(centre, half, begin);
+    for (int i = 1; i <= steps; ++i) {
+      const float a = begin - fill * 2 * pi * float(i) / float(steps);  // clockwise
+      const Vec2 next = RectEdge(centre, half, a);
+      for (const Vec2& p : {centre, prev, next}) _list.overlay.push_back({p, uv, color});
+      prev = next;
+    }
+  }
+
+  void DrawText(const engine::Text& text) {
+    const auto* rect = text.GetRectTransform();
+    if (!rect || text.text.empty() || text.color.a <= 0) return;
+    Vec2 c[4];
+    if (!ScreenCorners(*rect, c)) return;
+    const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const engine::Rect local = rect->GetRect();
+    // The label's units on screen: the canvas's scale (and any of its own).
+    const float scale = local.height > 0 ? (hi.y - lo.y) / local.height : rect->LossyScale().y;
+    TextBox box{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, text.fontSize * scale, HorizontalOf(text.alignment),
+                VerticalOf(text.alignment)};
+    _list.AddText(_atlas, text.text, box, text.color);
+  }
+
+  FrameDrawList& _list;
+  const GlyphAtlas& _atlas;
+  bool _screen;
+};
+
+}  // namespace
+
+void CollectCanvases(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList& list) {
+  std::vector<engine::Canvas*> roots;
+  for (engine::Canvas* c : scene.FindAll<engine::Canvas>())
+    if (c->Enabled() && &c->RootCanvas() == c) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (engine::Canvas* canvas : roots) {
+    // Laid out for the size drawn, which a screenshot may choose apart from the window's.
+    if (canvas->IsScreenSpace()) canvas->UpdateLayout(list.width, list.height);
+    CanvasWalk(list, atlas, canvas->IsScreenSpace()).Object(canvas->GetSceneObject());
+  }
+}
+
+void CollectGuiLabels(engine::Engine& engine, const GlyphAtlas& atlas, FrameDrawList& list) {
+  const engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
+  if (!gui) return;
+  for (const engine::GuiLabel& label : gui->Labels()) {
+    // GUI rectangles count from the top-left.
+    const auto& r = label.rect;
+    TextBox box{r.x, float(list.height) - r.y - r.height, r.width, r.height, float(label.style.fontSize),
+                HorizontalOf(label.style.alignment), VerticalOf(label.style.alignment)};
+    list.AddText(atlas, label.text, box, label.style.color);
+  }
+}
+
+void AddOverlayLabel(engine::Engine& engine, std::string_view text) {
+  engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
+  if (!gui) return;
+  engine::GuiStyle style;
+  style.fontSize = 18;
+  style.color = {1.0f, 0.92f, 0.3f, 1};
+  gui->AddLabel({8, 8, 520, 60}, text, style);
+}
+
 }  // namespace platform
