@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 
-#if __has_include("framework/injection/injection_check.h")
+#if defined(FR_HAS_FRAMEWORK_INJECTION) && __has_include("framework/injection/injection_check.h")
 #include "framework/injection/injection_check.h"
 #define FR_HAS_INJECTION_CHECK 1
 #endif

@@ -10,7 +10,7 @@
 #include "app/runner.h"
 #include "engine/prefs.h"
 
-#if __has_include("persistence/save_tool.h")
+#if defined(FR_HAS_PERSISTENCE) && __has_include("persistence/save_tool.h")
 #include "persistence/save_tool.h"
 #define FR_HAS_SAVE_TOOL 1
 #endif

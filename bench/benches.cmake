@@ -1,5 +1,5 @@
-fr_bench(frame_bench SOURCES frame_bench.cpp DEPS engine)
-fr_bench(tween_bench SOURCES tween_bench.cpp DEPS engine)
-fr_bench(signal_bench SOURCES signal_bench.cpp DEPS framework_injection engine)
+fr_bench(frame_bench SOURCES frame_bench.cpp DEPS engine COUNT_ALLOCATIONS)
+fr_bench(tween_bench SOURCES tween_bench.cpp DEPS engine COUNT_ALLOCATIONS)
+fr_bench(signal_bench SOURCES signal_bench.cpp DEPS framework_injection engine COUNT_ALLOCATIONS)
 fr_bench(physics_bench SOURCES physics_bench.cpp DEPS engine)
 fr_bench(save_bench SOURCES save_bench.cpp DEPS persistence)

@@ -3,6 +3,8 @@
 // Also counts heap allocations per frame (the target is none).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,19 +13,6 @@
 #include "engine/register_types.h"
 #include "engine/scene_object.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacement of the global allocation functions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,9 +59,9 @@ void BM_EngineFrame(benchmark::State& state) {
   World w;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     w.engine.Frame(1 / 60.0f);
-    allocations += g_allocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     ++frames;
   }
   state.counters["ns_per_hook"] =

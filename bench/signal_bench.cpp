@@ -3,6 +3,8 @@
 // the same run; heap allocations per fire are counted (the target is none).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/alloc_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -18,19 +20,6 @@
 #include "framework/injection/register_types.h"
 #include "framework/injection/signal_bus.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacement of the global allocation functions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,13 +65,13 @@ void BM_SignalBusFire(benchmark::State& state) {
   Score s;
   s.points = 1;
   bus.Fire(s);  // the channel exists from here on
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     bus.Fire(s);
     benchmark::ClobberMemory();
   }
   state.counters["allocs_per_fire"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
   PerSubscriber(state);
 }
 BENCHMARK(BM_SignalBusFire)->Arg(1)->Arg(10);

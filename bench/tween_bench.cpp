@@ -4,6 +4,8 @@
 // manager step once the tweens run (the target is none).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/alloc_counter.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -18,19 +20,6 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacement of the global allocation functions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -65,11 +54,11 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
   double managerNs = 0, handNs = 0;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::AllocationCount();
     const auto t0 = Clock::now();
     manager.Step(kDt);
     const auto t1 = Clock::now();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::AllocationCount() - before;
     for (HandTween& h : hand) {
       h.elapsed += kDt;
       if (h.elapsed >= 2 * kDuration) h.elapsed -= 2 * kDuration;

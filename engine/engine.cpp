@@ -214,30 +214,26 @@ void CopySettings(const Component& from, Component& to, const CopyContext& ctx) 
 }  // namespace
 
 SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
-  if (!_scene) return nullptr;
-  Scene& scene = *_scene;
-  CopyContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-  scene.BeginBuilding();
-  SceneObject* root = CopyTree(scene, original, parent, ctx, pairs);
-  for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
-  root->RefreshActiveInHierarchy();
-  scene.EndBuilding();
-  lifecycle::Activate(*root);
-  return root;
+  return InstantiateCopy(original, parent, nullptr, nullptr);
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                                  SceneObject* parent) {
+  return InstantiateCopy(original, parent, &position, &rotation);
+}
+
+SceneObject* Engine::InstantiateCopy(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                                     const Quat* rotation) {
   if (!_scene) return nullptr;
   Scene& scene = *_scene;
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
   scene.BeginBuilding();
   SceneObject* root = CopyTree(scene, original, parent, ctx, pairs);
+  // Settings after every object exists, so references into the subtree find their copies.
   for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
-  root->GetTransform().SetPosition(position);
-  root->GetTransform().SetRotation(rotation);
+  if (position) root->GetTransform().SetPosition(*position);
+  if (rotation) root->GetTransform().SetRotation(*rotation);
   root->RefreshActiveInHierarchy();
   scene.EndBuilding();
   lifecycle::Activate(*root);

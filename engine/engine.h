@@ -125,6 +125,8 @@ class Engine {
   void EndOfFrame();
   void ProcessDestroyQueue();
   bool DoLoad(const std::filesystem::path& file, int buildIndex);
+  SceneObject* InstantiateCopy(const SceneObject& original, SceneObject* parent, const Vec3* position,
+                               const Quat* rotation);
 
   EngineConfig _config;
   std::shared_ptr<IFileSystem> _fs;
