@@ -94,8 +94,8 @@ ClockParts Split(float num) {
 
 // "{0:00}": at least two digits, the sign in front of the padding (-5 gives -05).
 std::string Pad2(int64_t v) {
-  if (v < 0) return "-" + Pad2(-v);
-  return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  return fmt::format("{}{:02}", v < 0 ? "-" : "", magnitude);
 }
 
 }  // namespace
