@@ -269,7 +269,7 @@ void PhysicsWorld::ResolveSolids() {
       _grid.Query(moved.Bounds(), [&](uint32_t xid) {
         const Proxy* x = Live(xid);
         if (!x || xid == id || x->isTrigger || x->object == p.object) return;
-        Vec3 n;
+        Vec3 n(0.0f);
         float depth;
         if (!Penetration(moved, x->shape, n, depth)) return;
         push += n * depth;
