@@ -12,7 +12,7 @@ endfunction()
 fr_layer(platform_sdk platform/sdk DEPS engine)
 fr_layer(utils utils DEPS engine)
 fr_layer(persistence persistence DEPS engine)
-fr_layer(framework_injection framework/injection DEPS engine)
+fr_layer(framework_injection framework/injection DEPS utils engine)
 # services, levels, runtime and ui link only the layers below them that are already built.
 fr_existing_targets(_services_deps framework_injection engine)
 fr_layer(services services DEPS ${_services_deps})

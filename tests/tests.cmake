@@ -1,5 +1,5 @@
 # Test binaries, one per source folder. A binary is skipped while a library it needs is absent.
-fr_test(engine_tests engine DEPS engine)
+fr_test(engine_tests engine DEPS engine LABELS threads)
 fr_test(engine_features_tests engine_features DEPS engine)
 fr_test(platform_sdk_tests platform_sdk DEPS platform_sdk)
 fr_test(platform_tests platform DEPS platform)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/scene.h"
 
 class SceneObjectUtils {
  public:
@@ -13,10 +14,15 @@ class SceneObjectUtils {
   // polymorphic type a component can be cast to. A new list each call.
   template <class T>
   static std::vector<T*> Find() {
-    std::vector<T*> out;
     engine::Engine* e = engine::Engine::CurrentOrNull();
-    if (!e || !e->HasScene()) return out;
-    for (const auto& root : e->ActiveScene().Roots()) Collect(*root, out);
+    if (!e || !e->HasScene()) return {};
+    return Find<T>(e->ActiveScene());
+  }
+  // The same in a given scene (the injection container asks for its own scene).
+  template <class T>
+  static std::vector<T*> Find(const engine::Scene& scene) {
+    std::vector<T*> out;
+    for (const auto& root : scene.Roots()) Collect(*root, out);
     return out;
   }
 

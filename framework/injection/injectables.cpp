@@ -2,7 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "framework/injection/scene_object_utils.h"
+#include "utils/scene_object_utils.h"
 #include "framework/injection/signal_bus.h"
 #include "framework/injection/single_mono.h"
 
@@ -17,7 +17,7 @@ std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesOb
           "SingleMono {} on '{}' must not be placed in the services object; use a plain component there instead",
           c->Descriptor().name, c->Name());
   }
-  for (SingleMono* s : injection::SceneObjectUtils::Find<SingleMono>(servicesObject.GetScene()))
+  for (SingleMono* s : SceneObjectUtils::Find<SingleMono>(servicesObject.GetScene()))
     out.push_back(Injectable{engine::Handle<engine::Component>(s), {}});
   if (bus) out.push_back(Injectable{{}, std::any(bus)});
   return out;
