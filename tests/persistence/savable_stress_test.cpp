@@ -42,14 +42,15 @@ class CheckingFile final : public IFileInterface {
     return _last;
   }
 
-  static int32_t ValueFor(uint16_t id, int32_t round) { return id * 100000 + round; }
+  // The id sits in the low bits, so any number of rounds keeps it readable (ids are below 64).
+  static int32_t ValueFor(uint16_t id, int32_t round) { return round * 64 + id; }
 
  private:
   static bool Consistent(const DataSource& d) {
     if (d.IntIds.size() != d.CountInts || d.Ints.size() != d.CountInts) return false;
     if (d.StringIds.size() != d.CountString || d.Strings.size() != d.CountString) return false;
     for (size_t i = 0; i < d.IntIds.size(); ++i) {
-      if (d.Ints[i] / 100000 != d.IntIds[i]) return false;
+      if (d.Ints[i] % 64 != d.IntIds[i]) return false;
     }
     for (size_t i = 0; i < d.StringIds.size(); ++i) {
       if (d.Strings[i] != std::to_string(d.StringIds[i])) return false;
