@@ -25,6 +25,7 @@ struct MeshDraw {
   PrimitiveShape shape;
   engine::Mat4 model{1};
   engine::Color color;
+  bool lit = true;  // sprites and sparks are flat
 };
 
 struct Vertex2D {

@@ -26,11 +26,13 @@ constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uToLight;
+uniform float uLit;
 out vec4 outColor;
 void main() {
   // Both faces lit alike: primitives are drawn without culling, whatever their winding.
   float diffuse = abs(dot(normalize(vNormal), uToLight));
-  outColor = vec4(uColor.rgb * (0.45 + 0.55 * diffuse), uColor.a);
+  float light = mix(1.0, 0.45 + 0.55 * diffuse, uLit);
+  outColor = vec4(uColor.rgb * light, uColor.a);
 })";
 
 constexpr const char* kOverlayVertex = R"(#version 330 core
@@ -100,7 +102,7 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 
 struct GlRenderer::Gpu {
   GLuint meshProgram = 0, overlayProgram = 0;
-  GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uToLight = -1, uScreen = -1, uAtlas = -1;
+  GLint uMvp = -1, uNormalMatrix = -1, uColor = -1, uToLight = -1, uLit = -1, uScreen = -1, uAtlas = -1;
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
@@ -139,6 +141,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error)
   gpu->uNormalMatrix = glGetUniformLocation(gpu->meshProgram, "uNormalMatrix");
   gpu->uColor = glGetUniformLocation(gpu->meshProgram, "uColor");
   gpu->uToLight = glGetUniformLocation(gpu->meshProgram, "uToLight");
+  gpu->uLit = glGetUniformLocation(gpu->meshProgram, "uLit");
   gpu->uScreen = glGetUniformLocation(gpu->overlayProgram, "uScreen");
   gpu->uAtlas = glGetUniformLocation(gpu->overlayProgram, "uAtlas");
 
@@ -218,6 +221,7 @@ void GlRenderer::Draw(const FrameDrawList& list) {
     glUniformMatrix4fv(g.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix3fv(g.uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(g.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
+    glUniform1f(g.uLit, d.lit ? 1.0f : 0.0f);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
   }

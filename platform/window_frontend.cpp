@@ -14,13 +14,17 @@
 
 namespace platform {
 
+static bool RealVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x || !*x) && (!wayland || !*wayland)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool real = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+  const bool real = RealVideoDriver();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
@@ -51,6 +55,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   if (!window.Open(options.title, options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
                    error)) {
     engine::Log::ErrorF("Cannot open the game window: {}", error);
+    return 1;
+  }
+  // SDL falls back to an offscreen driver without a display; a window nobody sees would run
+  // until killed.
+  if (!RealVideoDriver()) {
+    engine::Log::Error("Cannot open the game window: no display (set DISPLAY or WAYLAND_DISPLAY)");
     return 1;
   }
   GlRenderer renderer;

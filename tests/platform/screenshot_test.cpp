@@ -108,3 +108,13 @@ TEST(GlRendererTest, MeshesAreLitAndTheOverlayLiesOnTop) {
   const auto clear = platform::DefaultCamera(80, 120).clear;
   EXPECT_NEAR(at(75, 5)[2], clear.b * 255, 2);
 }
+
+TEST_F(ScreenshotTest, TheWindowRefusesToRunWithoutADisplay) {
+  if (platform::DisplayAvailable()) GTEST_SKIP() << "a display is available";
+  engine->NewEmptyScene("Menu");
+  platform::WindowOptions options;
+  options.maxFrames = 1;
+  EXPECT_EQ(platform::RunWindow(*engine, options), 1);
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Cannot open the game window"));
+  EXPECT_EQ(engine->GetTime().frameCount, 0u);
+}
