@@ -1,6 +1,18 @@
 #include "utils/rigidbody_extension_methods.h"
 
+using engine::Quat;
 using engine::Vec3;
+
+namespace {
+
+// The turn composed on the side its frame asks for: after the rotation for the body's own axes,
+// before it for world axes (as Transform::Rotate does).
+void MoveRotationBy(engine::Rigidbody& rb, const Quat& turn, engine::Space relativeTo) {
+  const Quat current = rb.Rotation();
+  rb.MoveRotation(relativeTo == engine::Space::Self ? current * turn : turn * current);
+}
+
+}  // namespace
 
 void RigidbodyExtensionMethods::ChangeDirection(Rigidbody& rb, const Vec3& direction) {
   rb.velocity = direction * glm::length(rb.velocity);
@@ -19,13 +31,11 @@ void RigidbodyExtensionMethods::Rotate(Rigidbody& rb, float xAngle, float yAngle
 }
 
 void RigidbodyExtensionMethods::Rotate(Rigidbody& rb, const Vec3& eulerAngles, Space relativeTo) {
-  const Vec3 angles = relativeTo == Space::Self ? rb.Rotation() * eulerAngles : eulerAngles;
-  rb.MoveRotation(rb.Rotation() * engine::EulerToQuat(angles));
+  MoveRotationBy(rb, engine::EulerToQuat(eulerAngles), relativeTo);
 }
 
 void RigidbodyExtensionMethods::Rotate(Rigidbody& rb, const Vec3& axis, float angle, Space relativeTo) {
-  Vec3 worldAxis = relativeTo == Space::Self ? rb.Rotation() * axis : axis;
   // A zero axis is no turn (normalising it would give NaN).
-  if (glm::length(worldAxis) < 1e-6f) return;
-  rb.MoveRotation(rb.Rotation() * engine::AngleAxis(angle, worldAxis));
+  if (glm::length(axis) < 1e-6f) return;
+  MoveRotationBy(rb, engine::AngleAxis(angle, axis), relativeTo);
 }

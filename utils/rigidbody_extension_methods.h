@@ -19,8 +19,8 @@ class RigidbodyExtensionMethods {
   static void FreezeRotation(Rigidbody& rigidbody);  // 112
   static void FreezeAll(Rigidbody& rigidbody);       // 126
 
-  // Turns through the physics step's kinematic move to rotation * the turn. Relative to the
-  // body itself, the angles or axis are first taken from its local axes into world axes.
+  // Turns through the physics step's kinematic move: about the body's own axes (Self) or about
+  // the world's (World), with the same result as Transform::Rotate on its object.
   static void Rotate(Rigidbody& rigidbody, float xAngle, float yAngle, float zAngle, Space relativeTo = Space::Self);
   static void Rotate(Rigidbody& rigidbody, const engine::Vec3& eulerAngles, Space relativeTo = Space::Self);
   static void Rotate(Rigidbody& rigidbody, const engine::Vec3& axis, float angle, Space relativeTo = Space::Self);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -113,14 +116,15 @@ TEST_F(PhysicsHelpersTest, FreezesReplaceTheWholeMask) {
   EXPECT_EQ(rb->constraints, 126);
 }
 
-TEST_F(PhysicsHelpersTest, RotateMovesThroughTheNextPhysicsStep) {
+TEST_F(PhysicsHelpersTest, RotateTurnsAboutTheAxesItNamesAtTheNextPhysicsStep) {
   struct Case {
     engine::Space space;
     Vec3 wantUp;
   };
-  // A body turned 90 degrees about y, turned 90 degrees more about x. Relative to itself, x is
-  // first taken into world axes (world -z), then composed onto the rotation.
-  for (const Case& c : {Case{engine::Space::Self, Vec3(0, 0, -1)}, Case{engine::Space::World, Vec3(1, 0, 0)}}) {
+  // A body turned 90 degrees about y, turned 90 degrees more about x: its own x is world -z,
+  // which tips its up toward world +x; world x tips it toward +z.
+  for (const Case& c : {Case{engine::Space::Self, Vec3(1, 0, 0)}, Case{engine::Space::World, Vec3(0, 0, 1)}}) {
+    SCOPED_TRACE(c.space == engine::Space::Self ? "self" : "world");
     engine->NewEmptyScene();
     auto* rb = Make("Body", Vec3(0), Vec3(0, 90, 0))->AddComponent<engine::Rigidbody>();
     rb->isKinematic = true;
@@ -128,14 +132,45 @@ TEST_F(PhysicsHelpersTest, RotateMovesThroughTheNextPhysicsStep) {
     ExpectNear(rb->GetTransform().Up(), Vec3(0, 1, 0));  // applied at the next physics step
     Frames(2, 0.02f);
     ExpectNear(rb->GetTransform().Up(), c.wantUp, 1e-3f);
-
-    engine->NewEmptyScene();
-    rb = Make("Body", Vec3(0), Vec3(0, 90, 0))->AddComponent<engine::Rigidbody>();
-    rb->isKinematic = true;
-    RigidbodyExtensionMethods::Rotate(*rb, 90, 0, 0, c.space);  // the Euler form agrees
-    Frames(2, 0.02f);
-    ExpectNear(rb->GetTransform().Up(), c.wantUp, 1e-3f);
   }
+}
+
+TEST_F(PhysicsHelpersTest, RotateAgreesWithTheTransformsOwnRotate) {
+  const Vec3 start(20, 90, 10);
+  const Vec3 euler(30, -45, 60);
+  const Vec3 axis(1, 2, -1);
+  for (engine::Space space : {engine::Space::Self, engine::Space::World}) {
+    SCOPED_TRACE(space == engine::Space::Self ? "self" : "world");
+    for (int form = 0; form < 3; ++form) {
+      SCOPED_TRACE(form);
+      engine->NewEmptyScene();
+      engine::Transform& reference = Make("Reference", Vec3(5, 0, 0), start)->GetTransform();
+      auto* rb = Make("Body", Vec3(0), start)->AddComponent<engine::Rigidbody>();
+      rb->isKinematic = true;
+      if (form == 0) {
+        RigidbodyExtensionMethods::Rotate(*rb, euler, space);
+        reference.Rotate(euler, space);
+      } else if (form == 1) {
+        RigidbodyExtensionMethods::Rotate(*rb, euler.x, euler.y, euler.z, space);
+        reference.Rotate(euler, space);
+      } else {
+        RigidbodyExtensionMethods::Rotate(*rb, axis, 75, space);
+        reference.Rotate(axis, 75, space);
+      }
+      Frames(2, 0.02f);
+      ExpectNear(rb->GetTransform().Forward(), reference.Forward(), 1e-3f);
+      ExpectNear(rb->GetTransform().Up(), reference.Up(), 1e-3f);
+    }
+  }
+}
+
+TEST_F(PhysicsHelpersTest, RotateAboutAZeroAxisLeavesTheBodyAsItIs) {
+  auto* rb = Make("Body", Vec3(0), Vec3(0, 90, 0))->AddComponent<engine::Rigidbody>();
+  rb->isKinematic = true;
+  RigidbodyExtensionMethods::Rotate(*rb, Vec3(0), 90);
+  Frames(2, 0.02f);
+  ExpectNear(rb->GetTransform().Forward(), Vec3(1, 0, 0));
+  EXPECT_FALSE(std::isnan(rb->GetTransform().Up().x));
 }
 
 }  // namespace
