@@ -1,0 +1,11 @@
+#pragma once
+// Shortcuts on materials.
+#include "engine/render/material.h"
+
+class MaterialExtensionMethods {
+ public:
+  MaterialExtensionMethods() = delete;
+  // Keeps the main colour and replaces its alpha with the larger of alpha and 0: negative values
+  // (and NaN) become 0, values above 1 stay as they are.
+  static void SetAlpha(engine::Material& material, float alpha);
+};
