@@ -1,7 +1,6 @@
 #include "ui/click_tutoral_ui.h"
 
 #include "engine/log.h"
-#include "engine/registry.h"
 #include "framework/injection/marks.h"
 
 void ClickTutoralUi::Describe(engine::ClassBuilder<ClickTutoralUi>& c) {
@@ -52,23 +51,13 @@ void ClickTutoralUi::StopAnimation() {
 }
 
 void ClickTutoralUi::SetAnimationOn(bool on) {
-  engine::SceneObject* object = _animator1.Get();
-  if (!object) {
+  engine::Animator* animator = _animator1.Get();
+  if (!animator) {
     engine::Log::ErrorF("ClickTutoralUi on '{}' has no _animator1", Name());
     return;
   }
   // Off: the animator, then its object; on: the object, then the animator.
-  engine::Component* animator = Animator();
-  if (!on && animator) animator->SetEnabled(false);
-  object->SetActive(on);
-  if (on && animator) animator->SetEnabled(true);
-}
-
-engine::Component* ClickTutoralUi::Animator() {
-  if (!_animatorLookedUp) {
-    _animatorLookedUp = true;
-    const engine::ClassDescriptor* type = engine::Registry::Find("Animator");
-    if (engine::SceneObject* object = _animator1.Get(); type && object) _animator = object->GetComponent(*type);
-  }
-  return _animator.Get();
+  if (!on) animator->SetEnabled(false);
+  animator->GetSceneObject().SetActive(on);
+  if (on) animator->SetEnabled(true);
 }

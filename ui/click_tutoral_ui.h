@@ -4,6 +4,7 @@
 // a second later; a new start within that half second starts the wait again.
 #include <string_view>
 
+#include "engine/animation/animator.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -37,14 +38,10 @@ class ClickTutoralUi final : public InjectedMono {
   // Hides the overlay and the animation; a wait still pending is left to run.
   void StopAnimation();
   void SetAnimationOn(bool on);
-  engine::Component* Animator();
 
   engine::Handle<engine::RectTransform> _view;
-  // The animator's object. The tree has no animator component yet: the one on this object whose
-  // class is registered as "Animator" is switched with it once that class exists.
-  engine::Handle<engine::SceneObject> _animator1;
+  // The tap animation; its object is switched on and off with it.
+  engine::Handle<engine::Animator> _animator1;
   engine::Handle<WaitSystem> _waitSystem;  // In
   engine::RoutineHandle _waitRoutine;
-  engine::Handle<engine::Component> _animator;
-  bool _animatorLookedUp = false;
 };

@@ -2,6 +2,7 @@
 // position signal whether shown or not.
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/click_tutoral_ui.h"
 
@@ -22,8 +23,14 @@ class TutorialTest : public LevelUiTest {
   }
   void Start() { Bus().Fire(Show{{}, true}); }
   void Stop() { Bus().Fire(Show{{}, false}); }
-  // Whether the animation's object is switched on (its own flag: it sits under the overlay).
-  bool Animating() { return Object(kHand).ActiveSelf(); }
+  engine::Animator& HandAnimator() { return Get<engine::Animator>(kHand); }
+  // Whether the animation is switched on: its object (its own flag: it sits under the overlay)
+  // and the animator. The two must always agree.
+  bool Animating() {
+    const bool objectOn = Object(kHand).ActiveSelf();
+    EXPECT_EQ(HandAnimator().Enabled(), objectOn) << "the animator and its object disagree";
+    return objectOn;
+  }
   engine::Vec2 OverlayPosition() {
     return static_cast<engine::RectTransform&>(Object(kOverlay).GetTransform()).AnchoredPosition();
   }
@@ -88,6 +95,19 @@ TEST_F(TutorialTest, APositionSignalPlacesTheOverlayShownOrHidden) {
   EXPECT_EQ(OverlayPosition(), engine::Vec2(-10, 20));
   Seconds(0.5f);
   EXPECT_TRUE(Animating());
+}
+
+TEST_F(TutorialTest, TheTapAnimationPlaysOnlyWhileSwitchedOn) {
+  Load();
+  Start();
+  Seconds(0.5f);
+  ASSERT_TRUE(Animating());
+  Seconds(1.3f);  // two passes of the prefab's 0.6 s tap
+  const int passes = HandAnimator().TransitionCount();
+  EXPECT_GE(passes, 2);
+  Stop();
+  Seconds(1.3f);
+  EXPECT_EQ(HandAnimator().TransitionCount(), passes);
 }
 
 TEST_F(LevelUiTest, TutorialPrefabInstantiatesCleanly) {
