@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/check.h"
+#include "app/frontend.h"
 #include "app/runner.h"
 #include "engine/prefs.h"
 
@@ -17,12 +18,6 @@
 
 namespace app {
 namespace {
-
-std::filesystem::path UserDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "fortune-run";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/fortune-run";
-  return std::filesystem::current_path() / "fortune-run-data";
-}
 
 int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out) {
   engine::PreferenceStore store(dataDir / "prefs.json", nullptr);
@@ -48,10 +43,21 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     c->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
     c->add_flag("--quiet", run.quiet, "no log lines on standard error");
   };
-  auto* play = cli.add_subcommand("play", "play in a window (headless autoplay until the window exists)");
+  auto* play = cli.add_subcommand("play", "play in a window (headless when there is no display)");
   addRunOptions(play);
   auto* autoplay = cli.add_subcommand("autoplay", "run headless at a fixed frame time");
   addRunOptions(autoplay);
+  auto* shot = cli.add_subcommand("screenshot", "render one frame of a scene at a game time to a PNG, offscreen");
+  ScreenshotRequest shotRequest;
+  std::string shotOut;
+  shot->add_option("--out", shotOut, "the PNG file to write")->required();
+  shot->add_option("--scene", run.scene, "build index or scene file");
+  shot->add_option("--at", shotRequest.atSeconds, "game time in seconds of the frame")->check(CLI::NonNegativeNumber);
+  shot->add_option("--size", shotRequest.size, "WIDTHxHEIGHT in pixels (default 540x960)");
+  shot->add_option("--seed", run.seed, "seed of the global random generator");
+  shot->add_option("--data-dir", dataDir, "data folder (default: a fresh temporary one)");
+  shot->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
+  shot->add_flag("--quiet", run.quiet, "no log lines on standard error");
   auto* check = cli.add_subcommand("check", "load every scene of the build and report problems");
   auto* prefs = cli.add_subcommand("prefs", "print the preference store, key=value sorted by key");
   std::string prefsDir;
@@ -67,7 +73,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   run.assetsDir = assets;
 
   if (*check) return RunCheck(assets, out);
-  if (*prefs) return PrintPrefs(prefsDir.empty() ? UserDataDir() : std::filesystem::path(prefsDir), out);
+  if (*prefs) return PrintPrefs(prefsDir.empty() ? PlayerDataFolder() : std::filesystem::path(prefsDir), out);
   if (*save) {
 #ifdef FR_HAS_SAVE_TOOL
     return SaveToolMain(save->remaining(), out, err);
@@ -80,11 +86,16 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     run.dataDir = dataDir;
     return RunHeadless(run, out).exitCode;
   }
-  // play (also the default): the window is not part of this build yet, so run headless on the
-  // player's own data folder.
-  err << "No window frontend in this build; running headless instead\n";
-  run.dataDir = dataDir.empty() ? UserDataDir() : std::filesystem::path(dataDir);
-  return RunHeadless(run, out).exitCode;
+  if (*shot) {
+    shotRequest.run = run;
+    shotRequest.run.dataDir = dataDir;
+    shotRequest.out = shotOut;
+    return RunScreenshot(shotRequest, out, err);
+  }
+  // play, also the default
+  run.dataDir = dataDir;
+  const bool framesGiven = play->count("--frames") > 0;
+  return RunPlay(run, framesGiven ? run.frames : 0, out, err);
 }
 
 }  // namespace app

@@ -21,6 +21,34 @@ std::filesystem::path MakeTempDataDir() {
   return dir;
 }
 
+std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
+                                             std::ostream& out) {
+  RegisterAllTypes();
+  engine::EngineConfig config;
+  config.assetsDir = options.assetsDir;
+  config.dataDir = dataDir;
+  config.seed = options.seed;
+  auto eng = std::make_unique<engine::Engine>(config);
+  InstallServices(*eng, dataDir);
+
+  std::string buildError;
+  if (auto build = engine::BuildList::Load(options.assetsDir, buildError)) {
+    eng->SetBuild(std::move(*build));
+  } else {
+    engine::Log::Warning(buildError);
+  }
+  int index = -1;
+  const auto& s = options.scene;
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+  const bool isIndex = ec == std::errc() && ptr == s.data() + s.size();
+  const bool loaded = isIndex ? eng->LoadSceneNow(index) : eng->LoadSceneNow(std::filesystem::path(s));
+  if (!loaded) {
+    out << fmt::format("The scene {} could not be loaded; see the errors above\n", s);
+    return nullptr;
+  }
+  return eng;
+}
+
 RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
   RunResult result;
   const auto dataDir = options.dataDir.empty() ? MakeTempDataDir() : options.dataDir;
@@ -42,39 +70,16 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     script = std::move(*loaded);
   }
 
-  RegisterAllTypes();
-  {
-    engine::EngineConfig config;
-    config.assetsDir = options.assetsDir;
-    config.dataDir = dataDir;
-    config.seed = options.seed;
-    engine::Engine eng(config);
-    InstallServices(eng, dataDir);
-
-    std::string buildError;
-    if (auto build = engine::BuildList::Load(options.assetsDir, buildError)) {
-      eng.SetBuild(std::move(*build));
-    } else {
-      engine::Log::Warning(buildError);
+  if (auto eng = StartSession(options, dataDir, out)) {
+    for (int f = 0; f < options.frames; ++f) {
+      script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
+      eng->Frame(options.frameTime);
+      ++result.framesRun;
     }
-
-    int index = -1;
-    const auto& s = options.scene;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
-    const bool isIndex = ec == std::errc() && ptr == s.data() + s.size();
-    const bool loaded = isIndex ? eng.LoadSceneNow(index) : eng.LoadSceneNow(std::filesystem::path(s));
-    if (!loaded) {
-      out << fmt::format("The scene {} could not be loaded; see the errors above\n", s);
-      result.exitCode = 1;
-    } else {
-      for (int f = 0; f < options.frames; ++f) {
-        script.Feed(eng.GetInput(), eng.GetTime().unscaledTime);
-        eng.Frame(options.frameTime);
-        ++result.framesRun;
-      }
-      result.finalBuildIndex = eng.ActiveBuildIndex();
-      result.finalScene = eng.HasScene() ? eng.ActiveScene().Name() : "";
-    }
+    result.finalBuildIndex = eng->ActiveBuildIndex();
+    result.finalScene = eng->HasScene() ? eng->ActiveScene().Name() : "";
+  } else {
+    result.exitCode = 1;
   }
   result.errors = capture.Count(engine::LogLevel::Error);
   result.warnings = capture.Count(engine::LogLevel::Warning);

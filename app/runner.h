@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <memory>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -29,6 +34,12 @@ struct RunResult {
 };
 
 RunResult RunHeadless(const RunOptions& options, std::ostream& out);
+
+// What the window and the screenshot need: an engine with the services installed, the build
+// set and the first scene loaded.
+// Nothing (with the reason written to out) when the input script or the scene is bad.
+std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
+                                             std::ostream& out);
 
 // A new empty folder under the system's temporary folder.
 std::filesystem::path MakeTempDataDir();

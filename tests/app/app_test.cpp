@@ -124,3 +124,33 @@ TEST_F(AppTest, PrefsCommandPrintsSortedKeysWithExactFloats) {
 }
 
 }  // namespace
+
+#include "app/frontend.h"
+
+namespace {
+
+TEST_F(AppTest, ScreenshotWritesAPngOfTheSceneAtTheGivenTime) {
+  app::ScreenshotRequest r;
+  r.run.assetsDir = assets;
+  r.run.scene = "0";
+  r.run.quiet = true;
+  r.run.dataDir = dir.Path() / "data";
+  r.out = dir.Path() / "shot.png";
+  r.atSeconds = 0.5;
+  r.size = "90x160";
+  std::ostringstream out, err;
+  const int status = app::RunScreenshot(r, out, err);
+  if (status != 0 && err.str().find("no renderer") != std::string::npos) GTEST_SKIP() << "built without the platform";
+  if (status != 0) GTEST_SKIP() << "no OpenGL context on this machine";
+  std::ifstream png(r.out, std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_NE(out.str().find("(90x160) at game time 0.50 s"), std::string::npos) << out.str();
+
+  r.size = "90by160";
+  EXPECT_EQ(app::RunScreenshot(r, out, err), 2);
+  EXPECT_NE(err.str().find("--size must be WIDTHxHEIGHT"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The player-facing subcommands: play in a window (headless when there is no display) and
+// render one frame to a PNG.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "app/runner.h"
+
+namespace app {
+
+// Plays in a window on the player's data folder (options.dataDir when given). Without a display
+// it says so and runs the headless runner instead.
+// The player's data folder: the platform's per-user folder, $XDG_DATA_HOME/fortune-run otherwise.
+std::filesystem::path PlayerDataFolder();
+
+// maxWindowFrames > 0 closes the window after that many frames (smoke runs).
+int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err);
+
+struct ScreenshotRequest {
+  RunOptions run;              // scene, seed, input script, assets
+  std::filesystem::path out;   // the PNG
+  double atSeconds = 0;        // game time of the frame
+  std::string size = "540x960";
+};
+int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace app
