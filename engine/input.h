@@ -41,6 +41,8 @@ class Input {
   bool GetKey(const std::string& key) const { return _keysHeld.contains(key); }
   bool GetKeyUp(const std::string& key) const { return _keysUp.contains(key); }
   bool AnyKeyDown() const { return !_keysDown.empty() || _down[0] || _down[1] || _down[2]; }
+  // Some key or pointer button is held in this frame (pressed now or earlier, not yet released).
+  bool AnyKey() const { return !_keysHeld.empty() || _held[0] || _held[1] || _held[2]; }
   int ScreenWidth() const { return _width; }
   int ScreenHeight() const { return _height; }
 

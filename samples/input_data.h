@@ -1,0 +1,8 @@
+#pragma once
+// The direction keys held in the current frame, as InputSystem reads them.
+struct InputData {
+  bool IsUp = false;
+  bool IsDown = false;
+  bool IsRight = false;
+  bool IsLeft = false;
+};

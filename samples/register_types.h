@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of the framework samples, so scene files can name them.
+void RegisterSamplesTypes();
