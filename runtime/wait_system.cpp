@@ -7,16 +7,17 @@
 
 namespace {
 
-// Step numbers: 0 before the first resumption, 1 while waiting, -1 when finished.
-class TimedWaitSteps final : public engine::IStepRoutine {
+// The two wait routines as explicit steps: the first step yields the wait, the second runs the
+// callback and ends. Step numbers: 0 before the first resumption, 1 while waiting, -1 finished.
+class WaitThenCallSteps final : public engine::IStepRoutine {
  public:
-  TimedWaitSteps(float seconds, WaitCallback callBack) : _seconds(seconds), _callBack(std::move(callBack)) {}
+  WaitThenCallSteps(engine::YieldInstruction wait, WaitCallback callBack)
+      : _wait(wait), _callBack(std::move(callBack)) {}
 
   bool MoveNext() override {
     switch (_step) {
       case 0:
-        _step = -1;
-        _current = engine::WaitForSeconds(_seconds);
+        _current = _wait;
         _step = 1;
         return true;
       case 1:
@@ -31,34 +32,7 @@ class TimedWaitSteps final : public engine::IStepRoutine {
 
  private:
   int _step = 0;
-  engine::YieldInstruction _current;
-  float _seconds;
-  WaitCallback _callBack;
-};
-
-class FrameWaitSteps final : public engine::IStepRoutine {
- public:
-  explicit FrameWaitSteps(WaitCallback callBack) : _callBack(std::move(callBack)) {}
-
-  bool MoveNext() override {
-    switch (_step) {
-      case 0:
-        // Waiting for nothing is a wait of one frame.
-        _current = engine::NextFrame();
-        _step = 1;
-        return true;
-      case 1:
-        _step = -1;
-        WaitSystem::ValidateAndInvokeCallBack(_callBack);
-        return false;
-      default:
-        return false;
-    }
-  }
-  engine::YieldInstruction Current() const override { return _current; }
-
- private:
-  int _step = 0;
+  engine::YieldInstruction _wait;
   engine::YieldInstruction _current = engine::NextFrame();
   WaitCallback _callBack;
 };
@@ -74,11 +48,12 @@ engine::RoutineHandle WaitSystem::WaitFrameRoutine(WaitCallback callBack) {
 }
 
 std::unique_ptr<engine::IStepRoutine> WaitSystem::WaitRoutine_internal(float seconds, WaitCallback callBack) {
-  return std::make_unique<TimedWaitSteps>(seconds, std::move(callBack));
+  return std::make_unique<WaitThenCallSteps>(engine::WaitForSeconds(seconds), std::move(callBack));
 }
 
 std::unique_ptr<engine::IStepRoutine> WaitSystem::WaitFrameRoutine_internal(WaitCallback callBack) {
-  return std::make_unique<FrameWaitSteps>(std::move(callBack));
+  // Waiting for nothing is a wait of one frame.
+  return std::make_unique<WaitThenCallSteps>(engine::NextFrame(), std::move(callBack));
 }
 
 void WaitSystem::ValidateAndInvokeCallBack(const WaitCallback& callBack) {
