@@ -40,7 +40,7 @@ TweenManager& TweenManager::Of(Engine& engine) {
   return *engine.GetSystem<TweenManager>();
 }
 
-Tween TweenManager::Create(const TweenSpec& spec) {
+Tween TweenManager::Create(const TweenRequest& request) {
   uint32_t slot;
   if (!_freeSlots.empty()) {
     slot = _freeSlots.back();
@@ -51,25 +51,25 @@ Tween TweenManager::Create(const TweenSpec& spec) {
     _callbacks.emplace_back();
   }
   Callbacks& cb = _callbacks[slot];
-  cb.getter = spec.getter;
-  cb.setter = spec.setter;
+  cb.getter = request.getter;
+  cb.setter = request.setter;
   Record r{};
   r.slot = slot;
-  r.kind = spec.kind;
+  r.kind = request.kind;
   // A shake's own curve already rises and fades; it runs linearly unless told otherwise.
-  r.ease = spec.kind == TweenKind::ShakeScale ? Ease::Linear : defaultEase;
-  r.axis = spec.axis;
-  r.fadeOut = spec.fadeOut;
-  r.vibrato = spec.vibrato;
-  r.duration = std::max(0.0f, spec.duration);
-  r.to = spec.to;
-  r.extra = spec.extra;
-  if (spec.kind == TweenKind::Rotation || spec.kind == TweenKind::LocalRotation)
-    r.to = FromQuat(EulerToQuat(Vec3(spec.to)));
-  if (spec.kind == TweenKind::ShakeScale) r.seed = static_cast<uint32_t>(_engine.GetRandom().Range(0, INT_MAX));
-  if (spec.target) {
+  r.ease = request.kind == TweenKind::ShakeScale ? Ease::Linear : defaultEase;
+  r.axis = request.axis;
+  r.fadeOut = request.fadeOut;
+  r.vibrato = request.vibrato;
+  r.duration = std::max(0.0f, request.duration);
+  r.to = request.to;
+  r.extra = request.extra;
+  if (request.kind == TweenKind::Rotation || request.kind == TweenKind::LocalRotation)
+    r.to = FromQuat(EulerToQuat(Vec3(request.to)));
+  if (request.kind == TweenKind::ShakeScale) r.seed = static_cast<uint32_t>(_engine.GetRandom().Range(0, INT_MAX));
+  if (request.target) {
     r.hasTarget = true;
-    r.target = spec.target;
+    r.target = request.target;
   }
   Slot& s = _slots[slot];
   s.used = true;

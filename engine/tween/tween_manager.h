@@ -39,7 +39,7 @@ enum class TweenKind : uint8_t {
 };
 
 // What a new tween is: its kind, its target and its end value (layout by kind in tween_manager.cpp).
-struct TweenSpec {
+struct TweenRequest {
   TweenKind kind = TweenKind::Float;
   Component* target = nullptr;
   float duration = 0;
@@ -60,7 +60,7 @@ class TweenManager : public EngineSystem {
   // Every new tween eases this way unless told otherwise (a project setting).
   Ease defaultEase = Ease::OutQuad;
 
-  Tween Create(const TweenSpec& spec);
+  Tween Create(const TweenRequest& request);
   // Stops every tween of target without completion callbacks (complete: targets are first
   // moved to their end values). Returns how many were stopped.
   int Kill(const Component& target, bool complete = false);

@@ -39,7 +39,7 @@ void Tween::Kill(bool complete) {
 namespace Tweens {
 namespace {
 Tween Make(Component& target, TweenKind kind, Vec4 to, float duration, uint8_t axis = 0) {
-  TweenSpec s;
+  TweenRequest s;
   s.kind = kind;
   s.target = &target;
   s.to = to;
@@ -62,7 +62,7 @@ Tween LocalRotate(Transform& t, const Vec3& euler, float d) {
   return Make(t, TweenKind::LocalRotation, Vec4(euler, 0), d);
 }
 Tween RotateAroundWorldAxis(Transform& t, const Vec3& axis, float degrees, float d) {
-  TweenSpec s;
+  TweenRequest s;
   s.kind = TweenKind::WorldAxisAdd;
   s.target = &t;
   s.duration = d;
@@ -72,7 +72,7 @@ Tween RotateAroundWorldAxis(Transform& t, const Vec3& axis, float degrees, float
 }
 Tween Scale(Transform& t, const Vec3& to, float d) { return Make(t, TweenKind::LocalScale, Vec4(to, 0), d); }
 Tween ShakeScale(Transform& t, float d, const Vec3& strength, int vibrato, float randomness, bool fadeOut) {
-  TweenSpec s;
+  TweenRequest s;
   s.kind = TweenKind::ShakeScale;
   s.target = &t;
   s.duration = d;
@@ -93,7 +93,7 @@ Tween AnchorPosY(RectTransform& r, float to, float d) {
 Tween FillAmount(Image& image, float to, float d) { return Make(image, TweenKind::FillAmount, Vec4(to, 0, 0, 0), d); }
 
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float d, Engine* engine) {
-  TweenSpec s;
+  TweenRequest s;
   s.kind = TweenKind::Float;
   s.duration = d;
   s.to = Vec4(to, 0, 0, 0);
