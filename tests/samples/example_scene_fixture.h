@@ -58,30 +58,11 @@ class ExampleSceneTest : public testing_support::EngineTest {
         << fmt::format("{}", fmt::join(log->Texts(engine::LogLevel::Error), "\n"));
   }
 
-  engine::SceneObject& Object(const std::string& path) {
-    engine::SceneObject* o = Scene().Find(path);
-    if (!o) ADD_FAILURE() << "no object " << path;
-    return *o;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) ADD_FAILURE() << "no " << T::TypeName << " on " << path;
-    return *c;
-  }
   Vec3 PositionOf(const std::string& path) { return Object(path).GetTransform().Position(); }
-  bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).GetText(); }
   SignalBus& Bus() { return MonoDI::Instance()->Signal(); }
 
   void Key(const std::string& key, bool down) { engine->GetInput().QueueKey(key, down); }
-  // A press and a release of the primary pointer, one frame each, at a screen pixel.
-  void Tap(Vec2 p) {
-    engine->GetInput().QueueButton(0, true, p);
-    Frames(1);
-    engine->GetInput().QueueButton(0, false, p);
-    Frames(1);
-  }
 
   std::string Errors() const { return fmt::format("{}", fmt::join(log->Texts(engine::LogLevel::Error), "\n")); }
 

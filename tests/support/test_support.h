@@ -11,6 +11,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 
 namespace testing_support {
 
@@ -43,6 +45,28 @@ class EngineTest : public ::testing::Test {
   engine::Scene& Scene() { return engine->ActiveScene(); }
   // Writes a file under the temporary assets folder and returns its path.
   std::filesystem::path WriteAsset(const std::string& relative, const std::string& text);
+
+  // Scene lookups that fail the test (not crash it) when the object or component is missing.
+  engine::SceneObject& Object(const std::string& path) {
+    engine::SceneObject* o = Scene().Find(path);
+    if (!o) ADD_FAILURE() << "no object " << path;
+    return *o;
+  }
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Object(path).GetComponent<T>();
+    if (!c) ADD_FAILURE() << "no " << T::TypeName << " on " << path;
+    return *c;
+  }
+  bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
+  // A press and a release of the primary pointer, one frame each, at a screen pixel (origin
+  // bottom-left).
+  void Tap(engine::Vec2 p) {
+    engine->GetInput().QueueButton(0, true, p);
+    Frames(1);
+    engine->GetInput().QueueButton(0, false, p);
+    Frames(1);
+  }
 
   TempDir temp;
   std::filesystem::path assets;

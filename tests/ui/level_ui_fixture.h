@@ -69,18 +69,6 @@ class LevelUiTest : public testing_support::EngineTest {
     return fmt::format(R"({{"prefab":"prefabs/{}.json","overrides":{}}})", name, overrides);
   }
 
-  engine::SceneObject& Object(const std::string& path) {
-    engine::SceneObject* o = Scene().Find(path);
-    if (!o) ADD_FAILURE() << "no object " << path;
-    return *o;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) ADD_FAILURE() << "no " << T::TypeName << " on " << path;
-    return *c;
-  }
-  bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).GetText(); }
 
   SignalBus& Bus() { return MonoDI::Instance()->Signal(); }
@@ -88,13 +76,6 @@ class LevelUiTest : public testing_support::EngineTest {
   // Game time passes in frames of 1/60 s; a little more than `seconds` have passed afterwards.
   void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0f)) + 1); }
 
-  // A press and a release of the primary pointer at a screen point (pixels, origin bottom-left).
-  void Tap(Vec2 p) {
-    engine->GetInput().QueueButton(0, true, p);
-    Frames(1);
-    engine->GetInput().QueueButton(0, false, p);
-    Frames(1);
-  }
 
   int Money() const { return engine->Prefs().GetInt("PlayerMoney", 0); }
 
