@@ -19,8 +19,8 @@ constexpr const char* kFail = "/Canvas/Finish/Fail/View";
 
 class FinishFlowTest : public LevelUiTest {
  protected:
-  void Load() {
-    LoadLevel("[" + Prefab("ui_finish") + "," + Prefab("ui_money_panel") + "]");
+  void Load(const std::string& finishOverrides = "[]") {
+    LoadLevel("[" + Prefab("ui_finish", finishOverrides) + "," + Prefab("ui_money_panel") + "]");
     Frames(1);
     sdk.calls->Take();
   }
@@ -86,6 +86,25 @@ TEST_F(FinishFlowTest, ALossReportsTheLevelAndPaysNothing) {
   EXPECT_FALSE(Shown(kSuccess));
   EXPECT_FALSE(Shown(std::string(kFail) + "/Earn"));
   EXPECT_EQ(TextOf(std::string(kFail) + "/Level"), "Level 3");
+}
+
+TEST_F(FinishFlowTest, EachResultWaitsItsOwnDelay) {
+  struct Case {
+    bool win;
+    float delay;
+    const char* view;
+  };
+  const Case cases[] = {{true, 0.5f, kSuccess}, {false, 3.0f, kFail}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.win ? "win" : "loss");
+    Load(R"([{"object":".","components":[{"type":"FinishLevelHandler",
+        "settings":{"_delayOnWin":0.5,"_delayOnLose":3.0}}]}])");
+    Bus().Fire(Result(c.win, 20, true));
+    Seconds(c.delay - 0.1f);
+    EXPECT_FALSE(Shown(c.view));
+    Seconds(0.1f);
+    EXPECT_TRUE(Shown(c.view));
+  }
 }
 
 TEST_F(FinishFlowTest, ASecondResultIsDroppedWithAWarning) {

@@ -33,7 +33,11 @@ TEST_F(StartMenuTest, ViewShowsOneFrameAfterTheStartAndOneTapStartsTheLevelOnce)
   Frames(1);
   EXPECT_TRUE(Shown("/Canvas/StartMenu/View"));
 
-  Tap(Vec2(300, 500));
+  engine->GetInput().QueueButton(0, true, Vec2(300, 500));
+  Frames(2);
+  EXPECT_EQ(counter->starts, 0) << "a press alone does not start; the release does";
+  engine->GetInput().QueueButton(0, false, Vec2(300, 500));
+  Frames(1);
   EXPECT_EQ(counter->starts, 1);
   EXPECT_FALSE(Object("/Canvas/StartMenu/View").ActiveSelf());
   EXPECT_FALSE(Object("/Canvas/StartMenu").ActiveSelf());
