@@ -3,6 +3,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -26,13 +29,15 @@ void Assign(engine::Component& to, const engine::FieldInfo& field, const std::ve
   field.assignObjects(to, objects);
 }
 
-// The Sub handlers of a class, its own first, then its bases'; a name seen once is not taken again.
+// The Sub handlers of a class, its own first, then its bases'. A base's handler that the class
+// lists again with the same name and record (an override) counts once; overloads taking other
+// records are handlers of their own.
 template <class F>
 void ForEachSub(const engine::ClassDescriptor& type, F&& f) {
-  std::set<std::string, std::less<>> seen;
+  std::set<std::pair<std::string_view, std::type_index>> seen;
   for (const engine::ClassDescriptor* d = &type; d; d = d->base)
     for (const engine::SubInfo& s : d->subs)
-      if (seen.insert(s.name).second) f(s);
+      if (seen.emplace(s.name, s.signalType).second) f(s);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class GeneralInstaller {
   // Find. Get, GetChild and Find are skipped once `to` has been destroyed.
   void Inject(engine::Component& to, const std::vector<Injectable>& injection) const;
   // Subscribes (unsubscribes) every Sub handler of `to`'s class, its own first, then those its
-  // bases describe; a handler a subclass lists again under the same name counts once.
+  // bases describe; a handler a subclass lists again under the same name and record counts once.
   void SubscribeSignals(SignalBus& signalBus, engine::Component& to) const;
   void UnSubscribeSignals(SignalBus& signalBus, engine::Component& to) const;
 

@@ -9,14 +9,17 @@
 std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesObject,
                                            const std::shared_ptr<SignalBus>& bus, bool reportMisplaced) {
   std::vector<Injectable> out;
+  const engine::Component* misplaced = nullptr;
   for (engine::Component* c : servicesObject.GetComponentsInChildren<engine::Component>(false)) {
     if (c->Descriptor().isTransform) continue;
     out.push_back(Injectable{engine::Handle<engine::Component>(c), {}});
-    if (reportMisplaced && dynamic_cast<SingleMono*>(c))
-      engine::Log::ErrorF(
-          "SingleMono {} on '{}' must not be placed in the services object; use a plain component there instead",
-          c->Descriptor().name, c->Name());
+    if (!misplaced && dynamic_cast<SingleMono*>(c)) misplaced = c;
   }
+  // One error for the services object, naming the first SingleMono found there.
+  if (reportMisplaced && misplaced)
+    engine::Log::ErrorF(
+        "SingleMono {} on '{}' must not be placed in the services object; use a plain component there instead",
+        misplaced->Descriptor().name, misplaced->Name());
   for (SingleMono* s : SceneObjectUtils::Find<SingleMono>(servicesObject.GetScene()))
     out.push_back(Injectable{engine::Handle<engine::Component>(s), {}});
   if (bus) out.push_back(Injectable{{}, std::any(bus)});

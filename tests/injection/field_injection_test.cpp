@@ -237,6 +237,22 @@ TEST_F(FieldInjectionTest, InjectablesAreServicesThenSingleMonosThenTheBus) {
   EXPECT_EQ(order, (std::vector<std::string>{"MonoDI", "FiSvcA", "FiOneSingle", "FiOneSingle", "bus"}));
 }
 
+TEST_F(FieldInjectionTest, SingleMonosInTheServicesObjectAreReportedOnce) {
+  engine::Registry::Of<OneSingle>();
+  WriteAsset("s.json", R"({"format":1,"name":"S","objects":[
+    {"name":"Services","components":[{"type":"MonoDI"},{"type":"FiOneSingle"}],
+     "children":[{"name":"Kid","components":[{"type":"FiOneSingle"}]}]}]})");
+  ASSERT_TRUE(engine->LoadSceneNow(assets / "s.json"));
+  size_t singles = 0;
+  for (const Injectable& i : MonoDI::Instance()->ToInject())
+    singles += i.component && i.component->Descriptor().name == "FiOneSingle";
+  ASSERT_EQ(singles, 4u) << "both collected twice: in the services object and scene-wide";
+  const auto errors = log->Texts(engine::LogLevel::Error);
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& e) { return e.find("must not be placed") != std::string::npos; }),
+            1);
+}
+
 // A component already destroyed keeps its lookups but still takes its In fields.
 std::string g_seenSvc, g_seenSelf;
 

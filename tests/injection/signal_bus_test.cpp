@@ -42,6 +42,32 @@ class Listener : public InjectedMono {
   void Fire(int points) { _signalBus->Fire(Finish{{}, points}); }
 };
 
+// Handlers sharing a name: overloads for other records are handlers of their own; a subclass
+// listing a base's handler again (an override) is subscribed once.
+class Overloaded : public InjectedMono {
+ public:
+  static constexpr std::string_view TypeName = "BusOverloaded";
+  static void Describe(engine::ClassBuilder<Overloaded>& c) {
+    c.Base<InjectedMono>();
+    c.Sub("On", static_cast<void (Overloaded::*)(Finish)>(&Overloaded::On));
+    c.Sub("On", static_cast<void (Overloaded::*)(Other)>(&Overloaded::On));
+  }
+  std::string label = "?";
+  virtual void On(Finish) { g_rec->Add(label + ".Finish"); }
+  void On(Other) { g_rec->Add(label + ".Other"); }
+};
+
+class Overriding : public Overloaded {
+ public:
+  static constexpr std::string_view TypeName = "BusOverriding";
+  static void Describe(engine::ClassBuilder<Overriding>& c) {
+    c.Base<Overloaded>();
+    c.Sub("On", static_cast<void (Overriding::*)(Finish)>(&Overriding::On));
+  }
+  using Overloaded::On;
+  void On(Finish) override { g_rec->Add(label + ".Finish (override)"); }
+};
+
 // Plain component for hand-made subscriptions.
 class Target : public engine::Component {
  public:
@@ -90,6 +116,23 @@ TEST_F(SignalBusTest, InjectedHandlersRunInCreationOrderWithOwnCopiesAndExactKey
   first->Fire(7);
   // B sees 7, not A's changed copy; OnAny(ISignal) is never called for a Finish.
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"A.OnFinish 7", "B.OnFinish 7"}));
+}
+
+TEST_F(SignalBusTest, OverloadsAreSubscribedEachAndOverridesOnce) {
+  MonoDI* di = Scene().CreateObject("Services")->AddComponent<MonoDI>();
+  auto add = [&]<class T>(std::string label, T*) {
+    engine::SceneObject* o = Scene().CreateObject(label);
+    o->SetActive(false);
+    o->AddComponent<T>()->label = std::move(label);
+    o->SetActive(true);
+  };
+  add("base", static_cast<Overloaded*>(nullptr));
+  add("derived", static_cast<Overriding*>(nullptr));
+  SignalBus& bus = MonoDI::Instance()->Signal();
+  ASSERT_EQ(MonoDI::Instance(), di);
+  bus.Fire(Finish{}).Fire(Other{});
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"base.Finish", "derived.Finish (override)", "base.Other",
+                                                 "derived.Other"}));
 }
 
 TEST_F(SignalBusTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
