@@ -113,8 +113,12 @@ std::string StringUtils::ToDateHourMinutes_Format1(float num) {
 std::string StringUtils::ToDateMinutes_Format1(float num) {
   const ClockParts c = Split(num);
   if (c.totalMinutes > 0 && c.totalMinutes < 1) return "1 minute";
-  // The general number form: up to 15 significant digits, no trailing zeros.
-  return fmt::format("{:.15g} minutes", c.totalMinutes);
+  // The general number form: up to 15 significant digits, no trailing zeros, and an exponent
+  // written "E-05" as the culture's number rules write it.
+  std::string number = fmt::format("{:.15g}", c.totalMinutes);
+  for (char& ch : number)
+    if (ch == 'e') ch = 'E';
+  return number + " minutes";
 }
 
 std::string StringUtils::ToDateFromSecondsOneLineWithSeconds(float num) {

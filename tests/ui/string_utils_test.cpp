@@ -103,7 +103,7 @@ TEST(StringUtilsDurations, MinutesInWords) {
   const std::vector<std::pair<float, const char*>> cases = {
       {0, "0 minutes"},    {59, "1 minute"},          {60, "1 minutes"},   {90, "1.5 minutes"},
       {120, "2 minutes"},  {100, "1.66666666666667 minutes"}, {0.0001f, "0 minutes"},  // rounds to 0 ms
-      {-30, "-0.5 minutes"},
+      {-30, "-0.5 minutes"},       {-0.001f, "-1.66666666666667E-05 minutes"},  // a tiny total in exponent form
   };
   for (const auto& [s, text] : cases) EXPECT_EQ(StringUtils::ToDateMinutes_Format1(s), text) << s;
 }
