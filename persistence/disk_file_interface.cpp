@@ -17,7 +17,12 @@ void DiskFileInterface::WriteBytes(const std::string& filePath, const std::vecto
 
 std::vector<uint8_t> DiskFileInterface::ReadBytes(const std::string& filePath) {
   const std::optional<std::string> content = _fileSystem->ReadAll(filePath);
-  if (!content) return {};
+  if (!content) {
+    // A file that is there but cannot be read is not a missing file: reading it as empty would
+    // let the next write replace the player's data.
+    if (_fileSystem->Exists(filePath)) throw std::runtime_error("could not read " + filePath);
+    return {};
+  }
   return std::vector<uint8_t>(content->begin(), content->end());
 }
 

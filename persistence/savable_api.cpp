@@ -13,17 +13,17 @@ SavableAPI::SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> f
   _savable = std::make_unique<SavableThread>(std::move(context), file, *this, pollInterval);
   try {
     _data = _savable->ReadFile(::DataSource{});
-  } catch (const SaveFileError& error) {
+  } catch (const std::exception& error) {
+    // Undecodable or unreadable: either way the file is moved out of the way first, so the first
+    // write of the empty store cannot replace the player's data.
+    const char* what = dynamic_cast<const SaveFileError*>(&error) ? "decoded" : "read";
     const std::string aside = file->SetAside(path);
     if (aside.empty()) {
-      engine::Log::WarningF("Save file {} could not be decoded ({}); starting empty", path, error.what());
+      engine::Log::WarningF("Save file {} could not be {} ({}); starting empty", path, what, error.what());
     } else {
-      engine::Log::WarningF("Save file {} could not be decoded ({}); kept aside as {}, starting empty", path,
+      engine::Log::WarningF("Save file {} could not be {} ({}); kept aside as {}, starting empty", path, what,
                             error.what(), aside);
     }
-    _data = ::DataSource{};
-  } catch (const std::exception& error) {
-    engine::Log::WarningF("Save file {} could not be read ({}); starting empty", path, error.what());
     _data = ::DataSource{};
   }
   _savable->StartAutoSave();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -78,6 +79,9 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
     data = save_file::Decode(file.ReadBytes(path), DataSource{});
   } catch (const SaveFileError& error) {
     err << "cannot decode " << path << ": " << error.what() << '\n';
+    return kFileError;
+  } catch (const std::exception& error) {
+    err << "cannot read " << path << ": " << error.what() << '\n';
     return kFileError;
   }
   const auto number = [](auto v) { return fmt::format("{}", v); };

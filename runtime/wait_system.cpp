@@ -57,10 +57,11 @@ std::unique_ptr<engine::IStepRoutine> WaitSystem::WaitFrameRoutine_internal(Wait
 }
 
 void WaitSystem::ValidateAndInvokeCallBack(const WaitCallback& callBack) {
+  // An absent function is the caller's fault, bound or not; the scheduler reports it as the
+  // routine's error.
+  if (!callBack.call) throw std::invalid_argument("the wait callback has no function");
   // Bound to no object, or its object is gone: nothing to call into.
   if (!callBack.target) return;
-  // An absent function is the caller's fault; the scheduler reports it as the routine's error.
-  if (!callBack.call) throw std::invalid_argument("the wait callback has no function");
   try {
     callBack.call();
   } catch (const std::exception& e) {

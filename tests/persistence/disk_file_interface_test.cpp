@@ -122,6 +122,22 @@ TEST_F(DiskStoreTest, MissingFileReadsEmptyAndWriteCreatesIt) {
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
+TEST_F(DiskStoreTest, AFileThatIsThereButUnreadableIsAnErrorNotAnEmptyFile) {
+  // Every read fails; only "store.bin" exists.
+  struct Unreadable final : engine::IFileSystem {
+    std::optional<std::string> ReadAll(const fs::path&) override { return std::nullopt; }
+    bool WriteAndFlush(const fs::path&, const std::string&) override { return false; }
+    bool Rename(const fs::path&, const fs::path&) override { return false; }
+    bool FlushFolder(const fs::path&) override { return false; }
+    bool Exists(const fs::path& p) override { return p == "store.bin"; }
+    bool Remove(const fs::path&) override { return false; }
+    bool CreateFolders(const fs::path&) override { return false; }
+  };
+  DiskFileInterface file(std::make_shared<Unreadable>());
+  EXPECT_THROW(file.ReadBytes("store.bin"), std::runtime_error);
+  EXPECT_TRUE(file.ReadBytes("missing.bin").empty());
+}
+
 TEST_F(DiskStoreTest, CorruptFilesAreKeptAsideWithoutOverwritingEarlierOnes) {
   const fs::path path = temp.Path() / "store.bin";
   const std::string broken = std::string(12, '\0') + std::string("\x01\x00\x7f", 3);

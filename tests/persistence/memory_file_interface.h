@@ -25,6 +25,7 @@ class MemoryFileInterface final : public IFileInterface {
   }
   std::vector<uint8_t> ReadBytes(const std::string& filePath) override {
     std::lock_guard lock(_mutex);
+    if (_failReads) throw std::runtime_error("read error");
     const auto it = _files.find(filePath);
     return it == _files.end() ? std::vector<uint8_t>{} : it->second;
   }
@@ -46,6 +47,10 @@ class MemoryFileInterface final : public IFileInterface {
     std::lock_guard lock(_mutex);
     return _files.count(path) != 0;
   }
+  void FailReads(bool fail) {
+    std::lock_guard lock(_mutex);
+    _failReads = fail;
+  }
   void FailNextWrites(int count) {
     std::lock_guard lock(_mutex);
     _failuresLeft = count;
@@ -65,4 +70,5 @@ class MemoryFileInterface final : public IFileInterface {
   int _writes = 0;
   int _attempts = 0;
   int _failuresLeft = 0;
+  bool _failReads = false;
 };

@@ -199,6 +199,20 @@ TEST_F(StoreTest, UndecodableFileIsSetAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(file->ReadBytes(kPath + ".corrupt-1"), broken);
 }
 
+TEST_F(StoreTest, UnreadableFileIsSetAsideBeforeTheEmptyStoreWrites) {
+  const std::vector<uint8_t> kept = save_file::Encode(DataSource{});
+  file->Put(kPath, kept);
+  file->FailReads(true);
+  auto store = Open();
+  file->FailReads(false);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "could not be read"));
+  EXPECT_FALSE(file->Has(kPath));
+  store->SaveInt(1, 1);
+  ASSERT_TRUE(store->WaitUntilSaved(kWait));
+  EXPECT_EQ(OnDisk().Ints, std::vector<int32_t>{1});
+  EXPECT_EQ(file->ReadBytes(kPath + ".corrupt-1"), kept);
+}
+
 TEST_F(StoreTest, ChangesAfterTheWorkersLastReadAreNotWrittenOnDispose) {
   auto store = Open(std::chrono::hours(1));  // one pass at start, then a long sleep
   ASSERT_TRUE(store->WaitForWorkerPasses(1, kWait));

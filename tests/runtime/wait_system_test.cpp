@@ -144,11 +144,16 @@ TEST_F(WaitSystemTest, AFailingCallbackIsLoggedOnceAndTheOthersStillRun) {
 }
 
 TEST_F(WaitSystemTest, AnAbsentFunctionIsReportedByTheEngineWhenTheWaitEnds) {
-  waits->WaitFrameRoutine(WaitCallback(engine::Handle<engine::Object>(target), nullptr));
-  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
-  Frames(1, kDt);
-  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1u);
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  // Bound to an object or to none: a callback without a function is an error either way.
+  const WaitCallback absent[] = {WaitCallback(engine::Handle<engine::Object>(target), nullptr), WaitCallback{}};
+  for (size_t i = 0; i < std::size(absent); ++i) {
+    SCOPED_TRACE(i);
+    waits->WaitFrameRoutine(absent[i]);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), i);
+    Frames(1, kDt);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), i + 1);
+    EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  }
 }
 
 }  // namespace
