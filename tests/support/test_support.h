@@ -16,6 +16,13 @@
 
 namespace testing_support {
 
+// Component-wise comparison of two vectors, each axis within eps.
+inline void ExpectNear(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
 // A folder under the system's temporary folder, removed when the object goes.
 class TempDir {
  public:

@@ -17,11 +17,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 class PhysicsHelpersTest : public EngineTest {
  protected:
