@@ -8,6 +8,7 @@
 
 #include "app/check.h"
 #include "app/frontend.h"
+#include "app/level_run.h"
 #include "app/runner.h"
 #include "engine/prefs.h"
 
@@ -47,6 +48,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   addRunOptions(play);
   auto* autoplay = cli.add_subcommand("autoplay", "run headless at a fixed frame time");
   addRunOptions(autoplay);
+  LevelRunOptions levels;
+  autoplay->add_option("--levels", levels.levels, "boot, then play this many levels (autopilot, or the --input script)")
+      ->check(CLI::PositiveNumber);
+  autoplay->add_flag("--json", levels.json, "with --levels: one JSON object a line per level");
   auto* shot = cli.add_subcommand("screenshot", "render one frame of a scene at a game time to a PNG, offscreen");
   ScreenshotRequest shotRequest;
   std::string shotOut;
@@ -84,6 +89,14 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   }
   if (*autoplay) {
     run.dataDir = dataDir;
+    if (autoplay->count("--levels") > 0) {
+      if (autoplay->count("--frames") > 0 || autoplay->count("--scene") > 0) {
+        err << "autoplay: --levels plays from the boot scene; it takes neither --frames nor --scene\n";
+        return 2;
+      }
+      levels.run = run;
+      return RunLevels(levels, out, err);
+    }
     return RunHeadless(run, out).exitCode;
   }
   if (*shot) {

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/input_script.h"
+#include "app/level_run.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -51,12 +52,17 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
     engine::Log::SetFile({});
     return status;
   }
-  err << "No display available; playing headless instead\n";
+  err << "No display available; the autopilot plays 3 levels headless on a fresh data folder instead\n";
 #else
-  err << "This build has no window frontend; playing headless instead\n";
+  err << "This build has no window frontend; the autopilot plays 3 levels headless on a fresh data folder instead\n";
 #endif
   (void)maxWindowFrames;
-  return RunHeadless(options, out).exitCode;
+  // Never the player's folder: a headless run must not touch a player's progress.
+  LevelRunOptions levels;
+  levels.run = options;
+  levels.run.dataDir.clear();
+  levels.run.inputScript.clear();
+  return RunLevels(levels, out, err);
 }
 
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {

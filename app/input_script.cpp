@@ -2,66 +2,103 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 namespace app {
+namespace {
+
+bool IsEvent(const std::string& kind) {
+  for (const char* k : {"down", "move", "up", "key", "keyup", "resize", "tap", "drag", "release", "wait"})
+    if (kind == k) return true;
+  return false;
+}
+
+}  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   InputScript script;
   std::istringstream in(text);
   std::string line;
   int number = 0;
-  double last = 0;
+  double last = 0;   // the time of the line before: lines without a time happen then
+  bool held = false;  // the primary button, as the script left it
+  engine::Vec2 at{0};
+  auto fail = [&](const std::string& what) {
+    error = fmt::format("{}:{}: {}", fileName, number, what);
+    return std::nullopt;
+  };
+  auto push = [&](double t, engine::InputEvent::Kind kind, engine::Vec2 p) {
+    engine::InputEvent e{};
+    e.kind = kind;
+    e.position = p;
+    script.events.push_back({t, std::move(e)});
+  };
   while (std::getline(in, line)) {
     ++number;
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     std::istringstream ls(line);
-    double t;
+    double t = last;
     std::string kind;
-    if (!(ls >> t)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      error = fmt::format("{}:{}: expected a time in seconds first", fileName, number);
-      return std::nullopt;
-    }
-    if (t < last) {
-      error = fmt::format("{}:{}: times must not decrease ({} after {})", fileName, number, t, last);
-      return std::nullopt;
+    ls >> kind;
+    if (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind[0])) || kind[0] == '.' || kind[0] == '-')) {
+      std::istringstream ts(kind);
+      if (!(ts >> t) || !ts.eof()) return fail("expected a time in seconds first");
+      if (t < last) return fail(fmt::format("times must not decrease ({} after {})", t, last));
+      kind.clear();
+      if (!(ls >> kind))
+        return fail("expected an event: down, move, up, key, keyup, resize, tap, drag, release or wait");
+    } else if (!IsEvent(kind)) {
+      return fail(fmt::format("expected a time in seconds first, or an event (not '{}')", kind));
     }
     last = t;
-    if (!(ls >> kind)) {
-      error = fmt::format("{}:{}: expected an event: down, move, up, key, keyup or resize", fileName, number);
-      return std::nullopt;
-    }
     engine::InputEvent e{};
-    if (kind == "down" || kind == "move" || kind == "up" || kind == "resize") {
+    if (kind == "wait") {
+      double seconds;
+      if (!(ls >> seconds) || seconds < 0) return fail("expected seconds (0 or more) after 'wait'");
+      last = t + seconds;
+    } else if (kind == "down" || kind == "move" || kind == "up" || kind == "resize" || kind == "tap" || kind == "drag") {
       float x, y;
-      if (!(ls >> x >> y)) {
-        error = fmt::format("{}:{}: expected two numbers after '{}'", fileName, number, kind);
-        return std::nullopt;
+      if (!(ls >> x >> y)) return fail(fmt::format("expected two numbers after '{}'", kind));
+      using K = engine::InputEvent::Kind;
+      if (kind == "tap") {
+        // A press and, one frame later, its release at the same place.
+        push(t, K::PointerMove, {x, y});
+        push(t, K::ButtonDown, {x, y});
+        push(t + kTapSeconds, K::ButtonUp, {x, y});
+        last = t + kTapSeconds;
+        held = false;
+      } else if (kind == "drag") {
+        // Moves the held pointer; the first drag of a stroke presses where it starts.
+        push(t, K::PointerMove, {x, y});
+        if (!held) push(t, K::ButtonDown, {x, y});
+        held = true;
+      } else {
+        push(t, kind == "down" ? K::ButtonDown : kind == "up" ? K::ButtonUp : kind == "move" ? K::PointerMove : K::Resize,
+             {x, y});
+        if (kind == "down") held = true;
+        if (kind == "up") held = false;
       }
-      e.position = {x, y};
-      e.kind = kind == "down"   ? engine::InputEvent::Kind::ButtonDown
-               : kind == "up"   ? engine::InputEvent::Kind::ButtonUp
-               : kind == "move" ? engine::InputEvent::Kind::PointerMove
-                                : engine::InputEvent::Kind::Resize;
+      if (kind != "resize") at = {x, y};
+    } else if (kind == "release") {
+      float x, y;
+      if (ls >> x >> y) at = {x, y};
+      else if (!ls.eof()) return fail("expected two numbers or nothing after 'release'");
+      ls.clear();
+      push(t, engine::InputEvent::Kind::ButtonUp, at);
+      held = false;
     } else if (kind == "key" || kind == "keyup") {
-      if (!(ls >> e.key)) {
-        error = fmt::format("{}:{}: expected a key name after '{}'", fileName, number, kind);
-        return std::nullopt;
-      }
+      if (!(ls >> e.key)) return fail(fmt::format("expected a key name after '{}'", kind));
       e.kind = kind == "key" ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
+      script.events.push_back({t, std::move(e)});
     } else {
-      error = fmt::format("{}:{}: unknown event '{}' (down, move, up, key, keyup, resize)", fileName, number, kind);
-      return std::nullopt;
+      return fail(fmt::format("unknown event '{}' (down, move, up, key, keyup, resize, tap, drag, release, wait)", kind));
     }
     std::string rest;
-    if (ls >> rest) {
-      error = fmt::format("{}:{}: unexpected '{}' at the end of the line", fileName, number, rest);
-      return std::nullopt;
-    }
-    script.events.push_back({t, std::move(e)});
+    if (ls >> rest) return fail(fmt::format("unexpected '{}' at the end of the line", rest));
   }
   return script;
 }

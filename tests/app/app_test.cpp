@@ -33,7 +33,7 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
     const char* text;
     const char* message;
   };
-  for (const Case c : {Case{"0.5 tap 1 2", "taps.txt:1: unknown event 'tap'"},
+  for (const Case c : {Case{"0.5 jump 1 2", "taps.txt:1: unknown event 'jump'"},
                        Case{"1 down 1 2\n0.5 up 1 2", "taps.txt:2: times must not decrease"},
                        Case{"x down", "taps.txt:1: expected a time"},
                        Case{"0.1 down 5", "taps.txt:1: expected two numbers after 'down'"},
