@@ -17,11 +17,11 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 class Engine;
 class Scene;
-class SceneObject;
 class Transform;
 }  // namespace engine
 
