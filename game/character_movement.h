@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/animation/animator.h"
 #include "engine/object.h"
 
 namespace engine {
-class Animator;
 class VariableJoystick;
 class Transform;
 class Collider;
