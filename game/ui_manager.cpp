@@ -3,7 +3,10 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
 #include "framework/levels/scene_progression.h"
+#include "game/fortune_manager.h"
 #include "services/analytics_handler.h"
 
 UIManager::GameState UIManager::currentState = UIManager::GameState::None;
@@ -13,6 +16,7 @@ void UIManager::Describe(engine::ClassBuilder<UIManager>& c) {
   c.Setting("hudScreen", &UIManager::hudScreen);
   c.Setting("levelCompleteScreen", &UIManager::levelCompleteScreen);
   c.Setting("levelLoseScreen", &UIManager::levelLoseScreen);
+  c.Setting("fortuneManager", &UIManager::fortuneManager);
   c.Method("OnPlayButton", &UIManager::OnPlayButton);
   c.Method("RestartLevel", &UIManager::RestartLevel);
   c.Method("LoadNextLevel", &UIManager::LoadNextLevel);
@@ -28,6 +32,7 @@ void UIManager::Awake() {
   _sceneProgression = scene.FindFirst<SceneProgression>();
   currentState = GameState::None;
   previousState = GameState::None;
+  fortuneManager = GetSceneObject().GetComponent<FortuneManager>();
 }
 
 namespace {
@@ -71,7 +76,20 @@ engine::Routine UIManager::WaitToShowLevelComplete() {
   SetActive(levelCompleteScreen, true);
 }
 
-void UIManager::OnPlayButton() { currentState = GameState::Game; }
+void UIManager::OnPlayButton() {
+  // A wholly unlocked fortune starts over: the next level start draws a new one.
+  if (FortuneManager* fortune = fortuneManager.Get()) {
+    const engine::Transform* chosen = fortune->ChosenFortuneTransform();
+    const int32_t sentences = chosen ? static_cast<int32_t>(chosen->ChildCount()) : 0;
+    if (fortune->NumberOfUnLockedSentence() >= sentences) {
+      fortune->SetNumberOfUnLockedSentence(0);
+      fortune->SetIsChosenFortune(0);
+      fortune->SetCurrentFillBar(0.0f);
+      fortune->ReChoosePrediction();
+    }
+  }
+  currentState = GameState::Game;
+}
 
 void UIManager::RestartLevel() {
   if (AnalyticsHandler* analytics = _analyticsHandler.Get()) analytics->Restart(GetEngine().ActiveBuildIndex());

@@ -47,7 +47,7 @@ TEST_F(UIManagerTest, ReactionsPerNewValue) {
   const Case cases[] = {
       {State::Menu, "Menu"},
       {State::Game, "Hud"},
-      {State::LevelFailed, "Lose"},
+      {State::LevelFailed, "Menu Lose"},  // the lose screen leaves the menu as it is
       {State::PreGame, "Menu"},
       {State::None, "Menu"},
   };
