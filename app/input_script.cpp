@@ -2,111 +2,163 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "app/option_values.h"
+#include "engine/key_names.h"
 
 namespace app {
 namespace {
 
-bool IsEvent(const std::string& kind) {
+// The largest screen side a script may ask for, as the screenshot's --size.
+constexpr int64_t kMaxScreenSide = 8192;
+
+constexpr const char* kEvents = "down, move, up, key, keyup, resize, tap, drag, release, wait";
+
+bool IsEvent(const std::string& word) {
   for (const char* k : {"down", "move", "up", "key", "keyup", "resize", "tap", "drag", "release", "wait"})
-    if (kind == k) return true;
+    if (word == k) return true;
   return false;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream ls(line);
+  for (std::string w; ls >> w;) words.push_back(std::move(w));
+  return words;
 }
 
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   InputScript script;
-  std::istringstream in(text);
+  std::string_view body = text;
+  // Editors on some systems start a UTF-8 file with a byte order mark; it is not part of the first line.
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  std::istringstream in{std::string(body)};
   std::string line;
   int number = 0;
-  double last = 0;   // the time of the line before: lines without a time happen then
+  double last = 0;    // the time of the line before: a line without a time happens then
   bool held = false;  // the primary button, as the script left it
   engine::Vec2 at{0};
-  auto fail = [&](const std::string& what) {
+  const auto fail = [&](const std::string& what) {
     error = fmt::format("{}:{}: {}", fileName, number, what);
     return std::nullopt;
   };
-  auto push = [&](double t, engine::InputEvent::Kind kind, engine::Vec2 p) {
+  const auto push = [&](double t, engine::InputEvent::Kind kind, engine::Vec2 p) {
     engine::InputEvent e{};
     e.kind = kind;
     e.position = p;
     script.events.push_back({t, std::move(e)});
   };
+  const auto point = [&](const std::vector<std::string>& words, size_t i) -> std::optional<engine::Vec2> {
+    const auto x = words.size() > i ? ParseFiniteNumber(words[i]) : std::nullopt;
+    const auto y = words.size() > i + 1 ? ParseFiniteNumber(words[i + 1]) : std::nullopt;
+    if (!x || !y) return std::nullopt;
+    return engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
+  };
   while (std::getline(in, line)) {
     ++number;
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::istringstream ls(line);
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    const auto words = Words(line);
+    if (words.empty()) continue;
+    size_t k = 0;  // the event's word
     double t = last;
-    std::string kind;
-    ls >> kind;
-    if (!kind.empty() && (std::isdigit(static_cast<unsigned char>(kind[0])) || kind[0] == '.' || kind[0] == '-')) {
-      std::istringstream ts(kind);
-      if (!(ts >> t) || !ts.eof()) return fail("expected a time in seconds first");
-      if (t < last) return fail(fmt::format("times must not decrease ({} after {})", t, last));
-      kind.clear();
-      if (!(ls >> kind))
-        return fail("expected an event: down, move, up, key, keyup, resize, tap, drag, release or wait");
-    } else if (!IsEvent(kind)) {
-      return fail(fmt::format("expected a time in seconds first, or an event (not '{}')", kind));
+    if (const auto given = ParseFiniteNumber(words[0])) {
+      if (*given < 0) return fail(fmt::format("expected a time in seconds first (a number, 0 or more), not '{}'", words[0]));
+      if (*given < last) return fail(fmt::format("times must not decrease ({} after {})", *given, last));
+      t = *given;
+      k = 1;
+      if (words.size() < 2) return fail(fmt::format("expected an event: {}", kEvents));
+    } else if (!IsEvent(words[0])) {
+      return fail(fmt::format("expected a time in seconds first (a number, 0 or more) or an event ({}), not '{}'",
+                              kEvents, words[0]));
     }
     last = t;
+    const std::string& kind = words[k];
     engine::InputEvent e{};
-    if (kind == "wait") {
-      double seconds;
-      if (!(ls >> seconds) || seconds < 0) return fail("expected seconds (0 or more) after 'wait'");
-      last = t + seconds;
-    } else if (kind == "down" || kind == "move" || kind == "up" || kind == "resize" || kind == "tap" || kind == "drag") {
-      float x, y;
-      if (!(ls >> x >> y)) return fail(fmt::format("expected two numbers after '{}'", kind));
-      using K = engine::InputEvent::Kind;
-      if (kind == "tap") {
-        // A press and, one frame later, its release at the same place.
-        push(t, K::PointerMove, {x, y});
-        push(t, K::ButtonDown, {x, y});
-        push(t + kTapSeconds, K::ButtonUp, {x, y});
-        last = t + kTapSeconds;
-        held = false;
-      } else if (kind == "drag") {
-        // Moves the held pointer; the first drag of a stroke presses where it starts.
-        push(t, K::PointerMove, {x, y});
-        if (!held) push(t, K::ButtonDown, {x, y});
-        held = true;
-      } else {
-        push(t, kind == "down" ? K::ButtonDown : kind == "up" ? K::ButtonUp : kind == "move" ? K::PointerMove : K::Resize,
-             {x, y});
-        if (kind == "down") held = true;
-        if (kind == "up") held = false;
-      }
-      if (kind != "resize") at = {x, y};
-    } else if (kind == "release") {
-      float x, y;
-      if (ls >> x >> y) at = {x, y};
-      else if (!ls.eof()) return fail("expected two numbers or nothing after 'release'");
-      ls.clear();
-      push(t, engine::InputEvent::Kind::ButtonUp, at);
+    size_t used = k + 1;
+    using Kind = engine::InputEvent::Kind;
+    if (kind == "down" || kind == "move" || kind == "up") {
+      const auto p = point(words, k + 1);
+      if (!p) return fail(fmt::format("expected two numbers after '{}' (the pixel x y)", kind));
+      push(t, kind == "down" ? Kind::ButtonDown : kind == "up" ? Kind::ButtonUp : Kind::PointerMove, *p);
+      if (kind != "move") held = kind == "down";
+      at = *p;
+      used = k + 3;
+    } else if (kind == "tap") {
+      // A press and, one frame later, its release at the same place.
+      const auto p = point(words, k + 1);
+      if (!p) return fail("expected two numbers after 'tap' (the pixel x y)");
+      push(t, Kind::PointerMove, *p);
+      push(t, Kind::ButtonDown, *p);
+      push(t + kTapSeconds, Kind::ButtonUp, *p);
+      last = t + kTapSeconds;
       held = false;
+      at = *p;
+      used = k + 3;
+    } else if (kind == "drag") {
+      // Moves the held pointer; the first drag of a stroke presses where it starts.
+      const auto p = point(words, k + 1);
+      if (!p) return fail("expected two numbers after 'drag' (the pixel x y)");
+      push(t, Kind::PointerMove, *p);
+      if (!held) push(t, Kind::ButtonDown, *p);
+      held = true;
+      at = *p;
+      used = k + 3;
+    } else if (kind == "release") {
+      if (words.size() > k + 1) {
+        const auto p = point(words, k + 1);
+        if (!p) return fail("expected two numbers or nothing after 'release'");
+        at = *p;
+        used = k + 3;
+      }
+      push(t, Kind::ButtonUp, at);
+      held = false;
+    } else if (kind == "wait") {
+      const auto seconds = words.size() > k + 1 ? ParseFiniteNumber(words[k + 1]) : std::nullopt;
+      if (!seconds || *seconds < 0) return fail("expected seconds after 'wait' (a number, 0 or more)");
+      last = t + *seconds;
+      used = k + 2;
+    } else if (kind == "resize") {
+      const auto w = words.size() > k + 1 ? ParseInteger(words[k + 1]) : std::nullopt;
+      const auto h = words.size() > k + 2 ? ParseInteger(words[k + 2]) : std::nullopt;
+      if (!w || !h || *w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
+        return fail(fmt::format("expected two whole numbers after 'resize', the width and height in pixels (1 to {})",
+                                kMaxScreenSide));
+      }
+      push(t, Kind::Resize, {static_cast<float>(*w), static_cast<float>(*h)});
+      used = k + 3;
     } else if (kind == "key" || kind == "keyup") {
-      if (!(ls >> e.key)) return fail(fmt::format("expected a key name after '{}'", kind));
-      e.kind = kind == "key" ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
+      if (words.size() < k + 2) return fail(fmt::format("expected a key name after '{}' ({})", kind, engine::KeyNameList()));
+      if (!engine::IsKeyName(words[k + 1])) {
+        return fail(fmt::format("unknown key '{}' (known: {})", words[k + 1], engine::KeyNameList()));
+      }
+      e.key = words[k + 1];
+      e.kind = kind == "key" ? Kind::KeyDown : Kind::KeyUp;
       script.events.push_back({t, std::move(e)});
+      used = k + 2;
     } else {
-      return fail(fmt::format("unknown event '{}' (down, move, up, key, keyup, resize, tap, drag, release, wait)", kind));
+      return fail(fmt::format("unknown event '{}' ({})", kind, kEvents));
     }
-    std::string rest;
-    if (ls >> rest) return fail(fmt::format("unexpected '{}' at the end of the line", rest));
+    if (words.size() > used) return fail(fmt::format("unexpected '{}' at the end of the line", words[used]));
   }
   return script;
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = fmt::format("{}: is a folder, not an input script", file.string());
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = fmt::format("{}: cannot be read", file.string());
+    error = fmt::format("{}: cannot be read ({})", file.string(),
+                        std::filesystem::exists(file, ec) ? "no permission" : "no such file");
     return std::nullopt;
   }
   std::stringstream ss;

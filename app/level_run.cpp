@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/data_folder.h"
 #include "app/input_script.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -118,43 +119,25 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
   return report;
 }
 
-int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& err) {
-  const auto dataDir = options.run.dataDir.empty() ? MakeTempDataDir() : options.run.dataDir;
-  std::filesystem::create_directories(dataDir);
-  engine::Log::SetFile(dataDir / "fortune-run.log");
-  engine::Log::SetStderr(!options.run.quiet);
-  struct LogFileReset {
-    ~LogFileReset() { engine::Log::SetFile({}); }
-  } logReset;
+namespace {
 
-  std::optional<InputScript> script;
-  if (!options.run.inputScript.empty()) {
-    std::string error;
-    script = InputScript::Load(options.run.inputScript, error);
-    if (!script) {
-      err << error << "\n";
-      return 2;
-    }
-  }
-  RunOptions run = options.run;
-  run.scene = "0";  // the whole road starts at the boot scene
-  auto eng = StartSession(run, dataDir, err);
-  if (!eng) return 1;
-
+// Frames until the levels are done or one of them takes too long.
+int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optional<InputScript>& script, std::ostream& out,
+               std::ostream& err) {
   Autopilot pilot(options.run.seed);
   LevelTracker tracker;
   int done = 0;
   while (done < options.levels) {
-    if (script) script->Feed(eng->GetInput(), eng->GetTime().unscaledTime);
-    else pilot.BeforeFrame(*eng);
-    eng->Frame(options.run.frameTime);
-    if (auto report = tracker.AfterFrame(*eng)) {
+    if (script) script->Feed(eng.GetInput(), eng.GetTime().unscaledTime);
+    else pilot.BeforeFrame(eng);
+    eng.Frame(options.run.frameTime);
+    if (auto report = tracker.AfterFrame(eng)) {
       out << (options.json ? report->Json() : report->Line()) << "\n";
       ++done;
       continue;
     }
-    const bool stuck = tracker.InLevel() ? tracker.SecondsInLevel(*eng) > options.levelTimeout
-                                         : eng->GetTime().time > options.levelTimeout * (done + 1);
+    const bool stuck = tracker.InLevel() ? tracker.SecondsInLevel(eng) > options.levelTimeout
+                                         : eng.GetTime().time > options.levelTimeout * (done + 1);
     if (stuck) {
       err << fmt::format("autoplay: {} level{} of {} completed; ", done, done == 1 ? "" : "s", options.levels);
       if (tracker.InLevel()) {
@@ -163,13 +146,43 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
         if (!script) err << fmt::format(" (the autopilot was at: {})", pilot.Phase());
         if (script && script->next >= script->events.size()) err << " (the input script had ended)";
       } else {
-        err << fmt::format("no level scene was reached (active scene: build index {})", eng->ActiveBuildIndex());
+        err << fmt::format("no level scene was reached (active scene: build index {})", eng.ActiveBuildIndex());
       }
       err << "\n";
       return 1;
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& err) {
+  // The script first: a bad line stops the run before anything is created.
+  std::optional<InputScript> script;
+  if (!options.run.inputScript.empty()) {
+    std::string error;
+    script = InputScript::Load(options.run.inputScript, error);
+    if (!script) {
+      err << error << "\n";
+      return 1;
+    }
+  }
+  auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err);
+  if (!folder) return 1;
+  engine::Log::SetFile(folder->Path() / "fortune-run.log");
+  engine::Log::SetStderr(!options.run.quiet);
+  struct LogFileReset {
+    ~LogFileReset() { engine::Log::SetFile({}); }
+  } logReset;
+  RunOptions run = options.run;
+  run.scene = "0";  // the whole road starts at the boot scene
+  auto eng = StartSession(run, folder->Path(), err);
+  if (!eng) return 1;
+  const int status = PlayLevels(*eng, options, script, out, err);
+  eng.reset();  // writes the preference store, before the folder can go
+  if (folder->Stays() && options.run.keepData) err << fmt::format("autoplay: data in {}\n", folder->Path().string());
+  return status;
 }
 
 }  // namespace app

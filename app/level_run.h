@@ -65,7 +65,8 @@ struct LevelRunOptions {
   double levelTimeout = 300;  // seconds of game time a level may take before the run gives up
 };
 
-// 0 when every level was completed, 1 otherwise (the reason on err), 2 for a bad script.
+// 0 when every level was completed, 1 otherwise (the reason on err): a level not completed in
+// time, or a script, data folder or scene that cannot be used.
 int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app
