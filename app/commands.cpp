@@ -129,7 +129,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (*save) return SaveToolMain(save->remaining(), out, err);
   if (*autoplay) {
     if (!levelCount.empty() || levels.json) {
-      if (!frames.empty() || !run.scene.empty() && run.scene != "0") {
+      if (!frames.empty() || autoplay->count("--scene") > 0) {
         err << "autoplay: --levels plays from the boot scene on; it takes neither --frames nor --scene\n";
         return kUsageError;
       }

@@ -19,3 +19,10 @@ if(TARGET app_tests)
   target_compile_definitions(app_tests PRIVATE FORTUNE_RUN_BINARY="$<TARGET_FILE:fortune-run>"
                                                FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+fr_test(levels_game_tests levels_game DEPS fortune_app game)
+# The generated level files are what the level descriptions and the tool make of them.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME make_levels_up_to_date COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-levels --check)
+  set_tests_properties(make_levels_up_to_date PROPERTIES LABELS levels_game)
+endif()
