@@ -57,11 +57,11 @@ std::string LevelReport::Json() const {
 
 void LevelTracker::Begin(engine::Engine& engine) {
   _view = LevelView::Find(engine.ActiveScene());
+  _inLevel = _view.IsLevel();
   _scene = engine.ActiveBuildIndex();
   _level = engine.Prefs().GetInt("TotalFinishedScenes", 1);
   _start = engine.GetTime().time + engine.GetTime().deltaTime;  // the scene's first frame
   _initialGems = ChildCount(_view.gems);
-  _initialGroups = ChildCount(_view.gates);
   _seen = {};
   _seen.level = _level;
   _seen.scene = _scene;
@@ -75,7 +75,10 @@ double LevelTracker::SecondsInLevel(engine::Engine& engine) const {
 void LevelTracker::Snapshot() {
   // Read while the level complete screen is up: what the finale shows.
   _seen.gems = _initialGems - ChildCount(_view.gems);
-  _seen.gates = _initialGroups - ChildCount(_view.gates);
+  // A gate passed removes its whole group's gates; the emptied group object stays.
+  _seen.gates = 0;
+  if (const SceneObject* gates = _view.gates.Get())
+    for (size_t g = 0; g < gates->ChildCount(); ++g) _seen.gates += gates->Child(g)->ChildCount() == 0 ? 1 : 0;
   if (auto b = LabelNumber(_view.bonus.Get())) _seen.bonus = *b;
   if (_seen.multiplier == 0) {
     // The chosen card is the first whose label shows its multiplier; the others follow later.
@@ -104,18 +107,22 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
   const SceneObject* root = RootOf(engine);
   if (_view.root.Get() != root || !root) {
     // The scene was replaced at the end of this frame. The level is done when its number grew.
-    if (_view.IsLevel() && engine.Prefs().GetInt("TotalFinishedScenes", 1) > _level) {
+    if (_inLevel && engine.Prefs().GetInt("TotalFinishedScenes", 1) > _level) {
       LevelReport r = _seen;
       r.seconds = SecondsInLevel(engine);
       r.bar = engine.Prefs().GetFloat("CurrentFillBarProgress", 0);
       r.sentences = engine.Prefs().GetInt("FortuneNumberSentence", 0);
       report = r;
     }
-    if (root) Begin(engine);
-    else _view = {};
+    if (root) {
+      Begin(engine);
+    } else {
+      _view = {};
+      _inLevel = false;
+    }
     return report;
   }
-  if (_view.IsLevel() && Shown(_view.levelComplete)) Snapshot();
+  if (_inLevel && Shown(_view.levelComplete)) Snapshot();
   return report;
 }
 

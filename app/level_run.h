@@ -42,7 +42,7 @@ class LevelTracker {
   // the level number raised).
   std::optional<LevelReport> AfterFrame(engine::Engine& engine);
 
-  bool InLevel() const { return _view.IsLevel(); }
+  bool InLevel() const { return _inLevel; }
   int Level() const { return _level; }
   int Scene() const { return _scene; }
   double SecondsInLevel(engine::Engine& engine) const;
@@ -52,9 +52,10 @@ class LevelTracker {
   void Snapshot();
 
   LevelView _view;
+  bool _inLevel = false;  // the scene being watched is a level (its objects are gone once it is left)
   int _level = 0, _scene = -1;
   double _start = 0;
-  int _initialGems = 0, _initialGroups = 0;
+  int _initialGems = 0;
   LevelReport _seen;  // what the level showed at its end
 };
 
