@@ -159,6 +159,8 @@ int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optiona
       return 1;
     }
   }
+  // Two frames more: the next level starts (and reports its start), as it does for a player.
+  for (int f = 0; f < 2; ++f) eng.Frame(options.run.frameTime);
   return 0;
 }
 

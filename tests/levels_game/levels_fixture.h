@@ -64,6 +64,11 @@ class LevelsGameTest : public ::testing::Test {
       if (probe) probe();
     }
     ASSERT_EQ(static_cast<int>(reports.size()), target) << "the autopilot stopped at: " << pilot->Phase();
+    for (int f = 0; f < 2; ++f) {  // the next level starts, and reports its start
+      eng->Frame(1.0f / 60);
+      tracker.AfterFrame(*eng);
+      if (probe) probe();
+    }
   }
 
   // The analytics events of the publisher's SDK, as "event level attempt".
