@@ -66,6 +66,35 @@ TEST(InputScriptTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
   EXPECT_EQ(s->events[0].event.position, engine::Vec2(540, 960));
 }
 
+TEST(InputScriptTest, TapDragReleaseAndWaitAreTimedFromTheLineBefore) {
+  std::string error;
+  auto s = app::InputScript::Parse("wait 1\ntap 10 20\nwait 0.5\ndrag 30 40\ndrag 35 40\nwait 2\nrelease\n"
+                                   "4 key space\nkeyup space\n",
+                                   "t", error);
+  ASSERT_TRUE(s) << error;
+  using K = engine::InputEvent::Kind;
+  struct Want {
+    double time;
+    K kind;
+    engine::Vec2 at;
+  };
+  const std::vector<Want> want = {{1, K::PointerMove, {10, 20}},      {1, K::ButtonDown, {10, 20}},
+                                  {1 + 1.0 / 60, K::ButtonUp, {10, 20}}, {1.5 + 1.0 / 60, K::PointerMove, {30, 40}},
+                                  {1.5 + 1.0 / 60, K::ButtonDown, {30, 40}}, {1.5 + 1.0 / 60, K::PointerMove, {35, 40}},
+                                  {3.5 + 1.0 / 60, K::ButtonUp, {35, 40}}, {4, K::KeyDown, {0, 0}},
+                                  {4, K::KeyUp, {0, 0}}};
+  ASSERT_EQ(s->events.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(s->events[i].time, want[i].time, 1e-9) << i;
+    EXPECT_EQ(s->events[i].event.kind, want[i].kind) << i;
+    if (want[i].kind != K::KeyDown && want[i].kind != K::KeyUp) {
+      EXPECT_EQ(s->events[i].event.position, want[i].at) << i;
+    }
+  }
+  for (const char* bad : {"wait", "wait -1", "tap 1", "release 1", "3 wait 1\n2 tap 1 1"})
+    EXPECT_FALSE(app::InputScript::Parse(bad, "t", error)) << bad;
+}
+
 TEST(InputScriptTest, EventsReachTheFrameWhoseStartTimeReachesThem) {
   std::string error;
   auto s = app::InputScript::Parse("0.05 down 1 1\n0.05 up 1 1\n", "t", error);

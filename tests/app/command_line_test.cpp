@@ -191,10 +191,10 @@ TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
 
 TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
   const auto script = dir.Path() / "bad.txt";
-  WriteFile(script, "0.5 tap 1 2\n");
+  WriteFile(script, "0.5 jump 1 2\n");
   Ran r = Run("autoplay --frames 2 --input " + Q(script));
   EXPECT_EQ(r.status, 1);
-  EXPECT_HAS(r.err, "bad.txt:1: unknown event 'tap'");
+  EXPECT_HAS(r.err, "bad.txt:1: unknown event 'jump'");
   EXPECT_EQ(r.out, "");
 
   r = Run("autoplay --frames 2 --quiet --scene no-such-scene.json");
