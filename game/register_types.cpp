@@ -4,6 +4,8 @@
 #include "game/bonus_gems_counter.h"
 #include "game/camera_following.h"
 #include "game/character_movement.h"
+#include "game/door_opener.h"
+#include "game/fortune_manager.h"
 #include "game/gates_text_handler.h"
 #include "game/gem_rotation.h"
 #include "game/gems_sprite_spawner.h"
@@ -11,6 +13,7 @@
 #include "game/player_distance_checker.h"
 #include "game/spline_follower_controller.h"
 #include "game/spline_speed_controller.h"
+#include "game/taro_card_opener.h"
 #include "game/text_collected_animator.h"
 #include "game/trigger_collectable_gems.h"
 #include "game/trigger_gates_handler.h"
@@ -31,4 +34,7 @@ void RegisterGameTypes() {
   engine::Registry::Of<TriggerGatesHandler>();
   engine::Registry::Of<GatesTextHandler>();
   engine::Registry::Of<TextCollectedAnimator>();
+  engine::Registry::Of<FortuneManager>();
+  engine::Registry::Of<DoorOpener>();
+  engine::Registry::Of<TaroCardOpener>();
 }
