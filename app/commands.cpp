@@ -20,7 +20,8 @@ namespace app {
 namespace {
 
 int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out) {
-  engine::PreferenceStore store(dataDir / "prefs.json", nullptr);
+  // Viewing changes nothing: a bad file is reported, not set aside.
+  engine::PreferenceStore store(dataDir / "prefs.json", nullptr, engine::PreferenceStore::Mode::ReadOnly);
   for (const auto& [key, value] : store.All()) out << key << "=" << engine::PreferenceStore::FormatValue(value) << "\n";
   return 0;
 }

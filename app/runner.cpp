@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <iostream>
 #include <ostream>
 
 #include "app/input_script.h"
@@ -52,10 +53,11 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
 RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
   RunResult result;
   const auto dataDir = options.dataDir.empty() ? MakeTempDataDir() : options.dataDir;
-  std::filesystem::create_directories(dataDir);
-  engine::Log::SetFile(dataDir / "fortune-run.log");
+  std::error_code folderError;
+  std::filesystem::create_directories(dataDir, folderError);  // a folder that cannot be made shows below
   engine::Log::SetStderr(!options.quiet);
   engine::LogCapture capture;
+  if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";
 
   InputScript script;
   if (!options.inputScript.empty()) {
@@ -78,6 +80,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
     }
     result.finalBuildIndex = eng->ActiveBuildIndex();
     result.finalScene = eng->HasScene() ? eng->ActiveScene().Name() : "";
+    if (!eng->Prefs().FlushNow()) {
+      if (!result.dataProblem.empty()) result.dataProblem += "; ";
+      result.dataProblem += "preferences: " + eng->Prefs().WriteProblem();
+    }
   } else {
     result.exitCode = 1;
   }
@@ -89,6 +95,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
                        dataDir.string());
   }
   engine::Log::SetFile({});
+  if (!result.dataProblem.empty()) {
+    std::cerr << "The data folder " << dataDir.string() << " could not be written: " << result.dataProblem << "\n";
+    if (result.exitCode == 0) result.exitCode = 1;
+  }
   return result;
 }
 
