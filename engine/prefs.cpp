@@ -77,10 +77,10 @@ bool DecodeInt(const nlohmann::json& j, int32_t& out) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, std::shared_ptr<IFileSystem> fs, Mode mode)
-    : _file(std::move(file)), _fs(std::move(fs)), _mode(mode) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, std::shared_ptr<IFileSystem> fs)
+    : _file(std::move(file)), _fs(std::move(fs)) {
   if (!_fs) _fs = std::make_shared<DiskFileSystem>();
-  if (!_file.empty() && _mode == Mode::ReadWrite) _writer = std::make_unique<PreferenceWriter>(_file, _fs);
+  if (!_file.empty()) _writer = std::make_unique<PreferenceWriter>(_file, _fs);
   Load();
 }
 
@@ -94,10 +94,6 @@ void PreferenceStore::Load() {
   const bool usable = Decode(*text, _values, problems);
   if (problems.empty()) return;
   const std::string file = _file.string();
-  if (_mode == Mode::ReadOnly) {
-    for (const auto& p : problems) Log::WarningF("Preferences: {}: {}", file, p);
-    return;
-  }
   if (!usable) {
     _values.clear();
     const auto aside = SetFileAside(*_fs, _file);

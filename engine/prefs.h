@@ -24,11 +24,9 @@ namespace engine {
 class PreferenceStore {
  public:
   using Value = std::variant<int32_t, float, std::string>;
-  // ReadOnly reads the file and never changes it (no setting aside, no writes): for viewing.
-  enum class Mode { ReadWrite, ReadOnly };
 
   // An empty path keeps the store in memory only.
-  PreferenceStore(std::filesystem::path file, std::shared_ptr<IFileSystem> fs, Mode mode = Mode::ReadWrite);
+  PreferenceStore(std::filesystem::path file, std::shared_ptr<IFileSystem> fs);
   ~PreferenceStore();  // FlushNow
 
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
@@ -68,8 +66,7 @@ class PreferenceStore {
   void Load();
   std::filesystem::path _file;
   std::shared_ptr<IFileSystem> _fs;
-  Mode _mode;
-  std::unique_ptr<PreferenceWriter> _writer;  // none in memory or read-only
+  std::unique_ptr<PreferenceWriter> _writer;  // none for a store in memory
   std::map<std::string, Value> _values;
   bool _dirty = false;
 };

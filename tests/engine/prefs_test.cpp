@@ -334,17 +334,4 @@ TEST(PreferenceStoreTest, AReadOnlyOrFullFolderIsSaidOnceAndTheValuesAreWrittenW
   EXPECT_EQ(PreferenceStore("prefs.json", fs).GetInt("PlayerMoney"), 19);
 }
 
-TEST(PreferenceStoreTest, AReadOnlyStoreChangesNothingEvenForABadFile) {
-  auto fs = std::make_shared<SharedMemoryFileSystem>();
-  fs->Put("prefs.json", "{not json");
-  {
-    engine::LogCapture log;
-    PreferenceStore s("prefs.json", fs, PreferenceStore::Mode::ReadOnly);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not JSON"));
-    s.SetInt("x", 1);
-  }
-  EXPECT_EQ(fs->ReadAll("prefs.json"), "{not json");
-  EXPECT_FALSE(fs->Exists("prefs.json.corrupt-1"));
-}
-
 }  // namespace
