@@ -59,12 +59,15 @@ void RoutineScheduler::Resume(const Time& time) {
   const size_t count = _entries.size();
   for (size_t i = 0; i < count; ++i) {
     if (_entries[i].stopped) continue;
+    // Waiting routines are passed over without touching their owners: deactivation and
+    // destruction stop a component's routines themselves, and the owner is checked again before
+    // any step runs.
+    if (time.frameCount < _entries[i].readyFrame || time.time < _entries[i].readyTime) continue;
     Component* owner = _entries[i].owner.Get();
     if (!owner || !owner->GetSceneObject().ActiveInHierarchy()) {
       _entries[i].stopped = true;
       continue;
     }
-    if (time.frameCount < _entries[i].readyFrame || time.time < _entries[i].readyTime) continue;
     // Move the step object out while it runs: the step may start routines and grow the vector.
     Entry running = std::move(_entries[i]);
     const bool goesOn = Step(running, time);

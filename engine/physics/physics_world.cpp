@@ -320,7 +320,7 @@ void PhysicsWorld::Forget(uint32_t id, uint32_t partner) {
 }
 
 void PhysicsWorld::FindEntries() {
-  std::vector<uint32_t> seen;
+  std::vector<uint32_t>& seen = _seen;
   auto test = [&](uint32_t mid, uint32_t xid) {
     Proxy& m = _proxies[mid];
     Proxy& x = _proxies[xid];

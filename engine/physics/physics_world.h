@@ -111,6 +111,7 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   std::vector<uint32_t> _free;
   std::vector<uint32_t> _dirty;
   std::vector<uint32_t> _moved;
+  std::vector<uint32_t> _seen;  // FindEntries' scratch, kept so that a step allocates nothing
   std::unordered_map<uint32_t, uint32_t> _byTransform;  // transform slot -> first proxy
   std::vector<Handle<Rigidbody>> _bodies;
   std::vector<Entry> _entries;
