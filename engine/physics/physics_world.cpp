@@ -232,6 +232,28 @@ void PhysicsWorld::SyncTransforms() {
   _dirty.clear();
 }
 
+void PhysicsWorld::Teleported(Transform& t) { TeleportProxies(t); }
+
+void PhysicsWorld::TeleportProxies(Transform& t) {
+  if (auto it = _byTransform.find(t.Slot()); it != _byTransform.end()) {
+    for (uint32_t id = it->second; id != UINT32_MAX; id = _proxies[id].nextOnTransform) {
+      Proxy& p = _proxies[id];
+      Collider* c = p.handle.Get();
+      if (!p.alive || !c) continue;
+      // The step starts from the new place: the sweep sees no path, the overlap test the place.
+      p.shape = p.stepStart = c->ComputeWorldShape();
+      p.isTrigger = c->IsTrigger();
+      if (!p.moved) {
+        p.moved = true;
+        _moved.push_back(id);
+      }
+      _grid.Place(id, p.shape.Bounds());
+    }
+  }
+  const SceneObject& o = t.GetSceneObject();
+  for (size_t i = 0; i < o.ChildCount(); ++i) TeleportProxies(o.Child(i)->GetTransform());
+}
+
 // ---- The step ---------------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(Scene&, float dt) {

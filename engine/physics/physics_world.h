@@ -51,6 +51,9 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
 
   // Brings cached shapes up to date with the transforms (queries do this themselves).
   void SyncTransforms();
+  // The colliders of this subtree were placed, not carried (Rigidbody::SetPosition): they are
+  // examined at their new place at the next step, and not swept from the old one.
+  void Teleported(Transform& t);
 
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                     int layerMask = layers::kDefaultRaycastLayers,
@@ -103,6 +106,7 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   void ResolveSolids();
   void Dispatch();
   void UnlinkTransform(uint32_t id);
+  void TeleportProxies(Transform& t);
   template <class F>
   void ForEachCandidate(const physics::Aabb& box, int layerMask, QueryTriggers triggers, F&& f);
 
