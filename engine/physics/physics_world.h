@@ -87,6 +87,7 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
     uint32_t nextOnTransform = UINT32_MAX;
     physics::WorldShape shape;      // now
     physics::WorldShape stepStart;  // at the end of the previous step
+    physics::Aabb path;             // box of the shape's way from stepStart to shape (as in the grid)
     bool alive = false;
     bool dirty = false;  // transform or settings changed since the last sync
     bool moved = false;  // shape changed since the previous step
@@ -108,6 +109,9 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   void UnlinkTransform(uint32_t id);
   void TeleportProxies(Transform& t);
   template <class F>
+  void ForEachRayCandidate(const Vec3& origin, const Vec3& dir, float maxDistance, const float& cutoff, int layerMask,
+                           QueryTriggers triggers, F&& f);
+  template <class F>
   void ForEachCandidate(const physics::Aabb& box, int layerMask, QueryTriggers triggers, F&& f);
 
   physics::UniformGrid _grid;
@@ -119,6 +123,8 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   std::vector<Handle<Rigidbody>> _bodies;
   std::vector<Entry> _entries;
   std::vector<Entry> _dispatching;
+  std::vector<uint32_t> _seen;                  // scratch of FindEntries
+  std::vector<Handle<Component>> _receivers;    // scratch of Dispatch
   size_t _liveCount = 0;
 };
 
