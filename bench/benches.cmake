@@ -1,6 +1,6 @@
 fr_bench(frame_bench SOURCES frame_bench.cpp DEPS engine COUNT_ALLOCATIONS)
 fr_bench(tween_bench SOURCES tween_bench.cpp DEPS engine COUNT_ALLOCATIONS)
 fr_bench(signal_bench SOURCES signal_bench.cpp DEPS framework_injection engine COUNT_ALLOCATIONS)
-fr_bench(physics_bench SOURCES physics_bench.cpp DEPS engine)
+fr_bench(physics_bench SOURCES physics_bench.cpp DEPS engine COUNT_ALLOCATIONS)
 fr_bench(save_bench SOURCES save_bench.cpp DEPS persistence)
 fr_bench(level_bench SOURCES level_bench.cpp DEPS engine COUNT_ALLOCATIONS)

@@ -31,8 +31,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::RefreshWorld() const {
-  const Mat4 local =
-      glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
+  // translate * rotate * scale, written out: the rotation's columns scaled, the position last.
+  const glm::mat3 r = glm::mat3_cast(_localRotation);
+  Mat4 local(1);
+  local[0] = Vec4(r[0] * _localScale.x, 0);
+  local[1] = Vec4(r[1] * _localScale.y, 0);
+  local[2] = Vec4(r[2] * _localScale.z, 0);
+  local[3] = Vec4(_localPosition, 1);
   if (const Transform* p = Parent()) {
     const WorldCache& pw = p->World();
     _world.matrix = pw.matrix * local;

@@ -5,6 +5,13 @@
 #include <utility>
 
 namespace engine::physics {
+namespace {
+// floor for values the clamp above keeps well inside int (std::floor is a library call here).
+int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
+}
+}  // namespace
 
 UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
   CellRange r;
@@ -12,8 +19,8 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
     // Clamped so that far-away or infinite boxes still give a finite range.
     const float lo = std::clamp(box.min[i] * _inverse, -1.0e6f, 1.0e6f);
     const float hi = std::clamp(box.max[i] * _inverse, -1.0e6f, 1.0e6f);
-    r.lo[i] = static_cast<int>(std::floor(lo));
-    r.hi[i] = static_cast<int>(std::floor(hi));
+    r.lo[i] = FloorToInt(lo);
+    r.hi[i] = FloorToInt(hi);
   }
   return r;
 }
@@ -21,6 +28,7 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
 void UniformGrid::Place(uint32_t id, const Aabb& box) {
   if (id >= _entries.size()) _entries.resize(id + 1);
   Entry& e = _entries[id];
+  e.box = box;
   const CellRange r = RangeOf(box);
   const bool large = r.Count() > kMaxEntryCells;
   if (e.placed && e.large == large && (large || e.range == r)) return;

@@ -71,6 +71,15 @@ class UniformGrid {
     }
   }
 
+  // Calls f(id) once for every entry whose placed box overlaps box. The boxes are kept beside
+  // the cell lists, so entries that only share a cell cost no look at the caller's data.
+  template <class F>
+  void QueryOverlapping(const Aabb& box, F&& f) {
+    Query(box, [&](uint32_t id) {
+      if (_entries[id].box.Overlaps(box)) f(id);
+    });
+  }
+
   // Calls f(id) once for every entry whose cells touch box (entries may not overlap box
   // itself; the caller tests the exact shapes).
   template <class F>
@@ -105,6 +114,7 @@ class UniformGrid {
     bool operator==(const CellRange&) const = default;
   };
   struct Entry {
+    Aabb box;
     CellRange range;
     bool placed = false;
     bool large = false;

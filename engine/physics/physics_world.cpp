@@ -347,15 +347,12 @@ void PhysicsWorld::FindEntries() {
   auto test = [&](uint32_t mid, uint32_t xid) {
     Proxy& m = _proxies[mid];
     Proxy& x = _proxies[xid];
+    // Paths whose boxes are apart neither overlap now nor crossed within the step (shapes only
+    // translate between their two places). The query has dropped those already; partners it
+    // dropped are forgotten below.
     if (m.object == x.object) return;
     const bool was = Contains(m.partners, xid);
     if (!m.isTrigger && !x.isTrigger) {
-      if (was) Forget(mid, xid);
-      return;
-    }
-    // Paths whose boxes are apart neither overlap now nor crossed within the step (shapes only
-    // translate between their two places): most neighbours in the grid end here.
-    if (!m.path.Overlaps(x.path)) {
       if (was) Forget(mid, xid);
       return;
     }
@@ -375,15 +372,19 @@ void PhysicsWorld::FindEntries() {
     Proxy* m = Live(id);
     if (!m || !m->moved) continue;
     seen.clear();
-    _grid.Query(m->path, [&](uint32_t xid) {
+    // Only a collider with partners needs to know which neighbours the query saw.
+    const bool hadPartners = !m->partners.empty();
+    // Neighbours whose paths' boxes are apart from this one's cannot have met it in the step;
+    // the grid drops them without a look at their proxies.
+    _grid.QueryOverlapping(m->path, [&](uint32_t xid) {
       Proxy* x = Live(xid);
       if (xid == id || !x) return;
-      seen.push_back(xid);
+      if (hadPartners) seen.push_back(xid);
       if (x->moved && xid < id) return;  // tested from x's side
       test(id, xid);
     });
     // Partners now out of reach of the query stopped overlapping.
-    for (size_t k = 0; k < _proxies[id].partners.size();) {
+    for (size_t k = 0; hadPartners && k < _proxies[id].partners.size();) {
       const uint32_t xid = _proxies[id].partners[k];
       const Proxy& x = _proxies[xid];
       if (!Contains(seen, xid) && !(x.moved && xid < id)) {

@@ -80,18 +80,19 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   bool AreTouching(const Collider& a, const Collider& b) const;
 
  private:
-  struct Proxy {
-    Handle<Collider> handle;
+  // The fields a neighbour test reads come first, in the proxy's first cache line.
+  struct alignas(64) Proxy {
+    physics::Aabb path;  // box of the shape's way from stepStart to shape (as in the grid)
     const SceneObject* object = nullptr;  // identity only, never dereferenced
-    uint32_t transformSlot = 0;
-    uint32_t nextOnTransform = UINT32_MAX;
-    physics::WorldShape shape;      // now
-    physics::WorldShape stepStart;  // at the end of the previous step
-    physics::Aabb path;             // box of the shape's way from stepStart to shape (as in the grid)
     bool alive = false;
-    bool dirty = false;  // transform or settings changed since the last sync
     bool moved = false;  // shape changed since the previous step
     bool isTrigger = false;
+    bool dirty = false;  // transform or settings changed since the last sync
+    uint32_t transformSlot = 0;
+    uint32_t nextOnTransform = UINT32_MAX;
+    Handle<Collider> handle;
+    physics::WorldShape shape;      // now
+    physics::WorldShape stepStart;  // at the end of the previous step
     std::vector<uint32_t> partners;  // overlapping pairs (symmetric)
   };
   struct Entry {
