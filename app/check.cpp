@@ -13,10 +13,11 @@
 #include "framework/injection/injection_check.h"
 #define FR_HAS_INJECTION_CHECK 1
 #endif
+#include "services/game_settings.h"
 
 namespace app {
 
-int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out) {
+int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {
   RegisterAllTypes();
   engine::LogCapture capture;
   engine::Log::SetStderr(false);
@@ -26,7 +27,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out) {
   std::string error;
   auto build = engine::BuildList::Load(assetsDir, error);
   if (!build) {
-    out << "error: " << error << "\n";
+    err << "error: " << error << "\n";
     engine::Log::SetStderr(true);
     return 1;
   }
@@ -44,7 +45,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out) {
 #ifdef FR_HAS_INJECTION_CHECK
       if (built) {
         for (const auto& w : CheckInjection(scene)) {
-          out << fmt::format("warning: {}: {}\n", file.string(), w);
+          err << fmt::format("warning: {}: {}\n", file.string(), w);
           ++warnings;
         }
       }
@@ -52,13 +53,19 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out) {
       scene.BeginBuilding();  // tearing it down must not run hooks either
       scene.RootList().clear();
     }
-    for (const auto& p : problems) out << "error: " << p << "\n";
+    for (const auto& p : problems) err << "error: " << p << "\n";
     errors += problems.size();
     out << fmt::format("{} {} ({})\n", problems.empty() ? "ok" : "FAILED", file.string(), i);
   }
+  // The settings outside the scenes: a broken file would be an error in every run.
+  const auto settingsFile = assetsDir / "settings.json";
+  const GameSettingsLoad settings = LoadGameSettings(settingsFile);
+  for (const auto& e : settings.errors) err << "error: " << e << "\n";
+  errors += settings.errors.size();
+  if (settings.fileFound) out << fmt::format("{} {}\n", settings.errors.empty() ? "ok" : "FAILED", settingsFile.string());
   for (const auto& l : capture.Lines()) {
     if (l.level == engine::LogLevel::Info) continue;
-    out << engine::LogLevelName(l.level) << ": " << l.text << "\n";
+    err << engine::LogLevelName(l.level) << ": " << l.text << "\n";
     (l.level == engine::LogLevel::Error ? errors : warnings) += 1;
   }
   out << fmt::format("{} scenes, {} errors, {} warnings\n", build->scenes.size(), errors, warnings);

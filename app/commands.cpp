@@ -3,25 +3,44 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <cstdlib>
-#include <iostream>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include "app/check.h"
 #include "app/frontend.h"
+#include "app/option_values.h"
 #include "app/runner.h"
+#include "app/version.h"
 #include "engine/prefs.h"
-
-#if defined(FR_HAS_PERSISTENCE) && __has_include("persistence/save_tool.h")
 #include "persistence/save_tool.h"
-#define FR_HAS_SAVE_TOOL 1
-#endif
 
 namespace app {
 namespace {
 
-int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out) {
-  engine::PreferenceStore store(dataDir / "prefs.json", nullptr);
-  for (const auto& [key, value] : store.All()) out << key << "=" << engine::PreferenceStore::FormatValue(value) << "\n";
+constexpr int kUsageError = 2;
+
+// A viewer: reads the file itself rather than through the store, which would set a bad file aside.
+int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+  const auto file = dataDir / "prefs.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    err << fmt::format("prefs: no preference file at {} (nothing stored yet)\n", file.string());
+    return 0;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (std::filesystem::is_directory(file, ec) || !in || !(text << in.rdbuf())) {
+    err << fmt::format("error: {}: cannot be read\n", file.string());
+    return 1;
+  }
+  std::map<std::string, engine::PreferenceStore::Value> values;
+  std::string error;
+  if (!text.str().empty() && !engine::PreferenceStore::Decode(text.str(), values, error)) {
+    err << fmt::format("error: {}: not a preference file ({}); left as it is\n", file.string(), error);
+    return 1;
+  }
+  for (const auto& [key, value] : values) out << key << "=" << engine::PreferenceStore::FormatValue(value) << "\n";
   return 0;
 }
 
@@ -30,36 +49,43 @@ int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out) {
 int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Fortune Run: a fortune-telling runner"};
   cli.require_subcommand(0, 1);
+  // Global options work before or after the subcommand: a subcommand passes what it does not
+  // know on to here.
   std::string assets = "assets";
   cli.add_option("--assets", assets, "assets folder (build list, scenes, prefabs, settings)");
+  bool version = false;
+  cli.add_flag("--version", version, "print the version and the commit it was built from");
 
+  // Numbers are taken as text and read below, so a bad one gets a message that names the option.
   RunOptions run;
+  std::string frames, seed, at;
   std::string dataDir;
-  auto addRunOptions = [&](CLI::App* c) {
-    c->add_option("--frames", run.frames, "frames to run at 1/60 s")->check(CLI::NonNegativeNumber);
+  auto addCommon = [&](CLI::App* c) {
+    c->fallthrough();
     c->add_option("--scene", run.scene, "build index or scene file to start with");
-    c->add_option("--seed", run.seed, "seed of the global random generator");
+    c->add_option("--seed", seed, "seed of the global random generator (a whole number)");
     c->add_option("--data-dir", dataDir, "folder for preferences, save files, log and analytics events");
+    c->add_flag("--keep-data", run.keepData, "keep the fresh temporary data folder and print where it is");
     c->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
     c->add_flag("--quiet", run.quiet, "no log lines on standard error");
   };
-  auto* play = cli.add_subcommand("play", "play in a window (headless when there is no display)");
-  addRunOptions(play);
+  auto* play = cli.add_subcommand("play", "play in a window (headless on a fresh data folder when there is no display)");
+  addCommon(play);
+  play->add_option("--frames", frames, "close the window after N frames");
   auto* autoplay = cli.add_subcommand("autoplay", "run headless at a fixed frame time");
-  addRunOptions(autoplay);
+  addCommon(autoplay);
+  autoplay->add_option("--frames", frames, "frames to run at 1/60 s (default 600)");
   auto* shot = cli.add_subcommand("screenshot", "render one frame of a scene at a game time to a PNG, offscreen");
+  addCommon(shot);
   ScreenshotRequest shotRequest;
   std::string shotOut;
   shot->add_option("--out", shotOut, "the PNG file to write")->required();
-  shot->add_option("--scene", run.scene, "build index or scene file");
-  shot->add_option("--at", shotRequest.atSeconds, "game time in seconds of the frame")->check(CLI::NonNegativeNumber);
+  shot->add_option("--at", at, "game time in seconds of the frame (default 0)");
   shot->add_option("--size", shotRequest.size, "WIDTHxHEIGHT in pixels (default 540x960)");
-  shot->add_option("--seed", run.seed, "seed of the global random generator");
-  shot->add_option("--data-dir", dataDir, "data folder (default: a fresh temporary one)");
-  shot->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
-  shot->add_flag("--quiet", run.quiet, "no log lines on standard error");
-  auto* check = cli.add_subcommand("check", "load every scene of the build and report problems");
-  auto* prefs = cli.add_subcommand("prefs", "print the preference store, key=value sorted by key");
+  auto* check = cli.add_subcommand("check", "load every scene of the build and the settings file; report problems");
+  check->fallthrough();
+  auto* prefs = cli.add_subcommand("prefs", "print the preference store, key=value sorted by key; changes nothing");
+  prefs->fallthrough();
   std::string prefsDir;
   prefs->add_option("--data-dir", prefsDir, "data folder (default: the player's)");
   auto* save = cli.add_subcommand("save", "inspect and edit a typed-store save file: dump FILE | set FILE TYPE ID VALUE | delete FILE TYPE ID");
@@ -68,34 +94,38 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e, out, err);
+    const int status = cli.exit(e, out, err);  // help goes to out, errors to err
+    return status == 0 ? 0 : kUsageError;
+  }
+  if (version) {
+    out << fmt::format("fortune-run {} (commit {})\n", Version(), BuildCommit());
+    return 0;
   }
   run.assetsDir = assets;
+  try {
+    if (!frames.empty()) {
+      run.frames = static_cast<int>(ReadWholeNumber("--frames", frames, "a whole number of frames, 0 or more", INT32_MAX));
+    }
+    if (!seed.empty()) run.seed = ReadWholeNumber("--seed", seed, "a whole number, 0 or more");
+    if (!at.empty()) shotRequest.atSeconds = ReadNonNegative("--at", at, "a game time in seconds, 0 or more (a finite number)");
+  } catch (const UsageError& e) {
+    err << e.message << "\n";
+    return kUsageError;
+  }
+  run.dataDir = dataDir;
+  run.progress = true;
 
-  if (*check) return RunCheck(assets, out);
-  if (*prefs) return PrintPrefs(prefsDir.empty() ? PlayerDataFolder() : std::filesystem::path(prefsDir), out);
-  if (*save) {
-#ifdef FR_HAS_SAVE_TOOL
-    return SaveToolMain(save->remaining(), out, err);
-#else
-    err << "save: the typed store is not part of this build\n";
-    return 2;
-#endif
-  }
-  if (*autoplay) {
-    run.dataDir = dataDir;
-    return RunHeadless(run, out).exitCode;
-  }
+  if (*check) return RunCheck(assets, out, err);
+  if (*prefs) return PrintPrefs(prefsDir.empty() ? PlayerDataFolder() : std::filesystem::path(prefsDir), out, err);
+  if (*save) return SaveToolMain(save->remaining(), out, err);
+  if (*autoplay) return RunHeadless(run, out, err).exitCode;
   if (*shot) {
     shotRequest.run = run;
-    shotRequest.run.dataDir = dataDir;
     shotRequest.out = shotOut;
     return RunScreenshot(shotRequest, out, err);
   }
   // play, also the default
-  run.dataDir = dataDir;
-  const bool framesGiven = play->count("--frames") > 0;
-  return RunPlay(run, framesGiven ? run.frames : 0, out, err);
+  return RunPlay(run, frames.empty() ? 0 : run.frames, out, err);
 }
 
 }  // namespace app

@@ -1,11 +1,15 @@
 #include "app/frontend.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 
+#include "app/data_folder.h"
 #include "app/input_script.h"
+#include "app/progress_line.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -25,6 +29,33 @@ std::filesystem::path FallbackUserDataDir() {
   return std::filesystem::current_path() / "fortune-run-data";
 }
 
+#ifdef WIRE_PLATFORM
+// The display libraries want XDG_RUNTIME_DIR and complain on every run without it. When it is
+// unset, a private folder (mode 0700, made by mkdtemp) stands in for the run and goes with it.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    if (const char* d = std::getenv("XDG_RUNTIME_DIR"); d && *d) return;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "fortune-run-runtime-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return;
+    _path = pattern;
+    ::setenv("XDG_RUNTIME_DIR", _path.c_str(), 1);
+  }
+  ~RuntimeFolder() {
+    if (_path.empty()) return;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+  }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+ private:
+  std::filesystem::path _path;
+};
+#endif
+
 }  // namespace
 
 std::filesystem::path PlayerDataFolder() {
@@ -35,14 +66,15 @@ std::filesystem::path PlayerDataFolder() {
 }
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
-  if (options.dataDir.empty()) options.dataDir = PlayerDataFolder();
   engine::Log::SetStderr(!options.quiet);
 #ifdef WIRE_PLATFORM
+  RuntimeFolder runtime;
   if (platform::DisplayAvailable()) {
-    std::filesystem::create_directories(options.dataDir);
-    engine::Log::SetFile(options.dataDir / "fortune-run.log");
+    const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
+    if (!EnsureFolder(dataDir, err)) return 1;
+    engine::Log::SetFile(dataDir / "fortune-run.log");
     int status = 1;
-    if (auto eng = StartSession(options, options.dataDir, out)) {
+    if (auto eng = StartSession(options, dataDir, err)) {
       platform::InstallPlatformDevices(*eng);
       platform::WindowOptions window;
       window.maxFrames = maxWindowFrames;
@@ -51,12 +83,12 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
     engine::Log::SetFile({});
     return status;
   }
-  err << "No display available; playing headless instead\n";
+  err << "No display available; playing headless instead, on a fresh data folder unless --data-dir is given\n";
 #else
-  err << "This build has no window frontend; playing headless instead\n";
+  err << "This build has no window frontend; playing headless instead, on a fresh data folder unless --data-dir is given\n";
 #endif
   (void)maxWindowFrames;
-  return RunHeadless(options, out).exitCode;
+  return RunHeadless(options, out, err).exitCode;
 }
 
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {
@@ -70,34 +102,48 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     err << "screenshot: --out FILE.png is required\n";
     return 2;
   }
+  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0) {
+    err << "screenshot: --at: expected a game time in seconds, 0 or more\n";
+    return 2;
+  }
   InputScript script;
   if (!request.run.inputScript.empty()) {
     std::string error;
     auto loaded = InputScript::Load(request.run.inputScript, error);
     if (!loaded) {
       err << error << "\n";
-      return 2;
+      return 1;
     }
     script = std::move(*loaded);
   }
-  const auto dataDir = request.run.dataDir.empty() ? MakeTempDataDir() : request.run.dataDir;
+  auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err);
+  if (!folder) return 1;
+  RuntimeFolder runtime;
   engine::Log::SetStderr(!request.run.quiet);
-  auto eng = StartSession(request.run, dataDir, out);
-  if (!eng) return 1;
-  eng->GetInput().SetScreenSize(width, height);
-  // Frames at the runner's fixed step until the wanted game time.
-  while (eng->GetTime().time + 1e-9 < request.atSeconds) {
-    script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
-    eng->Frame(request.run.frameTime);
-    if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
+  int status = 1;
+  double at = 0;
+  if (auto eng = StartSession(request.run, folder->Path(), err)) {
+    eng->GetInput().SetScreenSize(width, height);
+    ProgressLine progress(err, request.run.progress && StderrIsTerminal(), "screenshot: game time", true);
+    // Frames at the runner's fixed step until the wanted game time.
+    while (eng->GetTime().time + 1e-9 < request.atSeconds) {
+      script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
+      eng->Frame(request.run.frameTime);
+      progress.Update(eng->GetTime().time, request.atSeconds);
+      if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
+    }
+    status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
+    at = eng->GetTime().time;
   }
-  const int status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
-  if (status == 0) out << fmt::format("Wrote {} ({}x{}) at game time {:.2f} s\n", request.out.string(), width, height, eng->GetTime().time);
+  if (status == 0) {
+    out << fmt::format("Wrote {} ({}x{}) at game time {:.2f} s\n", request.out.string(), width, height, at);
+    if (request.run.keepData) out << fmt::format("Data kept in {}\n", folder->Path().string());
+  }
   return status;
 #else
   (void)request;
   (void)out;
-  err << "screenshot: this build has no renderer (the SDL2/OpenGL platform layer was not built)\n";
+  err << "screenshot: this build has no renderer (it was configured with -DFR_WINDOW=OFF)\n";
   return 1;
 #endif
 }

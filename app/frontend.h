@@ -9,16 +9,17 @@
 
 namespace app {
 
-// Plays in a window on the player's data folder (options.dataDir when given). Without a display
-// it says so and runs the headless runner instead.
 // The player's data folder: the platform's per-user folder, $XDG_DATA_HOME/fortune-run otherwise.
 std::filesystem::path PlayerDataFolder();
 
+// Plays in a window on the player's data folder (options.dataDir when given). Without a display
+// it says so and runs the headless runner instead, on a fresh folder unless options.dataDir is
+// given: a headless run never touches a player's progress.
 // maxWindowFrames > 0 closes the window after that many frames (smoke runs).
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err);
 
 struct ScreenshotRequest {
-  RunOptions run;              // scene, seed, input script, assets
+  RunOptions run;              // scene, seed, input script, assets, data folder
   std::filesystem::path out;   // the PNG
   double atSeconds = 0;        // game time of the frame
   std::string size = "540x960";

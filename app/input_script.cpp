@@ -4,72 +4,99 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "app/option_values.h"
+#include "engine/key_names.h"
 
 namespace app {
+namespace {
+
+// The largest screen side a script may ask for, as the screenshot's --size.
+constexpr int64_t kMaxScreenSide = 8192;
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream ls(line);
+  for (std::string w; ls >> w;) words.push_back(std::move(w));
+  return words;
+}
+
+}  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   InputScript script;
-  std::istringstream in(text);
+  std::string_view body = text;
+  // Editors on some systems start a UTF-8 file with a byte order mark; it is not part of the first line.
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  std::istringstream in{std::string(body)};
   std::string line;
   int number = 0;
   double last = 0;
+  const auto fail = [&](const std::string& what) {
+    error = fmt::format("{}:{}: {}", fileName, number, what);
+    return std::nullopt;
+  };
   while (std::getline(in, line)) {
     ++number;
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream ls(line);
-    double t;
-    std::string kind;
-    if (!(ls >> t)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      error = fmt::format("{}:{}: expected a time in seconds first", fileName, number);
-      return std::nullopt;
-    }
-    if (t < last) {
-      error = fmt::format("{}:{}: times must not decrease ({} after {})", fileName, number, t, last);
-      return std::nullopt;
-    }
-    last = t;
-    if (!(ls >> kind)) {
-      error = fmt::format("{}:{}: expected an event: down, move, up, key, keyup or resize", fileName, number);
-      return std::nullopt;
-    }
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    const auto words = Words(line);
+    if (words.empty()) continue;
+    const auto t = ParseFiniteNumber(words[0]);
+    if (!t || *t < 0) return fail(fmt::format("expected a time in seconds first (a number, 0 or more), not '{}'", words[0]));
+    if (*t < last) return fail(fmt::format("times must not decrease ({} after {})", *t, last));
+    last = *t;
+    if (words.size() < 2) return fail("expected an event: down, move, up, key, keyup or resize");
+    const std::string& kind = words[1];
     engine::InputEvent e{};
-    if (kind == "down" || kind == "move" || kind == "up" || kind == "resize") {
-      float x, y;
-      if (!(ls >> x >> y)) {
-        error = fmt::format("{}:{}: expected two numbers after '{}'", fileName, number, kind);
-        return std::nullopt;
+    size_t used = 2;
+    if (kind == "down" || kind == "move" || kind == "up") {
+      const auto x = words.size() > 2 ? ParseFiniteNumber(words[2]) : std::nullopt;
+      const auto y = words.size() > 3 ? ParseFiniteNumber(words[3]) : std::nullopt;
+      if (!x || !y) return fail(fmt::format("expected two numbers after '{}' (the pixel x y)", kind));
+      e.position = {static_cast<float>(*x), static_cast<float>(*y)};
+      e.kind = kind == "down" ? engine::InputEvent::Kind::ButtonDown
+               : kind == "up" ? engine::InputEvent::Kind::ButtonUp
+                              : engine::InputEvent::Kind::PointerMove;
+      used = 4;
+    } else if (kind == "resize") {
+      const auto w = words.size() > 2 ? ParseInteger(words[2]) : std::nullopt;
+      const auto h = words.size() > 3 ? ParseInteger(words[3]) : std::nullopt;
+      if (!w || !h || *w < 1 || *h < 1 || *w > kMaxScreenSide || *h > kMaxScreenSide) {
+        return fail(fmt::format("expected two whole numbers after 'resize', the width and height in pixels (1 to {})",
+                                kMaxScreenSide));
       }
-      e.position = {x, y};
-      e.kind = kind == "down"   ? engine::InputEvent::Kind::ButtonDown
-               : kind == "up"   ? engine::InputEvent::Kind::ButtonUp
-               : kind == "move" ? engine::InputEvent::Kind::PointerMove
-                                : engine::InputEvent::Kind::Resize;
+      e.position = {static_cast<float>(*w), static_cast<float>(*h)};
+      e.kind = engine::InputEvent::Kind::Resize;
+      used = 4;
     } else if (kind == "key" || kind == "keyup") {
-      if (!(ls >> e.key)) {
-        error = fmt::format("{}:{}: expected a key name after '{}'", fileName, number, kind);
-        return std::nullopt;
+      if (words.size() < 3) return fail(fmt::format("expected a key name after '{}' ({})", kind, engine::KeyNameList()));
+      if (!engine::IsKeyName(words[2])) {
+        return fail(fmt::format("unknown key '{}' (known: {})", words[2], engine::KeyNameList()));
       }
+      e.key = words[2];
       e.kind = kind == "key" ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
+      used = 3;
     } else {
-      error = fmt::format("{}:{}: unknown event '{}' (down, move, up, key, keyup, resize)", fileName, number, kind);
-      return std::nullopt;
+      return fail(fmt::format("unknown event '{}' (down, move, up, key, keyup, resize)", kind));
     }
-    std::string rest;
-    if (ls >> rest) {
-      error = fmt::format("{}:{}: unexpected '{}' at the end of the line", fileName, number, rest);
-      return std::nullopt;
-    }
-    script.events.push_back({t, std::move(e)});
+    if (words.size() > used) return fail(fmt::format("unexpected '{}' at the end of the line", words[used]));
+    script.events.push_back({*t, std::move(e)});
   }
   return script;
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = fmt::format("{}: is a folder, not an input script", file.string());
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = fmt::format("{}: cannot be read", file.string());
+    error = fmt::format("{}: cannot be read ({})", file.string(),
+                        std::filesystem::exists(file, ec) ? "no permission" : "no such file");
     return std::nullopt;
   }
   std::stringstream ss;

@@ -1,28 +1,21 @@
 #include "app/runner.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <charconv>
-#include <chrono>
 #include <ostream>
 
+#include "app/data_folder.h"
 #include "app/input_script.h"
+#include "app/progress_line.h"
 #include "app/wiring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
 namespace app {
 
-std::filesystem::path MakeTempDataDir() {
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  auto dir = std::filesystem::temp_directory_path() / fmt::format("fortune-run-{}-{}", ::getpid(), stamp);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
-                                             std::ostream& out) {
+                                             std::ostream& err) {
   RegisterAllTypes();
   engine::EngineConfig config;
   config.assetsDir = options.assetsDir;
@@ -43,52 +36,54 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   const bool isIndex = ec == std::errc() && ptr == s.data() + s.size();
   const bool loaded = isIndex ? eng->LoadSceneNow(index) : eng->LoadSceneNow(std::filesystem::path(s));
   if (!loaded) {
-    out << fmt::format("The scene {} could not be loaded; see the errors above\n", s);
+    err << fmt::format("The scene {} could not be loaded; see the errors above\n", s);
     return nullptr;
   }
   return eng;
 }
 
-RunResult RunHeadless(const RunOptions& options, std::ostream& out) {
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
   RunResult result;
-  const auto dataDir = options.dataDir.empty() ? MakeTempDataDir() : options.dataDir;
-  std::filesystem::create_directories(dataDir);
-  engine::Log::SetFile(dataDir / "fortune-run.log");
-  engine::Log::SetStderr(!options.quiet);
-  engine::LogCapture capture;
-
+  result.exitCode = 1;
+  // The script first: a bad line stops the run before anything is created.
   InputScript script;
   if (!options.inputScript.empty()) {
     std::string error;
     auto loaded = InputScript::Load(options.inputScript, error);
     if (!loaded) {
-      out << error << "\n";
-      result.exitCode = 2;
-      engine::Log::SetFile({});
+      err << error << "\n";
       return result;
     }
     script = std::move(*loaded);
   }
-
-  if (auto eng = StartSession(options, dataDir, out)) {
-    for (int f = 0; f < options.frames; ++f) {
-      script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
-      eng->Frame(options.frameTime);
-      ++result.framesRun;
-    }
-    result.finalBuildIndex = eng->ActiveBuildIndex();
-    result.finalScene = eng->HasScene() ? eng->ActiveScene().Name() : "";
-  } else {
-    result.exitCode = 1;
-  }
-  result.errors = capture.Count(engine::LogLevel::Error);
-  result.warnings = capture.Count(engine::LogLevel::Warning);
-  if (result.exitCode == 0) {
-    out << fmt::format("Ran {} frames; scene '{}' (build index {}); {} errors, {} warnings; data in {}\n",
-                       result.framesRun, result.finalScene, result.finalBuildIndex, result.errors, result.warnings,
-                       dataDir.string());
+  auto folder = DataFolder::Open(options.dataDir, options.keepData, err);
+  if (!folder) return result;
+  const auto& dataDir = folder->Path();
+  engine::Log::SetFile(dataDir / "fortune-run.log");
+  engine::Log::SetStderr(!options.quiet);
+  {
+    engine::LogCapture capture;
+    if (auto eng = StartSession(options, dataDir, err)) {
+      ProgressLine progress(err, options.progress && StderrIsTerminal(), "autoplay: frame", false);
+      for (int f = 0; f < options.frames; ++f) {
+        script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
+        eng->Frame(options.frameTime);
+        ++result.framesRun;
+        progress.Update(result.framesRun, options.frames);
+      }
+      result.finalBuildIndex = eng->ActiveBuildIndex();
+      result.finalScene = eng->HasScene() ? eng->ActiveScene().Name() : "";
+      result.exitCode = 0;
+    }  // the engine's destructor writes the preference store, before the folder can go
+    result.errors = capture.Count(engine::LogLevel::Error);
+    result.warnings = capture.Count(engine::LogLevel::Warning);
   }
   engine::Log::SetFile({});
+  if (result.exitCode == 0) {
+    out << fmt::format("Ran {} frames; scene '{}' (build index {}); {} errors, {} warnings{}\n", result.framesRun,
+                       result.finalScene, result.finalBuildIndex, result.errors, result.warnings,
+                       folder->Stays() ? "; data in " + dataDir.string() : "");
+  }
   return result;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The headless runner: the engine loop at a fixed frame time with no window, a seeded random
-// generator, scripted input and a fresh data folder unless one is given.
+// generator, scripted input and a fresh data folder (removed at the end) unless one is given.
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,12 +16,14 @@ namespace app {
 
 struct RunOptions {
   std::filesystem::path assetsDir = "assets";
-  std::filesystem::path dataDir;     // empty: a fresh temporary folder
+  std::filesystem::path dataDir;     // empty: a fresh temporary folder, removed at the end
+  bool keepData = false;             // keep the temporary folder (and say where it is)
   std::string scene = "0";           // a build index or a scene file
   int frames = 600;
   uint64_t seed = 1;
   std::filesystem::path inputScript;  // empty: no input
   bool quiet = false;
+  bool progress = false;             // a progress line on stderr for long runs (when it is a terminal)
   float frameTime = 1.0f / 60.0f;
 };
 
@@ -33,15 +36,14 @@ struct RunResult {
   size_t warnings = 0;
 };
 
-RunResult RunHeadless(const RunOptions& options, std::ostream& out);
+// Results on out, errors on err. Exit code 1 when the data folder, the input script or the scene
+// cannot be used.
+RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // What the window and the screenshot need: an engine with the services installed, the build
 // set and the first scene loaded.
-// Nothing (with the reason written to out) when the input script or the scene is bad.
+// Nothing (with the reason written to err) when the scene is bad.
 std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
-                                             std::ostream& out);
-
-// A new empty folder under the system's temporary folder.
-std::filesystem::path MakeTempDataDir();
+                                             std::ostream& err);
 
 }  // namespace app

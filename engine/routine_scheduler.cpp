@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/component.h"
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
@@ -68,17 +69,15 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::unique_ptr<IStepRou
 }
 
 bool RoutineScheduler::Step(Entry& e, const Time& time) {
-  try {
-    if (!e.steps->MoveNext()) return false;
-  } catch (const std::exception& ex) {
-    Log::ErrorF("Routine on '{}' failed: {}", e.owner ? e.owner->Name() : std::string("?"), ex.what());
-    return false;
-  } catch (...) {
-    Log::Error("Routine failed with an unknown error");
-    return false;
-  }
-  Schedule(e, time);
-  return true;
+  // The step and its yield instruction are the routine's own code.
+  bool more = false;
+  auto step = [&] {
+    more = e.steps->MoveNext();
+    if (more) Schedule(e, time);
+  };
+  Component* owner = e.owner.Get();
+  const bool ok = owner ? Guarded(*owner, "Routine step", step) : Guarded("Routine", "step", {}, step);
+  return ok && more;
 }
 
 void RoutineScheduler::Schedule(Entry& e, const Time& time) {
@@ -132,7 +131,7 @@ void RoutineScheduler::StopAllOf(const Component& owner) {
 }
 
 void RoutineScheduler::Resume(const Time& time) {
-  ++_resuming;
+  CounterScope resuming(_resuming);
   // Count fixed at the start: routines started during this phase already ran their first step.
   const size_t count = _order.size();
   for (size_t k = 0; k < count; ++k) {
@@ -157,7 +156,6 @@ void RoutineScheduler::Resume(const Time& time) {
     e.readyTime = running.readyTime;
     if (!goesOn) MarkStopped(i);
   }
-  --_resuming;
   // Free the slots of stopped routines, keeping the start order of the rest. The step objects are
   // destroyed only after the bookkeeping is consistent: a coroutine's locals may run user code.
   _keep.clear();

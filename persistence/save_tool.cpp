@@ -3,16 +3,24 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
+#include <unistd.h>
+
+#include "engine/log.h"
 #include "persistence/byte_reader.h"
 #include "persistence/disk_file_interface.h"
 #include "persistence/savable_api.h"
@@ -72,11 +80,25 @@ void DumpSection(std::ostream& out, std::string_view type, uint16_t count, const
 }
 
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    err << "cannot dump " << path << ": it is a folder, not a save file\n";
+    return kFileError;
+  }
+  if (!std::filesystem::exists(path, ec)) {
+    err << "cannot dump " << path << ": no such file\n";
+    return kFileError;
+  }
   // Read-only: decoding directly keeps a broken file where it is instead of setting it aside.
   DiskFileInterface file;
   DataSource data;
   try {
-    data = save_file::Decode(file.ReadBytes(path), DataSource{});
+    const std::vector<uint8_t> bytes = file.ReadBytes(path);
+    if (bytes.empty()) {
+      err << path << ": an empty file, 0 entries\n";
+      return 0;
+    }
+    data = save_file::Decode(bytes, DataSource{});
   } catch (const SaveFileError& error) {
     err << "cannot decode " << path << ": " << error.what() << '\n';
     return kFileError;
@@ -92,18 +114,69 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
   DumpSection(out, "float", data.CountFloat, data.FloatIds, data.Floats, number);
   DumpSection(out, "double", data.CountDouble, data.DoubleIds, data.Doubles, number);
   DumpSection(out, "string", data.CountString, data.StringIds, data.Strings, Quote);
+  if (data.CountInts + data.CountUInts + data.CountLong + data.CountULong + data.CountFloat + data.CountDouble +
+          data.CountString ==
+      0) {
+    err << path << ": 0 entries\n";
+  }
   return 0;
+}
+
+// The disk, with the first failed write kept: the store's worker retries a failed write
+// forever, which suits a game but not a tool that should fail at once with the reason.
+class WatchedDisk final : public IFileInterface {
+ public:
+  void WriteBytes(const std::string& filePath, const std::vector<uint8_t>& bytes) override {
+    try {
+      _disk.WriteBytes(filePath, bytes);
+    } catch (...) {
+      _failed = true;
+      throw;
+    }
+  }
+  std::vector<uint8_t> ReadBytes(const std::string& filePath) override { return _disk.ReadBytes(filePath); }
+  std::string SetAside(const std::string& filePath) override { return _disk.SetAside(filePath); }
+  bool Failed() const { return _failed; }
+
+ private:
+  DiskFileInterface _disk;
+  std::atomic<bool> _failed{false};
+};
+
+// Why a file cannot be written, as far as the folder tells.
+std::string WhyUnwritable(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path file(path);
+  const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  if (std::filesystem::is_directory(file, ec)) return "it is a folder";
+  if (!std::filesystem::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (!std::filesystem::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::make_error_code(std::errc(errno)).message();
+  return "the write failed";
 }
 
 // Applies one change through the store and waits for its worker to write it.
 template <class Change>
 int Edit(const std::string& path, std::ostream& err, Change change) {
-  SavableAPI store(SavableContext{path}, std::make_shared<DiskFileInterface>());
+  if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
+    err << "could not write " << path << ": it is a folder\n";
+    return kFileError;
+  }
+  auto disk = std::make_shared<WatchedDisk>();
+  // The worker's "retrying" warning is for a game that keeps running; the tool reports the failure itself.
+  engine::Log::SetStderr(false);
+  SavableAPI store(SavableContext{path}, disk);
   change(store);
-  const bool saved = store.WaitUntilSaved(kSaveTimeout);
+  // Short waits, so the first failed write ends the wait at once.
+  const auto deadline = std::chrono::steady_clock::now() + kSaveTimeout;
+  bool saved = false;
+  while (!saved && !disk->Failed() && std::chrono::steady_clock::now() < deadline) {
+    saved = store.WaitUntilSaved(std::chrono::milliseconds(20));
+  }
   store.Dispose();
+  engine::Log::SetStderr(true);
   if (!saved) {
-    err << "could not write " << path << '\n';
+    err << "could not write " << path << ": " << (disk->Failed() ? WhyUnwritable(path) : "timed out") << '\n';
     return kFileError;
   }
   return 0;
@@ -116,6 +189,14 @@ int Usage(std::ostream& err, std::string_view what) {
 
 constexpr std::string_view kUsage =
     "usage: save dump FILE | save set FILE TYPE ID VALUE | save delete FILE TYPE ID";
+
+constexpr std::string_view kHelp =
+    "Inspect and edit a typed-store save file through the store itself.\n"
+    "  save dump FILE                 one line per entry in file order: TYPE ID VALUE\n"
+    "  save set FILE TYPE ID VALUE    adds or replaces an entry\n"
+    "  save delete FILE TYPE ID       removes an entry\n"
+    "TYPE: int, uint, long, ulong, float, double, string. ID: 0 to 65535.\n"
+    "Exit status: 0 done, 1 the file cannot be read or written, 2 a usage error.\n";
 
 int SetValue(const std::string& path, ValueType type, uint16_t id, const std::string& text, std::ostream& err) {
   const auto invalid = [&] {
@@ -164,6 +245,13 @@ int DeleteValue(const std::string& path, ValueType type, uint16_t id, std::ostre
 
 int SaveToolMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err, kUsage);
+  // Help anywhere but in a set's VALUE (a text may be "-h").
+  for (size_t i = 0; i < args.size() && !(args[0] == "set" && i == 4); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      out << kHelp;
+      return 0;
+    }
+  }
   const std::string& command = args[0];
   if (command == "dump") {
     if (args.size() != 2) return Usage(err, kUsage);

@@ -25,6 +25,13 @@ PrimitiveShape ShapeOf(engine::PrimitiveType t) {
     case engine::PrimitiveType::Cube: return PrimitiveShape::Cube;
     case engine::PrimitiveType::Plane: return PrimitiveShape::Plane;
     case engine::PrimitiveType::Quad: return PrimitiveShape::Quad;
+    case engine::PrimitiveType::Gem: return PrimitiveShape::Gem;
+    case engine::PrimitiveType::Arch: return PrimitiveShape::Arch;
+    case engine::PrimitiveType::Door: return PrimitiveShape::Door;
+    case engine::PrimitiveType::Character: return PrimitiveShape::Character;
+    case engine::PrimitiveType::Rock: return PrimitiveShape::Rock;
+    case engine::PrimitiveType::Tree: return PrimitiveShape::Tree;
+    case engine::PrimitiveType::Bank: return PrimitiveShape::Bank;
   }
   return PrimitiveShape::Cube;
 }

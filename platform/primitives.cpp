@@ -14,8 +14,29 @@ namespace {
 
 void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
   const auto base = uint32_t(m.vertices.size());
-  for (const Vec3& p : {a, b, c, d}) m.vertices.push_back({p, n});
+  const engine::Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  int k = 0;
+  for (const Vec3& p : {a, b, c, d}) m.vertices.push_back({p, n, uvs[k++]});
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+// A quad split into a grid, so that the world-bending vertex shader can curve a long, flat
+// piece (a path, the water) smoothly.
+void AddGrid(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, int cells) {
+  const auto base = uint32_t(m.vertices.size());
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      const float u = float(i) / float(cells), v = float(j) / float(cells);
+      // a..d bilinear: a (0,0), b (0,1), c (1,1), d (1,0)
+      const Vec3 p = a + (d - a) * u + (b - a) * v + (a - b + c - d) * u * v;
+      m.vertices.push_back({p, n, {u, v}});
+    }
+  const auto stride = uint32_t(cells + 1);
+  for (uint32_t j = 0; j < uint32_t(cells); ++j)
+    for (uint32_t i = 0; i < uint32_t(cells); ++i) {
+      const uint32_t p = base + j * stride + i;
+      for (uint32_t k : {p, p + stride, p + stride + 1, p, p + stride + 1, p + 1}) m.indices.push_back(k);
+    }
 }
 
 MeshData Cube() {
@@ -29,7 +50,7 @@ MeshData Cube() {
       u[(axis + 1) % 3] = h;
       v[(axis + 2) % 3] = h;
       const Vec3 c = n * h;
-      AddQuad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      AddGrid(m, c - u - v, c - u + v, c + u + v, c + u - v, n, 6);
     }
   }
   return m;
@@ -47,7 +68,9 @@ void AddRevolution(MeshData& m, const std::vector<Ring>& rings, int segments) {
     for (int s = 0; s <= segments; ++s) {
       const float a = 2.0f * std::numbers::pi_v<float> * float(s) / float(segments);
       const float cx = std::cos(a), cz = std::sin(a);
-      m.vertices.push_back({{r.radius * cx, r.y, r.radius * cz}, glm::normalize(Vec3(r.nr * cx, r.ny, r.nr * cz))});
+      m.vertices.push_back({{r.radius * cx, r.y, r.radius * cz},
+                            glm::normalize(Vec3(r.nr * cx, r.ny, r.nr * cz)),
+                            {float(s) / float(segments), r.y * 0.5f + 0.5f}});
     }
   }
   const auto stride = uint32_t(segments + 1);
@@ -90,7 +113,9 @@ MeshData Capsule() {
 
 MeshData Cylinder() {
   MeshData m;
-  AddRevolution(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 24);
+  std::vector<Ring> side;
+  for (int i = 0; i <= 8; ++i) side.push_back({0.5f, -1 + float(i) * 0.25f, 1, 0});
+  AddRevolution(m, side, 24);
   // Flat caps: their own rings, so the normals are sharp.
   AddRevolution(m, {{0, 1, 0, 1}, {0.5f, 1, 0, 1}}, 24);
   AddRevolution(m, {{0.5f, -1, 0, -1}, {0, -1, 0, -1}}, 24);
@@ -99,7 +124,7 @@ MeshData Cylinder() {
 
 MeshData Plane() {
   MeshData m;
-  AddQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+  AddGrid(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0}, 24);
   return m;
 }
 
@@ -119,8 +144,8 @@ MeshData BuildPrimitive(PrimitiveShape shape) {
     case PrimitiveShape::Cylinder: return Cylinder();
     case PrimitiveShape::Plane: return Plane();
     case PrimitiveShape::Quad: return QuadMesh();
+    default: return BuildGameShape(shape);
   }
-  return {};
 }
 
 bool ParsePrimitiveShape(std::string_view name, PrimitiveShape& shape) {
@@ -128,7 +153,10 @@ bool ParsePrimitiveShape(std::string_view name, PrimitiveShape& shape) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   static constexpr std::pair<std::string_view, PrimitiveShape> kNames[] = {
       {"cube", PrimitiveShape::Cube},         {"sphere", PrimitiveShape::Sphere}, {"capsule", PrimitiveShape::Capsule},
-      {"cylinder", PrimitiveShape::Cylinder}, {"plane", PrimitiveShape::Plane},   {"quad", PrimitiveShape::Quad}};
+      {"cylinder", PrimitiveShape::Cylinder}, {"plane", PrimitiveShape::Plane},   {"quad", PrimitiveShape::Quad},
+      {"gem", PrimitiveShape::Gem},           {"arch", PrimitiveShape::Arch},     {"door", PrimitiveShape::Door},
+      {"character", PrimitiveShape::Character}, {"rock", PrimitiveShape::Rock},   {"tree", PrimitiveShape::Tree},
+      {"bank", PrimitiveShape::Bank}};
   for (const auto& [n, s] : kNames) {
     if (n == lower) {
       shape = s;

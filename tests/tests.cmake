@@ -13,3 +13,9 @@ fr_test(ui_tests ui DEPS ui)
 fr_test(game_tests game DEPS game)
 fr_test(samples_tests samples DEPS samples fortune_app)
 fr_test(app_tests app DEPS fortune_app)
+# The command-line tests run the program itself.
+if(TARGET app_tests)
+  add_dependencies(app_tests fortune-run)
+  target_compile_definitions(app_tests PRIVATE FORTUNE_RUN_BINARY="$<TARGET_FILE:fortune-run>"
+                                               FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

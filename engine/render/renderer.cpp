@@ -25,22 +25,26 @@ Bounds Renderer::WorldBounds() const { return LocalBounds().Transformed(GetTrans
 
 void ValueCodec<PrimitiveType>::Load(PrimitiveType& v, const nlohmann::json& j, LoadContext&,
                                      const std::string& path) {
-  static const char* const kNames[] = {"sphere", "capsule", "cylinder", "cube", "plane", "quad"};
+  static const char* const kNames[kPrimitiveTypeCount] = {"sphere", "capsule", "cylinder", "cube", "plane",
+                                                          "quad",   "gem",     "arch",     "door", "character",
+                                                          "rock",   "tree",    "bank"};
   if (j.is_number_integer()) {
     const auto n = j.get<int64_t>();
-    if (n < 0 || n > 5) throw DataError(path, "a primitive number from 0 to 5");
+    if (n < 0 || n >= kPrimitiveTypeCount) throw DataError(path, "a primitive number from 0 to 12");
     v = static_cast<PrimitiveType>(n);
     return;
   }
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kPrimitiveTypeCount; ++i)
       if (s == kNames[i]) {
         v = static_cast<PrimitiveType>(i);
         return;
       }
   }
-  throw DataError(path, "a primitive: cube, sphere, capsule, cylinder, plane or quad");
+  throw DataError(path,
+                  "a primitive: cube, sphere, capsule, cylinder, plane, quad, gem, arch, door, character, rock, "
+                  "tree or bank");
 }
 
 void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
@@ -56,6 +60,13 @@ Bounds MeshRenderer::LocalBounds() const {
     case PrimitiveType::Cube: return {Vec3(0), Vec3(0.5f)};
     case PrimitiveType::Plane: return {Vec3(0), Vec3(5, 0, 5)};
     case PrimitiveType::Quad: return {Vec3(0), Vec3(0.5f, 0.5f, 0)};
+    case PrimitiveType::Gem: return {Vec3(0), Vec3(0.5f)};
+    case PrimitiveType::Arch: return {Vec3(0, 1.25f, 0), Vec3(1, 1.25f, 0.15f)};
+    case PrimitiveType::Door: return {Vec3(0, 1, 0), Vec3(0.5f, 1, 0.05f)};
+    case PrimitiveType::Character: return {Vec3(0, 0.5f, 0), Vec3(0.3f, 0.5f, 0.2f)};
+    case PrimitiveType::Rock: return {Vec3(0, 0.3f, 0), Vec3(0.5f, 0.3f, 0.5f)};
+    case PrimitiveType::Tree: return {Vec3(0, 1, 0), Vec3(0.5f, 1, 0.5f)};
+    case PrimitiveType::Bank: return {Vec3(0, 0.25f, 0), Vec3(0.5f, 0.25f, 0.5f)};
   }
   return {};
 }

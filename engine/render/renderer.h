@@ -38,10 +38,25 @@ class Renderer : public Component {
   std::shared_ptr<Material> _ownMaterial;
 };
 
-enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+// The shapes a mesh renderer draws. The first six are the usual primitives, centred on the
+// object (cube 1 on a side, sphere 1 across, capsule and cylinder 1 across and 2 tall, plane
+// 10 x 10 facing up, quad 1 x 1 facing -z). The game's own shapes follow, in world units at
+// scale 1; all but the gem stand on the object's origin (y from 0 up), facing -z:
+//   gem        faceted stone, 1 across and 1 tall, centred
+//   arch       gate arch, 2 wide, 2.5 tall, 0.3 deep, an opening 1.5 wide
+//   door       rounded-top door panel with a frame, 1 wide, 2 tall, 0.1 deep
+//   character  low-poly runner, 0.6 wide, 1 tall, 0.4 deep (posed by its animator)
+//   rock       faceted boulder, 1 across, 0.6 tall
+//   tree       trunk and two cones of leaves, 1 across, 2 tall
+//   bank       a strip of shore with sloped sides, 1 wide, 0.5 tall, 1 long (scale it along z)
+enum class PrimitiveType {
+  Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5,
+  Gem = 6, Arch = 7, Door = 8, Character = 9, Rock = 10, Tree = 11, Bank = 12
+};
+inline constexpr int kPrimitiveTypeCount = 13;
 
 // Scene data writes a primitive by name ("cube", "sphere", "capsule", "cylinder", "plane",
-// "quad") or by number.
+// "quad", "gem", "arch", "door", "character", "rock", "tree", "bank") or by number.
 template <>
 struct ValueCodec<PrimitiveType> {
   static void Load(PrimitiveType& v, const nlohmann::json& j, LoadContext&, const std::string& path);

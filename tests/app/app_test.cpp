@@ -38,10 +38,32 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
                        Case{"x down", "taps.txt:1: expected a time"},
                        Case{"0.1 down 5", "taps.txt:1: expected two numbers after 'down'"},
                        Case{"0.1 key", "taps.txt:1: expected a key name"},
-                       Case{"0.1 up 1 2 3", "taps.txt:1: unexpected '3'"}}) {
+                       Case{"0.1 up 1 2 3", "taps.txt:1: unexpected '3'"},
+                       Case{"0.1 key bogus", "taps.txt:1: unknown key 'bogus'"},
+                       Case{"0.1 keyup Space", "taps.txt:1: unknown key 'Space'"},
+                       Case{"0.1 resize 0 0", "taps.txt:1: expected two whole numbers after 'resize'"},
+                       Case{"0.1 resize -5 99999999999", "taps.txt:1: expected two whole numbers after 'resize'"},
+                       Case{"0.1 resize 540.5 960", "taps.txt:1: expected two whole numbers after 'resize'"},
+                       Case{"0.1 resize 9000 960", "taps.txt:1: expected two whole numbers after 'resize'"},
+                       Case{"nan down 1 2", "taps.txt:1: expected a time"},
+                       Case{"inf down 1 2", "taps.txt:1: expected a time"},
+                       Case{"-1 down 1 2", "taps.txt:1: expected a time"},
+                       Case{"0.1 down nan 2", "taps.txt:1: expected two numbers after 'down'"},
+                       Case{"0.1 move 1 inf", "taps.txt:1: expected two numbers after 'move'"},
+                       Case{"0.1 down 1x 2", "taps.txt:1: expected two numbers after 'down'"},
+                       Case{"0.1 down 1 2\n\xEF\xBB\xBF" "0.2 up 1 2", "taps.txt:2: expected a time"}}) {
     EXPECT_FALSE(app::InputScript::Parse(c.text, "taps.txt", error)) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+TEST(InputScriptTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
+  std::string error;
+  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\n1 key f1\n", "bom.txt", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->events.size(), 2u);
+  EXPECT_EQ(s->events[0].event.kind, engine::InputEvent::Kind::Resize);
+  EXPECT_EQ(s->events[0].event.position, engine::Vec2(540, 960));
 }
 
 TEST(InputScriptTest, EventsReachTheFrameWhoseStartTimeReachesThem) {
@@ -81,24 +103,24 @@ TEST_F(AppTest, HeadlessRunnerRunsTheFramesOfAScene) {
   o.scene = "0";
   o.frames = 30;
   o.quiet = true;
-  std::ostringstream out;
-  const auto r = app::RunHeadless(o, out);
-  EXPECT_EQ(r.exitCode, 0) << out.str();
+  std::ostringstream out, err;
+  const auto r = app::RunHeadless(o, out, err);
+  EXPECT_EQ(r.exitCode, 0) << err.str();
   EXPECT_EQ(r.framesRun, 30);
   EXPECT_EQ(r.finalScene, "A");
   EXPECT_NE(out.str().find("Ran 30 frames; scene 'A' (build index 0)"), std::string::npos) << out.str();
   EXPECT_TRUE(std::filesystem::exists(o.dataDir / "fortune-run.log"));
 
   o.scene = "1";
-  std::ostringstream bad;
-  EXPECT_EQ(app::RunHeadless(o, bad).exitCode, 1);
+  std::ostringstream badOut, bad;
+  EXPECT_EQ(app::RunHeadless(o, badOut, bad).exitCode, 1);
   EXPECT_NE(bad.str().find("could not be loaded"), std::string::npos);
 }
 
 TEST_F(AppTest, CheckReportsEveryProblemWithFileAndPath) {
-  std::ostringstream out;
-  EXPECT_EQ(app::RunCheck(assets, out), 1);
-  const std::string text = out.str();
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunCheck(assets, out, err), 1);
+  const std::string text = out.str() + err.str();
   EXPECT_NE(text.find("ok " + (assets / "scenes/a.json").string()), std::string::npos) << text;
   EXPECT_NE(text.find("b.json: /objects/0/components/0/type: expected a known component type, not \"NoSuchType\""),
             std::string::npos)

@@ -145,6 +145,39 @@ TEST_F(RenderTest, SceneDataDescribesRenderersMaterialsTextAndParticles) {
   EXPECT_TRUE(log->Contains(LogLevel::Error, "/objects/0/components/0/settings/mesh"));
 }
 
+TEST_F(RenderTest, GameShapesLoadByNameAndNumber) {
+  struct Case {
+    const char* name;
+    PrimitiveType type;
+    Vec3 min, max;
+  } cases[] = {
+      {"gem", PrimitiveType::Gem, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {"arch", PrimitiveType::Arch, {-1, 0, -0.15f}, {1, 2.5f, 0.15f}},
+      {"door", PrimitiveType::Door, {-0.5f, 0, -0.05f}, {0.5f, 2, 0.05f}},
+      {"character", PrimitiveType::Character, {-0.3f, 0, -0.2f}, {0.3f, 1, 0.2f}},
+      {"rock", PrimitiveType::Rock, {-0.5f, 0, -0.5f}, {0.5f, 0.6f, 0.5f}},
+      {"tree", PrimitiveType::Tree, {-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}},
+      {"bank", PrimitiveType::Bank, {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAsset("shape.json", std::string(R"({"format":1,"name":"S","objects":[{"name":"A","components":[
+      {"type":"MeshRenderer","settings":{"mesh":")") + c.name + R"("}}]},{"name":"B","components":[
+      {"type":"MeshRenderer","settings":{"mesh":)" + std::to_string(int(c.type)) + "}}]}]}");
+    ASSERT_TRUE(engine->LoadSceneNow(assets / "shape.json"));
+    for (const char* path : {"/A", "/B"}) {
+      const MeshRenderer* r = Scene().Find(path)->GetComponent<MeshRenderer>();
+      EXPECT_EQ(r->mesh, c.type);
+      EXPECT_LT(glm::length(r->WorldBounds().Min() - c.min), 1e-5f);
+      EXPECT_LT(glm::length(r->WorldBounds().Max() - c.max), 1e-5f);
+    }
+  }
+  WriteAsset("bad.json", R"({"format":1,"name":"B","objects":[{"name":"X","components":[
+    {"type":"MeshRenderer","settings":{"mesh":13}}]}]})");
+  EXPECT_FALSE(engine->LoadSceneNow(assets / "bad.json"));
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "a primitive number from 0 to 12"));
+}
+
 TEST_F(RenderTest, ParticleBurstsAreCountedAndDieOut) {
   SceneObject* o = Scene().CreateObject("Burst");
   auto* p = o->AddComponent<ParticleSystem>();  // plays on awake

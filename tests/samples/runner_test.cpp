@@ -31,8 +31,8 @@ TEST(ExampleScenesAppTest, CheckLoadsEveryExampleSceneWithoutErrorsOrWarnings) {
   for (const char* s : kScenes) build += std::string(s == kScenes[0] ? "" : ",") + "\"scenes/examples/" + s + ".json\"";
   std::ofstream(assets / "build.json") << build << "]}";
 
-  std::ostringstream out;
-  EXPECT_EQ(app::RunCheck(assets, out), 0) << out.str();
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunCheck(assets, out, err), 0) << err.str();
   EXPECT_NE(out.str().find("4 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
 }
 
@@ -50,9 +50,9 @@ TEST(ExampleScenesAppTest, HeadlessRunnerPlaysTheInjectionExampleFromAnInputScri
   o.frames = 60;
   o.inputScript = script;
   o.quiet = true;
-  std::ostringstream out;
-  const app::RunResult r = app::RunHeadless(o, out);
-  EXPECT_EQ(r.exitCode, 0) << out.str();
+  std::ostringstream out, err;
+  const app::RunResult r = app::RunHeadless(o, out, err);
+  EXPECT_EQ(r.exitCode, 0) << err.str();
   EXPECT_EQ(r.framesRun, 60);
   EXPECT_EQ(r.finalScene, "ExampleInjection");
   EXPECT_EQ(r.errors, 0u) << ReadAll(o.dataDir / "fortune-run.log");

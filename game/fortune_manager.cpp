@@ -1,0 +1,93 @@
+#include "game/fortune_manager.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/scene_object.h"
+#include "engine/ui/text.h"
+
+void FortuneManager::Describe(engine::ClassBuilder<FortuneManager>& c) {
+  c.Setting("fortuneTellingChoserTransform", &FortuneManager::fortuneTellingChoserTransform);
+}
+
+void FortuneManager::SetNumberOfUnLockedSentence(int32_t value) {
+  numberOfUnLockedSentence = value;
+  GetEngine().Prefs().SetInt(NumberOfUnlockedSentPrefsId, value);
+}
+
+void FortuneManager::SetIsChosenFortune(int32_t value) {
+  isChosenFortune = value;
+  GetEngine().Prefs().SetInt(isChosenFortunePrefsId, value);
+}
+
+void FortuneManager::SetChosenFortuneNumber(int32_t value) {
+  chosenFortuneNumber = value;
+  GetEngine().Prefs().SetInt(ChosenFortuneNumberPrefsId, value);
+}
+
+void FortuneManager::SetCurrentFillBar(float value) {
+  currentFillBar = value;
+  GetEngine().Prefs().SetFloat(CurrentFillPrefsId, value);
+}
+
+int32_t FortuneManager::SentenceCount() const {
+  const engine::Transform* chosen = chosenFortuneTransform.Get();
+  return chosen ? static_cast<int32_t>(chosen->ChildCount()) : 0;
+}
+
+void FortuneManager::Awake() {
+  engine::PreferenceStore& prefs = GetEngine().Prefs();
+  numberOfUnLockedSentence = prefs.GetInt(NumberOfUnlockedSentPrefsId, 0);
+  isChosenFortune = prefs.GetInt(isChosenFortunePrefsId, 0);
+  chosenFortuneNumber = prefs.GetInt(ChosenFortuneNumberPrefsId, 0);
+  currentFillBar = prefs.GetFloat(CurrentFillPrefsId, 0.0f);
+
+  fortunesTransforms.clear();
+  if (engine::Transform* chooser = fortuneTellingChoserTransform.Get()) {
+    for (size_t i = 0; i < chooser->ChildCount(); ++i) fortunesTransforms.emplace_back(chooser->GetChild(i));
+  } else {
+    engine::Log::ErrorF("FortuneManager on '{}' has no fortuneTellingChoserTransform", Name());
+  }
+
+  ActivateOrDrawFortune();
+
+  fortuneSentences.clear();
+  engine::Transform* chosen = chosenFortuneTransform.Get();
+  if (!chosen) return;
+  for (size_t i = 0; i < chosen->ChildCount(); ++i) fortuneSentences.emplace_back(chosen->GetChild(i));
+  for (size_t j = 0; j < fortuneSentences.size() && static_cast<int64_t>(j) < numberOfUnLockedSentence; ++j) {
+    engine::Transform* sentence = fortuneSentences[j].Get();
+    if (!sentence) continue;
+    engine::SceneObject& object = sentence->GetSceneObject();
+    object.SetActive(true);
+    if (engine::Text* label = object.GetComponent<engine::Text>()) label->SetEnabled(true);
+    if (engine::SceneObject* cover = object.Child(0)) cover->SetActive(false);
+  }
+}
+
+void FortuneManager::ActivateOrDrawFortune() {
+  const int count = static_cast<int>(fortunesTransforms.size());
+  if (count == 0) {
+    chosenFortuneTransform = nullptr;
+    return;
+  }
+  if (isChosenFortune == 0) {
+    SetChosenFortuneNumber(GetEngine().GetRandom().Range(0, count));
+  } else if (chosenFortuneNumber < 0 || chosenFortuneNumber >= count) {
+    // A stored number from a build with other fortunes: draw afresh rather than index past the
+    // end; the progress of the lost fortune is kept.
+    engine::Log::WarningF("FortuneManager: stored fortune {} is not among the {} fortunes of the scene; drawing again",
+                          chosenFortuneNumber, count);
+    SetChosenFortuneNumber(GetEngine().GetRandom().Range(0, count));
+  }
+  engine::Transform* fortune = fortunesTransforms[static_cast<size_t>(chosenFortuneNumber)].Get();
+  if (fortune) fortune->GetSceneObject().SetActive(true);
+  if (isChosenFortune == 0) SetIsChosenFortune(1);
+  chosenFortuneTransform = fortune;
+}
+
+void FortuneManager::ReChoosePrediction() {
+  if (numberOfUnLockedSentence < SentenceCount() || isReChosen) return;
+  isReChosen = true;
+  ActivateOrDrawFortune();
+}

@@ -1,0 +1,7 @@
+#include "game/gates_text_handler.h"
+
+#include "engine/registry.h"
+
+void GatesTextHandler::Describe(engine::ClassBuilder<GatesTextHandler>& c) {
+  c.Setting("gatesText", &GatesTextHandler::gatesText);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the fortune runner's component types, so scene data can name them.
+void RegisterGameTypes();

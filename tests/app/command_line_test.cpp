@@ -1,0 +1,251 @@
+// The program as a user runs it: arguments in, exit status, standard output and standard error
+// out. Each case runs fortune-run in a shell with its own temporary folder and no display.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CommandLineTest() {
+    tmp = dir.Path() / "tmp";
+    home = dir.Path() / "home";
+    std::filesystem::create_directories(tmp);
+    std::filesystem::create_directories(home);
+  }
+
+  // args: the shell words after the program name, quoted by the caller. The run gets a private
+  // temporary folder, home and user data folder, and no display.
+  Ran Run(const std::string& args, const std::string& env = "") {
+    const auto outFile = dir.Path() / "stdout.txt", errFile = dir.Path() / "stderr.txt";
+    const std::string command = "cd '" FR_SOURCE_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmp.string() +
+                                "' HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' " +
+                                env + " '" FORTUNE_RUN_BINARY "' " + args + " >'" + outFile.string() + "' 2>'" +
+                                errFile.string() + "'";
+    const int raw = std::system(command.c_str());
+    Ran r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+  }
+  static std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+  static size_t Entries(const std::filesystem::path& folder) {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+  }
+
+  TempDir dir;
+  std::filesystem::path tmp, home;
+};
+
+#define EXPECT_HAS(text, fragment) EXPECT_NE((text).find(fragment), std::string::npos) << (text)
+
+TEST_F(CommandLineTest, AnUnusableDataFolderIsOneErrorLineAndStatusOne) {
+  const auto file = dir.Path() / "a-file";
+  WriteFile(file, "x");
+  for (const std::string command : {"autoplay --frames 2 --quiet", "play --frames 2 --quiet"}) {
+    const Ran r = Run(command + " --data-dir " + Q(file));
+    EXPECT_EQ(r.status, 1) << command << "\n" << r.err;
+    EXPECT_HAS(r.err, "cannot use the data folder " + file.string());
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+  }
+  // The player's folder cannot be made (a file where it should be): with no display the run
+  // does not need it at all.
+  WriteFile(home / "data", "not a folder");
+  const Ran r = Run("play --frames 2 --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(CommandLineTest, PlayWithoutADisplayLeavesThePlayersProgressAlone) {
+  const Ran r = Run("play --frames 3 --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.err, "No display available");
+  EXPECT_FALSE(std::filesystem::exists(home / "data" / "fortune-run")) << "the headless fallback used the player's folder";
+  EXPECT_EQ(Entries(tmp), 0u) << "its fresh folder is removed at the end";
+}
+
+TEST_F(CommandLineTest, AHeadlessRunRemovesItsTemporaryFolderUnlessAskedToKeepIt) {
+  Ran r = Run("autoplay --frames 3 --quiet");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Entries(tmp), 0u);
+  EXPECT_EQ(r.out.find("data in"), std::string::npos) << "a removed folder is not named: " << r.out;
+
+  r = Run("autoplay --frames 3 --quiet --keep-data");
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(Entries(tmp), 1u);
+  const auto kept = std::filesystem::directory_iterator(tmp)->path();
+  EXPECT_HAS(r.out, "data in " + kept.string());
+  EXPECT_TRUE(std::filesystem::exists(kept / "fortune-run.log"));
+
+  const auto named = dir.Path() / "named";
+  r = Run("autoplay --frames 3 --quiet --data-dir " + Q(named));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(named / "fortune-run.log")) << "a named folder stays";
+  EXPECT_EQ(Entries(tmp), 1u);
+}
+
+TEST_F(CommandLineTest, SaveDumpSaysWhatItFound) {
+  WriteFile(dir.Path() / "empty.sav", "");
+  struct Case {
+    std::string file;
+    int status;
+    std::string message;
+  };
+  for (const Case& c : {Case{"missing.sav", 1, "no such file"}, Case{"", 1, "is a folder"},
+                        Case{"empty.sav", 0, "0 entries"}}) {
+    const Ran r = Run("save dump " + Q(dir.Path() / c.file));
+    EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.err;
+    EXPECT_HAS(r.err, c.message);
+    EXPECT_EQ(r.out, "") << c.file;
+  }
+}
+
+TEST_F(CommandLineTest, SaveSetOnAnUnwritablePathFailsAtOnceWithTheReason) {
+  WriteFile(dir.Path() / "a-file", "x");
+  const auto start = std::chrono::steady_clock::now();
+  const Ran r = Run("save set " + Q(dir.Path() / "a-file" / "game.sav") + " int 1 5");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_HAS(r.err, "is not a folder");
+  EXPECT_EQ(r.err.find("retrying"), std::string::npos) << r.err;
+  // The store's worker retries a failed write for ever; the tool must not wait out its 10 s limit.
+  EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+TEST_F(CommandLineTest, PrefsOnABrokenFileReportsItAndChangesNothing) {
+  const auto data = dir.Path() / "data";
+  WriteFile(data / "prefs.json", "{not json");
+  const Ran r = Run("prefs --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, (data / "prefs.json").string());
+  EXPECT_EQ(ReadFile(data / "prefs.json"), "{not json");
+  EXPECT_EQ(Entries(data), 1u) << "nothing set aside";
+}
+
+TEST_F(CommandLineTest, CheckValidatesTheSettingsFile) {
+  const auto assets = dir.Path() / "assets";
+  std::filesystem::copy(FR_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  Ran r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.out, "ok " + (assets / "settings.json").string());
+
+  WriteFile(assets / "settings.json", R"({"privacyPolicyUrl": "ftp://example.com", "colour": "red"})");
+  r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "settings.json: /privacyPolicyUrl: expected an http or https address");
+  EXPECT_HAS(r.err, "settings.json: /colour: unknown setting");
+}
+
+TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"autoplay --frames abc", "--frames: expected a whole number of frames, 0 or more"},
+           Case{"autoplay --frames -1", "--frames: expected a whole number of frames, 0 or more"},
+           Case{"autoplay --frames 99999999999", "--frames: 99999999999 is too large"},
+           Case{"autoplay --seed x", "--seed: expected a whole number"},
+           Case{"screenshot --out x.png --at nan", "--at: expected a game time in seconds"},
+           Case{"screenshot --out x.png --at inf", "--at: expected a game time in seconds"},
+           Case{"screenshot --out x.png --at -1", "--at: expected a game time in seconds"},
+           Case{"autoplay --no-such-option", "--no-such-option"},
+           Case{"no-such-command", "no-such-command"},
+           Case{"save frobnicate x", "unknown command 'frobnicate'"},
+       }) {
+    const Ran r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
+    EXPECT_HAS(r.err, c.message);
+    EXPECT_EQ(r.err.find("17976"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.args << ": errors go to stderr";
+  }
+}
+
+TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
+  const auto script = dir.Path() / "bad.txt";
+  WriteFile(script, "0.5 tap 1 2\n");
+  Ran r = Run("autoplay --frames 2 --input " + Q(script));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "bad.txt:1: unknown event 'tap'");
+  EXPECT_EQ(r.out, "");
+
+  r = Run("autoplay --frames 2 --quiet --scene no-such-scene.json");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "could not be loaded");
+  EXPECT_EQ(r.out, "");
+
+  r = Run("autoplay --frames 2 --quiet");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_HAS(r.out, "Ran 2 frames");
+}
+
+TEST_F(CommandLineTest, TheAssetsOptionWorksBeforeAndAfterTheSubcommand) {
+  const auto assets = dir.Path() / "assets";
+  WriteFile(assets / "build.json", R"({"format":1,"scenes":["scenes/a.json"]})");
+  WriteFile(assets / "scenes/a.json", R"({"format":1,"name":"OnlyScene","objects":[{"name":"Root"}]})");
+  for (const std::string& args : {"--assets " + Q(assets) + " autoplay --frames 1 --quiet",
+                                  "autoplay --frames 1 --quiet --assets " + Q(assets)}) {
+    const Ran r = Run(args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+    EXPECT_HAS(r.out, "scene 'OnlyScene'");
+  }
+  const Ran r = Run("check --assets " + Q(assets));
+  EXPECT_HAS(r.out, "1 scenes, 0 errors");
+}
+
+TEST_F(CommandLineTest, HelpAndVersion) {
+  Ran r = Run("save dump --help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_HAS(r.out, "save dump FILE");
+  r = Run("save --help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_HAS(r.out, "save");
+
+  r = Run("--version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_HAS(r.out, "fortune-run 0.");
+  EXPECT_HAS(r.out, "(commit ");
+
+  r = Run("autoplay --help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_HAS(r.out, "--keep-data");
+}
+
+TEST_F(CommandLineTest, AnInputScriptThatIsAFolderOrMissingStopsTheRun) {
+  Ran r = Run("autoplay --frames 2 --input " + Q(dir.Path()));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "is a folder, not an input script");
+  r = Run("autoplay --frames 2 --input " + Q(dir.Path() / "none.txt"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "none.txt: cannot be read");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The game state and the screens: a reaction per change, polled at the manager's frame hook.
+#include "game/ui_manager.h"
+
+#include "tests/game/game_fixture.h"
+
+namespace game_test {
+namespace {
+
+using State = UIManager::GameState;
+
+// Services, and the manager with its four screens; the menu is saved active, the rest hidden.
+constexpr const char* kScreens = R"([
+  {"name":"Services","components":[{"type":"MonoDI"},{"type":"AnalyticsHandler"},{"type":"SceneProgression"}]},
+  {"name":"Manager","components":[{"type":"UIManager","settings":{
+     "mainMenuScreen":"/Menu","hudScreen":"/Hud","levelCompleteScreen":"/Complete","levelLoseScreen":"/Lose"}}]},
+  {"name":"Menu"},
+  {"name":"Hud","active":false},
+  {"name":"Complete","active":false},
+  {"name":"Lose","active":false}
+])";
+
+class UIManagerTest : public GameTest {
+ protected:
+  void SetUp() override {
+    UIManager::currentState = State::LevelFailed;  // whatever the previous scene left
+    LoadLevel(kScreens);
+  }
+  std::string Screens() {
+    std::string s;
+    for (const char* name : {"Menu", "Hud", "Complete", "Lose"})
+      if (Shown(std::string("/") + name)) s += s.empty() ? name : std::string(" ") + name;
+    return s;
+  }
+};
+
+TEST_F(UIManagerTest, CreationResetsTheStateAndTheSavedScreensShow) {
+  EXPECT_EQ(UIManager::currentState, State::None);
+  Frames(3);
+  EXPECT_EQ(Screens(), "Menu");
+}
+
+TEST_F(UIManagerTest, ReactionsPerNewValue) {
+  struct Case {
+    State state;
+    std::string screens;
+  };
+  const Case cases[] = {
+      {State::Menu, "Menu"},
+      {State::Game, "Hud"},
+      {State::LevelFailed, "Menu Lose"},  // the lose screen leaves the menu as it is
+      {State::PreGame, "Menu"},
+      {State::None, "Menu"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Frames(1);
+    UIManager::currentState = c.state;
+    Frames(1);
+    EXPECT_EQ(Screens(), c.screens) << static_cast<int>(c.state);
+  }
+}
+
+TEST_F(UIManagerTest, PlayStartsTheRunAtTheNextFrame) {
+  Frames(1);
+  Get<UIManager>("/Manager").OnPlayButton();
+  EXPECT_EQ(UIManager::currentState, State::Game);
+  EXPECT_EQ(Screens(), "Menu");
+  Frames(1);
+  EXPECT_EQ(Screens(), "Hud");
+}
+
+TEST_F(UIManagerTest, LevelCompleteHidesTheHudAtOnceAndShowsTheScreenAfterThreeQuartersOfASecond) {
+  UIManager::currentState = State::Game;
+  Frames(2);
+  UIManager::currentState = State::LevelComplete;
+  Frames(1);
+  EXPECT_EQ(Screens(), "");
+  FramesFor(0.7f);
+  EXPECT_EQ(Screens(), "");
+  Seconds(0.05f);
+  EXPECT_EQ(Screens(), "Complete");
+}
+
+TEST_F(UIManagerTest, AValueWrittenTwiceReactsOnce) {
+  UIManager::currentState = State::Game;
+  Frames(2);
+  UIManager::currentState = State::LevelComplete;
+  Frames(1);
+  Seconds(1.0f);
+  ASSERT_EQ(Screens(), "Complete");
+  Object("/Complete").SetActive(false);
+  UIManager::currentState = State::LevelComplete;  // the finish entered a second time
+  Seconds(1.0f);
+  EXPECT_EQ(Screens(), "");
+}
+
+TEST_F(UIManagerTest, TwoValuesBetweenFramesGetTheLastReactionOnly) {
+  Frames(1);
+  UIManager::currentState = State::Game;
+  UIManager::currentState = State::LevelComplete;
+  Frames(1);
+  Seconds(1.0f);
+  // The game reaction never ran: the menu is still up, and the complete screen came.
+  EXPECT_EQ(Screens(), "Menu Complete");
+}
+
+TEST_F(UIManagerTest, RestartSendsOneRestartWithTheActiveBuildIndex) {
+  Frames(2);
+  sdk.calls->Take();
+  Get<UIManager>("/Manager").RestartLevel();
+  Frames(1);
+  int restarts = 0;
+  for (const std::string& call : sdk.calls->Take())
+    if (call.find("restart") != std::string::npos) {
+      ++restarts;
+      EXPECT_NE(call.find("level=1"), std::string::npos) << call;
+    }
+  EXPECT_EQ(restarts, 1);
+}
+
+}  // namespace
+}  // namespace game_test
