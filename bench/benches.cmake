@@ -4,3 +4,5 @@ fr_bench(signal_bench SOURCES signal_bench.cpp DEPS framework_injection engine C
 fr_bench(physics_bench SOURCES physics_bench.cpp DEPS engine COUNT_ALLOCATIONS)
 fr_bench(save_bench SOURCES save_bench.cpp DEPS persistence)
 fr_bench(level_bench SOURCES level_bench.cpp DEPS engine COUNT_ALLOCATIONS)
+fr_bench(ui_bench SOURCES ui_bench.cpp DEPS engine COUNT_ALLOCATIONS)
+fr_bench(spline_bench SOURCES spline_bench.cpp DEPS engine)

@@ -96,6 +96,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.isTrigger = c.IsTrigger();
   p.shape = p.stepStart = c.ComputeWorldShape();
   p.partners.clear();
+  // Room for a few pairs now, so that a runner touching gems allocates nothing during play.
+  p.partners.reserve(4);
   // A new collider is examined at the next step like one that moved, without a sweep.
   p.moved = true;
   _moved.push_back(id);
