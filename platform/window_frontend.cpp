@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "platform/alloc_count.h"
 #include "platform/dev_overlay.h"
 #include "platform/frame_times.h"
@@ -143,6 +144,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       times.HandleEvent(e);
       if (pause.Observe(e) && pause.Paused()) {
         for (auto& release : input.ReleaseAll()) engine.GetInput().Queue(std::move(release));
+        // A paused phone app may be killed without another word: what is stored goes to disk now.
+        engine.Prefs().FlushNow();
+        engine::Log::Flush();
       }
       if (auto event = input.Translate(e)) {
         if (event->kind == engine::InputEvent::Kind::Resize) {
@@ -193,6 +197,8 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                        frames, times.Count(), times.MedianSimulation() * 1e3, times.MedianRender() * 1e3);
   else
     engine::Log::Info("Window closed");
+  engine.Prefs().FlushNow();
+  engine::Log::Flush();
   return 0;
 }
 
