@@ -7,4 +7,5 @@ fr_bench(level_bench SOURCES level_bench.cpp DEPS engine COUNT_ALLOCATIONS)
 fr_bench(ui_bench SOURCES ui_bench.cpp DEPS engine COUNT_ALLOCATIONS)
 fr_bench(spline_bench SOURCES spline_bench.cpp DEPS engine)
 fr_bench(gems_bench SOURCES gems_bench.cpp DEPS game COUNT_ALLOCATIONS)
-fr_bench(levels_bench SOURCES levels_bench.cpp DEPS fortune_app game COUNT_ALLOCATIONS)
+# The platform layer (linked through the app) counts allocations itself.
+fr_bench(levels_bench SOURCES levels_bench.cpp DEPS fortune_app game platform)

@@ -14,7 +14,7 @@
 #include "app/level_run.h"
 #include "app/runner.h"
 #include "app/wiring.h"
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -72,9 +72,9 @@ void BM_LevelSteadyFrame(benchmark::State& state) {
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     pilot.BeforeFrame(*eng);
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     eng->Frame(1.0f / 60);
-    allocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
     ++frames;
     if (eng->GetTime().time > 30) {  // still in the run: start again further back
       state.PauseTiming();

@@ -33,7 +33,7 @@ void Prefs(const std::filesystem::path& dir, int currentScene, int totalFinished
   engine::PreferenceStore prefs(dir / "prefs.json", nullptr);
   prefs.SetInt("CurrentScene", currentScene);
   prefs.SetInt("TotalFinishedScenes", totalFinished);
-  ASSERT_TRUE(prefs.Flush());
+  prefs.FlushNow();
 }
 
 TEST(LevelsCliTest, TwoRunsWithOneSeedGiveTheSameLinesAndTheSameAnalytics) {

@@ -82,7 +82,7 @@ TEST_F(LevelsGameTest, PastTheEndOfTheBuildLevelsComeAtRandom) {
     engine::PreferenceStore prefs(data.Path() / "prefs.json", nullptr);
     prefs.SetInt("CurrentScene", 6);
     prefs.SetInt("TotalFinishedScenes", 6);
-    ASSERT_TRUE(prefs.Flush());
+    prefs.FlushNow();
   }
   Boot(3);
   PlayLevels(3);
