@@ -4,3 +4,7 @@ fr_bench(signal_bench SOURCES signal_bench.cpp DEPS framework_injection engine C
 fr_bench(physics_bench SOURCES physics_bench.cpp DEPS engine)
 fr_bench(save_bench SOURCES save_bench.cpp DEPS persistence)
 fr_bench(gems_bench SOURCES gems_bench.cpp DEPS game COUNT_ALLOCATIONS)
+fr_bench(render_bench SOURCES render_bench.cpp DEPS platform engine)
+if(TARGET render_bench)
+  target_compile_definitions(render_bench PRIVATE FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
