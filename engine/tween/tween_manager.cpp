@@ -70,11 +70,18 @@ std::string Describe(const Component* c) {
 
 template <class F>
 void TweenManager::CallUser(Component* target, std::string_view hook, F&& f) {
-  CounterScope inUserCode(_inUserCode);
-  if (target)
-    Guarded(*target, hook, f);
-  else
-    Guarded("Tween", hook, {}, f);
+  // User code sees every change made so far, in order, and its own turns are not gathered.
+  FlushTurns();
+  const bool gathering = _gatherTurns;
+  _gatherTurns = false;
+  {
+    CounterScope inUserCode(_inUserCode);
+    if (target)
+      Guarded(*target, hook, f);
+    else
+      Guarded("Tween", hook, {}, f);
+  }
+  _gatherTurns = gathering;
 }
 
 TweenManager& TweenManager::Of(Engine& engine) {
@@ -229,19 +236,25 @@ size_t TweenManager::ActiveCount() const {
 // Flattened: the per-tween path (advance, ease, apply) is the hot loop of every frame with tweens.
 [[gnu::flatten]] void TweenManager::Step(float dt) {
   if (_stepping) return;  // a setter that runs the frame again: the outer step goes on
+  size_t dead = 0;
   {
     FlagScope stepping(_stepping);
+    _gatherTurns = true;
     // _records neither grows nor shrinks during the step: new tweens wait in _pending and
     // compaction waits for the end, so an index stays good across user calls.
     const size_t count = _records.size();
     for (size_t i = 0; i < count; ++i) {
       Record& r = _records[i];
-      if (r.dead) continue;
+      if (r.dead) {
+        ++dead;
+        continue;
+      }
       Component* target = nullptr;
       if (r.hasTarget) {
         target = r.target.Get();
         if (!target) {  // the target was destroyed: the tween ends silently
           MarkDead(r);
+          ++dead;
           continue;
         }
       }
@@ -249,15 +262,21 @@ size_t TweenManager::ActiveCount() const {
       bool finished;
       if (r.kind == TweenKind::Float) {
         finished = AdvanceUser(slot, _slots[slot].generation, target, dt) == Outcome::Finished;
-        if (finished && _records[i].dead) continue;  // killed by its own setter
+        if (finished && _records[i].dead) {  // killed by its own setter
+          ++dead;
+          continue;
+        }
       } else {
         finished = !Advance(r, target, dt);
       }
       if (finished) {
         MarkDead(_records[i]);
+        ++dead;
         Finish(slot, target);
       }
     }
+    FlushTurns();
+    _gatherTurns = false;
   }
   if (!_pending.empty()) {
     for (Record& p : _pending) {
@@ -268,7 +287,38 @@ size_t TweenManager::ActiveCount() const {
     }
     _pending.clear();
   }
-  CompactWhenSafe();
+  // Dead records are skipped until they make up a quarter of the list, so that a steady stream
+  // of short tweens does not move the whole list every frame.
+  if (dead * 4 >= _records.size() || _records.size() < 64) CompactWhenSafe();
+}
+
+// slot: the transform's object slot, read from the tween's own handle so that gathering does not
+// touch the transform itself.
+void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees) {
+  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
+  uint32_t& at = _turnOfSlot[slot];
+  if (at == 0) {
+    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation});
+    at = static_cast<uint32_t>(_turns.size());
+    return;
+  }
+  Turn& turn = _turns[at - 1];
+  if (turn.axis == axis) {
+    turn.degrees += degrees;
+  } else {
+    turn.before = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.axis = axis;
+    turn.degrees = degrees;
+  }
+}
+
+void TweenManager::FlushTurns() {
+  for (const Turn& turn : _turns) {
+    _turnOfSlot[turn.slot] = 0;
+    const Quat q = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.target->SetRotation(glm::normalize(q * turn.target->Rotation()));
+  }
+  _turns.clear();
 }
 
 void TweenManager::Finish(uint32_t slot, Component* target) {
@@ -404,6 +454,8 @@ TweenManager::Outcome TweenManager::AdvanceUser(uint32_t slot, uint32_t generati
 }
 
 void TweenManager::Begin(Record& r, Component* target) {
+  // A start value sees the turns gathered so far.
+  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position: r.from = Vec4(static_cast<Transform*>(target)->Position(), 0); break;
     case TweenKind::LocalPosition: r.from = Vec4(static_cast<Transform*>(target)->LocalPosition(), 0); break;
@@ -424,6 +476,8 @@ void TweenManager::Begin(Record& r, Component* target) {
 }
 
 void TweenManager::Apply(Record& r, Component* target, float p) {
+  // Any other change lands after the turns gathered so far.
+  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position:
       static_cast<Transform*>(target)->SetPosition(Vec3(r.from) + (Vec3(r.to) - Vec3(r.from)) * p);
@@ -456,7 +510,11 @@ void TweenManager::Apply(Record& r, Component* target, float p) {
       SlotData& d = _data[r.slot];
       const float degrees = (p - d.lastProgress) * d.extra.w;
       d.lastProgress = p;
-      if (degrees != 0) static_cast<Transform*>(target)->Rotate(Vec3(d.extra), degrees, Space::World);
+      if (degrees == 0) break;
+      if (_gatherTurns)
+        QueueTurn(*static_cast<Transform*>(target), r.target.Slot(), Vec3(d.extra), degrees);
+      else
+        static_cast<Transform*>(target)->Rotate(Vec3(d.extra), degrees, Space::World);
       break;
     }
     case TweenKind::LocalScale:
