@@ -172,25 +172,38 @@ size_t TweenManager::ActiveCount() const {
 
 void TweenManager::Step(float dt) {
   _stepping = true;
+  _gatherTurns = true;
   const size_t count = _records.size();
+  size_t dead = 0;
   for (size_t i = 0; i < count; ++i) {
     Record& r = _records[i];
-    if (r.dead) continue;
+    if (r.dead) {
+      ++dead;
+      continue;
+    }
     Component* target = nullptr;
     if (r.hasTarget) {
       target = r.target.Get();
       if (!target) {  // the target was destroyed: the tween ends silently
         r.dead = true;
         _anyDead = true;
+        ++dead;
         continue;
       }
     }
     if (!Advance(r, target, dt) && !r.dead) {
       r.dead = true;
       _anyDead = true;
+      ++dead;
+      // User code sees every change made so far, in order.
+      FlushTurns();
+      _gatherTurns = false;
       Complete(r);
+      _gatherTurns = true;
     }
   }
+  FlushTurns();
+  _gatherTurns = false;
   _stepping = false;
   if (!_pending.empty()) {
     for (Record& p : _pending) {
@@ -201,7 +214,38 @@ void TweenManager::Step(float dt) {
     }
     _pending.clear();
   }
-  if (_anyDead) Compact();
+  // Dead records are skipped until they make up a quarter of the list, so that a steady stream
+  // of short tweens does not move the whole list every frame.
+  if (_anyDead && (dead * 4 >= _records.size() || _records.size() < 64)) Compact();
+}
+
+// slot: the transform's object slot, read from the tween's own handle so that gathering does not
+// touch the transform itself.
+void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees) {
+  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
+  uint32_t& at = _turnOfSlot[slot];
+  if (at == 0) {
+    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation});
+    at = static_cast<uint32_t>(_turns.size());
+    return;
+  }
+  Turn& turn = _turns[at - 1];
+  if (turn.axis == axis) {
+    turn.degrees += degrees;
+  } else {
+    turn.before = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.axis = axis;
+    turn.degrees = degrees;
+  }
+}
+
+void TweenManager::FlushTurns() {
+  for (const Turn& turn : _turns) {
+    _turnOfSlot[turn.slot] = 0;
+    const Quat q = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.target->SetRotation(glm::normalize(q * turn.target->Rotation()));
+  }
+  _turns.clear();
 }
 
 void TweenManager::Complete(Record& r) {
@@ -280,6 +324,8 @@ bool TweenManager::Advance(Record& r, Component* target, float dt) {
 }
 
 void TweenManager::Begin(Record& r, Component* target) {
+  // A start value (or a getter, which is user code) sees the turns gathered so far.
+  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position: r.from = Vec4(static_cast<Transform*>(target)->Position(), 0); break;
     case TweenKind::LocalPosition: r.from = Vec4(static_cast<Transform*>(target)->LocalPosition(), 0); break;
@@ -305,6 +351,8 @@ void TweenManager::Begin(Record& r, Component* target) {
 }
 
 void TweenManager::Apply(Record& r, Component* target, float p) {
+  // Any other change (or a setter, which is user code) lands after the turns gathered so far.
+  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position:
       static_cast<Transform*>(target)->SetPosition(Vec3(r.from) + (Vec3(r.to) - Vec3(r.from)) * p);
@@ -336,7 +384,11 @@ void TweenManager::Apply(Record& r, Component* target, float p) {
     case TweenKind::WorldAxisAdd: {
       const float degrees = (p - r.lastProgress) * r.extra.w;
       r.lastProgress = p;
-      if (degrees != 0) static_cast<Transform*>(target)->Rotate(Vec3(r.extra), degrees, Space::World);
+      if (degrees == 0) break;
+      if (_gatherTurns)
+        QueueTurn(*static_cast<Transform*>(target), r.target.Slot(), Vec3(r.extra), degrees);
+      else
+        static_cast<Transform*>(target)->Rotate(Vec3(r.extra), degrees, Space::World);
       break;
     }
     case TweenKind::LocalScale:

@@ -128,6 +128,10 @@ class TweenManager : public EngineSystem {
   void Complete(Record& r);
   void Compact();
   void Release(uint32_t slot);
+  // Additive world turns made during a step are gathered per transform and applied together
+  // (one rotation write per transform instead of one per tween); see FlushTurns.
+  void QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees);
+  void FlushTurns();
 
   Engine& _engine;
   std::vector<Record> _records;
@@ -137,6 +141,19 @@ class TweenManager : public EngineSystem {
   std::deque<Callbacks> _callbacks;
   bool _stepping = false;
   bool _anyDead = false;
+  // The turns gathered in this step, one entry per transform, in the order of each transform's
+  // first turn, and the index (+1) of each transform's entry by its object slot. Pointers stay
+  // valid because they never outlive the stretch of the step between two calls of user code.
+  struct Turn {
+    Transform* target;
+    uint32_t slot;
+    Vec3 axis;
+    float degrees;
+    Quat before;  // turns about other axes gathered earlier, to be applied first
+  };
+  std::vector<Turn> _turns;
+  std::vector<uint32_t> _turnOfSlot;
+  bool _gatherTurns = false;
 };
 
 }  // namespace engine

@@ -202,6 +202,36 @@ TEST_F(TweenTest, WorldAxisRotationsAddUp) {
   EXPECT_NEAR(T().EulerAngles().y, 60.0f, 0.01f);
 }
 
+// A step gathers the additive turns of each transform and writes them once; what anyone can see
+// is the same as turning tween by tween: other axes keep their order, an absolute rotation
+// created later still wins, and completion callbacks see every turn made before them.
+TEST_F(TweenTest, GatheredTurnsLookLikeTurnsMadeOneByOne) {
+  Transform& other = Scene().CreateObject("Other")->GetTransform();
+  auto turnAll = [&](Transform& t) {
+    Tweens::RotateAroundWorldAxis(t, Vec3(0, 1, 0), 30, 0.25f).SetEase(Ease::Linear);
+    Tweens::RotateAroundWorldAxis(t, Vec3(1, 0, 0), 20, 0.25f).SetEase(Ease::Linear);
+    Tweens::RotateAroundWorldAxis(t, Vec3(0, 1, 0), -10, 0.25f).SetEase(Ease::Linear);
+  };
+  turnAll(T());
+  Quat seenByCallback{};
+  Tweens::To([] { return 0.0f; }, [](float) {}, 1, 0.25f).OnComplete([&] { seenByCallback = T().Rotation(); });
+  turnAll(other);
+  Step(4);
+  // By hand: each step turns by a quarter of each of the three, in creation order.
+  Quat want = kIdentityRotation;
+  for (int i = 0; i < 4; ++i)
+    want = AngleAxis(-2.5f, Vec3(0, 1, 0)) * AngleAxis(5, Vec3(1, 0, 0)) * AngleAxis(7.5f, Vec3(0, 1, 0)) * want;
+  EXPECT_NEAR(std::fabs(glm::dot(T().Rotation(), want)), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(glm::dot(other.Rotation(), want)), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(glm::dot(seenByCallback, want)), 1.0f, 1e-5f);
+
+  // An absolute rotation created after a turn overrides it in the same step.
+  Tweens::RotateAroundWorldAxis(T(), Vec3(0, 1, 0), 90, 0.25f).SetEase(Ease::Linear);
+  Tweens::Rotate(T(), Vec3(0, 0, 0), 0);
+  Step(1);
+  EXPECT_NEAR(std::fabs(glm::dot(T().Rotation(), kIdentityRotation)), 1.0f, 1e-5f);
+}
+
 TEST_F(TweenTest, ShakeReturnsToTheOriginalScaleStaysWithinItsStrengthAndRepeatsForTheSameSeed) {
   auto run = [&](Transform& t) {
     std::vector<Vec3> seen;
