@@ -65,6 +65,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     const auto words = Words(line);
     if (words.empty()) continue;
+    if (words[0] == "seed") {
+      const auto s = words.size() == 2 ? ParseInteger(words[1]) : std::nullopt;
+      if (!s || *s < 0) return fail("expected one whole number, 0 or more, after 'seed'");
+      script.seed = uint64_t(*s);
+      continue;
+    }
     size_t k = 0;  // the event's word
     double t = last;
     if (const auto given = ParseFiniteNumber(words[0])) {

@@ -13,6 +13,7 @@
 //   drag 270 200          move the held pointer (the first drag of a stroke presses there)
 //   release               release the pointer where it is (or "release x y")
 //   wait 2.5              the next lines happen 2.5 s later
+//   seed 42               the run's seed (a recorded session's), unless --seed is given
 //
 // Times must not decrease. Events are queued on the frame whose start time reaches them.
 #include <filesystem>
@@ -34,6 +35,7 @@ struct InputScript {
   static constexpr double kTapSeconds = 1.0 / 60.0;
 
   std::vector<ScriptedEvent> events;
+  std::optional<uint64_t> seed;
   size_t next = 0;
 
   // Parses the text; on a bad line returns nothing and sets error to "FILE:LINE: what".

@@ -186,9 +186,12 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   } logReset;
   RunOptions run = options.run;
   run.scene = "0";  // the whole road starts at the boot scene
+  if (script && script->seed && !run.seedGiven) run.seed = *script->seed;  // a recorded session's own seed
   auto eng = StartSession(run, folder->Path(), err);
   if (!eng) return 1;
-  const int status = PlayLevels(*eng, options, script, out, err);
+  LevelRunOptions played = options;
+  played.run = run;
+  const int status = PlayLevels(*eng, played, script, out, err);
   eng.reset();  // writes the preference store, before the folder can go
   if (folder->Stays() && options.run.keepData) err << fmt::format("autoplay: data in {}\n", folder->Path().string());
   return status;
