@@ -50,6 +50,9 @@ TweenManager& TweenManager::Of(Engine& engine) {
 }
 
 Tween TweenManager::Create(const TweenRequest& request) {
+  // Dead records give their slots back before the table grows, so a steady stream of tweens
+  // settles on a fixed number of slots.
+  if (_freeSlots.empty() && _anyDead && !_stepping) Compact();
   uint32_t slot;
   if (!_freeSlots.empty()) {
     slot = _freeSlots.back();
