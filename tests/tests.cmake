@@ -19,3 +19,8 @@ if(TARGET app_tests)
   target_compile_definitions(app_tests PRIVATE FORTUNE_RUN_BINARY="$<TARGET_FILE:fortune-run>"
                                                FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# The configure step itself: missing layers and libraries stop it with a message.
+add_test(NAME ConfigureTest.MissingPartsStopTheConfigureWithAMessage
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/configure_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(ConfigureTest.MissingPartsStopTheConfigureWithAMessage PROPERTIES LABELS configure TIMEOUT 300)
