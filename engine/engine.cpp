@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/guard.h"
 #include "engine/lifecycle.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
@@ -57,20 +58,23 @@ void Engine::Frame(float unscaledDelta) {
   _time.unscaledTime += unscaledDelta;
   _time.time += _time.deltaTime;
 
-  _inFrame = true;
-  _input.Latch();
-  if (_scene) {
-    Scene& scene = *_scene;
-    for (auto& s : _systems) s->AfterInput(scene);
-    RunStarts(scene);
-    RunFixedSteps(scene);
-    RunHook(scene, Scene::HookList::Update, &Component::Update);
-    _routines.Resume(_time);
-    for (auto& s : _systems) s->AfterRoutines(scene, _time.deltaTime);
-    RunHook(scene, Scene::HookList::LateUpdate, &Component::LateUpdate);
-    RunHook(scene, Scene::HookList::OnGUI, &Component::OnGUI);
+  {
+    // Every step is guarded, so whatever user code throws, the frame reaches its end.
+    FlagScope inFrame(_inFrame);
+    _input.Latch();
+    if (_scene) {
+      Scene& scene = *_scene;
+      for (auto& s : _systems) Guarded(typeid(*s), "AfterInput", [&] { s->AfterInput(scene); });
+      RunStarts(scene);
+      RunFixedSteps(scene);
+      RunHook(scene, Scene::HookList::Update, &Component::Update, "Update");
+      _routines.Resume(_time);
+      for (auto& s : _systems)
+        Guarded(typeid(*s), "AfterRoutines", [&] { s->AfterRoutines(scene, _time.deltaTime); });
+      RunHook(scene, Scene::HookList::LateUpdate, &Component::LateUpdate, "LateUpdate");
+      RunHook(scene, Scene::HookList::OnGUI, &Component::OnGUI, "OnGUI");
+    }
   }
-  _inFrame = false;
   EndOfFrame();
 }
 
@@ -78,14 +82,15 @@ void Engine::RunStarts(Scene& scene) {
   // Components added by a Start get theirs next frame: the walk covers the list as it was.
   std::vector<Component*>& pending = scene.PendingStart();
   if (pending.empty()) return;
-  scene.BeginWalk();
-  for (Component* c : pending) {
-    auto& life = c->Life();
-    if (life.started || !life.awoken || life.destroyed || !c->IsActiveAndEnabled()) continue;
-    life.started = true;
-    if (c->Hooks() & kHookStart) lifecycle::Guard(*c, "Start", &Component::Start);
+  {
+    Scene::WalkScope walk(scene);
+    for (Component* c : pending) {
+      auto& life = c->Life();
+      if (life.started || !life.awoken || life.destroyed || !c->IsActiveAndEnabled()) continue;
+      life.started = true;
+      if (c->Hooks() & kHookStart) lifecycle::Guard(*c, "Start", &Component::Start);
+    }
   }
-  scene.EndWalk();
   // Still the same list unless a Start changed the structure (then it is rebuilt anyway).
   std::erase_if(pending, [](Component* c) { return c->Life().started; });
 }
@@ -94,25 +99,21 @@ void Engine::RunFixedSteps(Scene& scene) {
   // Whole fixed steps of the game time accumulated so far; the frame clamp bounds their number.
   while (_time.fixedTime + _time.fixedDeltaTime <= _time.time + 1e-9) {
     _time.fixedTime += _time.fixedDeltaTime;
-    RunHook(scene, Scene::HookList::FixedUpdate, &Component::FixedUpdate);
-    for (auto& s : _systems) s->FixedStep(scene, _time.fixedDeltaTime);
+    RunHook(scene, Scene::HookList::FixedUpdate, &Component::FixedUpdate, "FixedUpdate");
+    for (auto& s : _systems)
+      Guarded(typeid(*s), "FixedStep", [&] { s->FixedStep(scene, _time.fixedDeltaTime); });
   }
 }
 
-void Engine::RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)()) {
+void Engine::RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)(), const char* name) {
   const auto& order = scene.ComponentsWith(list);
   if (order.empty()) return;
-  scene.BeginWalk();
+  Scene::WalkScope walk(scene);
   for (Component* c : order) {
     const auto& life = c->Life();
     if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) continue;
-    try {
-      (c->*hook)();
-    } catch (const std::exception& e) {
-      Log::ErrorF("Hook of {} on '{}' failed: {}", c->Descriptor().name, c->Name(), e.what());
-    }
+    lifecycle::Guard(*c, name, hook);
   }
-  scene.EndWalk();
 }
 
 void Engine::EndOfFrame() {
@@ -132,7 +133,7 @@ void Engine::EndOfFrame() {
     _pendingLoad.reset();
     DoLoad(load.file, load.buildIndex);
   }
-  _prefs->Flush();
+  Guarded("PreferenceStore", "Flush", {}, [&] { _prefs->Flush(); });
 }
 
 void Engine::Destroy(Object* object, float delaySeconds) {
@@ -142,6 +143,10 @@ void Engine::Destroy(Object* object, float delaySeconds) {
     return;
   }
   _destroyQueue.emplace_back(object->Slot(), object->Generation());
+}
+
+void Engine::NotifyDestroying(SceneObject& o) {
+  for (auto& s : _systems) Guarded(typeid(*s), "ObjectDestroying", [&] { s->ObjectDestroying(o); });
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -184,8 +189,29 @@ void Engine::ProcessDestroyQueue() {
 // ---- Instantiate ------------------------------------------------------------------------------
 
 namespace {
-SceneObject* CopyTree(Scene& scene, const SceneObject& from, SceneObject* parent, CopyContext& ctx,
-                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+// The original subtree in scene order, each object with the position of its parent in the list,
+// taken before anything is created: a parent inside the original (or the original itself) then
+// receives the copy without the copy walk ever reading it.
+struct CopyNode {
+  const SceneObject* from;
+  size_t parent;  // index into the list; unused for the first node
+};
+
+std::vector<CopyNode> SnapshotSubtree(const SceneObject& root) {
+  std::vector<CopyNode> nodes;
+  std::vector<CopyNode> stack{{&root, 0}};
+  while (!stack.empty()) {
+    const CopyNode n = stack.back();
+    stack.pop_back();
+    const size_t index = nodes.size();
+    nodes.push_back(n);
+    for (size_t i = n.from->ChildCount(); i-- > 0;) stack.push_back({n.from->Child(i), index});
+  }
+  return nodes;
+}
+
+SceneObject* CopyObject(Scene& scene, const SceneObject& from, SceneObject* parent, CopyContext& ctx,
+                        std::vector<std::pair<const Component*, Component*>>& pairs) {
   const ClassDescriptor& tt = from.GetTransform().Descriptor();
   SceneObject* to = scene.CreateObject(from.Name(), parent, &tt);
   to->SetTag(from.Tag());
@@ -203,7 +229,6 @@ SceneObject* CopyTree(Scene& scene, const SceneObject& from, SceneObject* parent
     ctx.map[c.get()] = copy;
     pairs.emplace_back(c.get(), copy);
   }
-  for (size_t i = 0; i < from.ChildCount(); ++i) CopyTree(scene, *from.Child(i), to, ctx, pairs);
   return to;
 }
 
@@ -226,16 +251,26 @@ SceneObject* Engine::InstantiateCopy(const SceneObject& original, SceneObject* p
                                      const Quat* rotation) {
   if (!_scene) return nullptr;
   Scene& scene = *_scene;
+  if (parent && &parent->GetScene() != &scene) {
+    Log::ErrorF("Cannot instantiate '{}' under an object of another scene", original.Name());
+    return nullptr;
+  }
   CopyContext ctx;
   std::vector<std::pair<const Component*, Component*>> pairs;
-  scene.BeginBuilding();
-  SceneObject* root = CopyTree(scene, original, parent, ctx, pairs);
-  // Settings after every object exists, so references into the subtree find their copies.
-  for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
-  if (position) root->GetTransform().SetPosition(*position);
-  if (rotation) root->GetTransform().SetRotation(*rotation);
-  root->RefreshActiveInHierarchy();
-  scene.EndBuilding();
+  SceneObject* root = nullptr;
+  {
+    Scene::BuildingScope building(scene);
+    const std::vector<CopyNode> nodes = SnapshotSubtree(original);
+    std::vector<SceneObject*> copies(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+      copies[i] = CopyObject(scene, *nodes[i].from, i == 0 ? parent : copies[nodes[i].parent], ctx, pairs);
+    root = copies[0];
+    // Settings after every object exists, so references into the subtree find their copies.
+    for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
+    if (position) root->GetTransform().SetPosition(*position);
+    if (rotation) root->GetTransform().SetRotation(*rotation);
+    root->RefreshActiveInHierarchy();
+  }
   lifecycle::Activate(*root);
   return root;
 }
@@ -261,6 +296,16 @@ SceneObject* Engine::InstantiatePrefab(const std::filesystem::path& prefab, Scen
 }
 
 // ---- Scenes -----------------------------------------------------------------------------------
+
+namespace {
+// The roots as handles: hooks called while walking them may add or remove roots.
+std::vector<Handle<SceneObject>> RootSnapshot(const Scene& scene) {
+  std::vector<Handle<SceneObject>> out;
+  out.reserve(scene.Roots().size());
+  for (const auto& r : scene.Roots()) out.emplace_back(r.get());
+  return out;
+}
+}  // namespace
 
 void Engine::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
@@ -307,8 +352,9 @@ void Engine::UnloadScene() {
   if (!_scene) return;
   Scene& scene = *_scene;
   scene.unloading = true;
-  for (auto& s : _systems) s->SceneUnloading(scene);
-  for (size_t i = 0; i < scene.Roots().size(); ++i) lifecycle::DestroyHooks(*scene.Roots()[i]);
+  for (auto& s : _systems) Guarded(typeid(*s), "SceneUnloading", [&] { s->SceneUnloading(scene); });
+  for (const auto& root : RootSnapshot(scene))
+    if (SceneObject* r = root.Get()) lifecycle::DestroyHooks(*r);
   _routines.Clear();
   _destroyQueue.clear();
   _delayed.clear();
@@ -332,7 +378,8 @@ bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
     return false;
   }
   // Creation hooks of every active object, in scene order, before any first-frame hook.
-  for (size_t i = 0; i < _scene->Roots().size(); ++i) lifecycle::Activate(*_scene->Roots()[i]);
+  for (const auto& root : RootSnapshot(*_scene))
+    if (SceneObject* r = root.Get()) lifecycle::Activate(*r);
   return true;
 }
 

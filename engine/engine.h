@@ -114,14 +114,12 @@ class Engine {
   const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
 
   // Hooks for the walks in lifecycle.cpp.
-  void NotifyDestroying(SceneObject& o) {
-    for (auto& s : _systems) s->ObjectDestroying(o);
-  }
+  void NotifyDestroying(SceneObject& o);
 
  private:
   void RunStarts(Scene& scene);
   void RunFixedSteps(Scene& scene);
-  void RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)());
+  void RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)(), const char* name);
   void EndOfFrame();
   void ProcessDestroyQueue();
   bool DoLoad(const std::filesystem::path& file, int buildIndex);

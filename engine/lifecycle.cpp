@@ -1,21 +1,40 @@
 #include "engine/lifecycle.h"
 
-#include <exception>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
 namespace engine::lifecycle {
+namespace {
+
+// The components of a subtree in scene order, as handles, taken before any hook of the walk
+// runs: a hook may reparent, deactivate or destroy its own object or a sibling, add children or
+// components, and the walk neither skips nor repeats anything because of it. The walk is
+// iterative, so a deep subtree does not use deep recursion. inactiveToo: also the subtrees of
+// objects that are not active in the hierarchy.
+std::vector<Handle<Component>> SubtreeComponents(SceneObject& root, bool inactiveToo) {
+  std::vector<Handle<Component>> out;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!inactiveToo && !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->Components()) out.emplace_back(c.get());
+    // Pushed last child first, so the first child comes out next (depth first, in order).
+    for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+  }
+  return out;
+}
+
+bool InSubtree(const SceneObject& o, const SceneObject& root) { return &o == &root || o.IsDescendantOf(root); }
+
+}  // namespace
 
 void Guard(Component& c, const char* hook, void (Component::*fn)()) {
-  try {
-    (c.*fn)();
-  } catch (const std::exception& e) {
-    Log::ErrorF("{} of {} on '{}' failed: {}", hook, c.Descriptor().name, c.Name(), e.what());
-  } catch (...) {
-    Log::ErrorF("{} of {} on '{}' failed", hook, c.Descriptor().name, c.Name());
-  }
+  Guarded(c, hook, [&c, fn] { (c.*fn)(); });
 }
 
 void ActivateComponent(Component& c) {
@@ -47,21 +66,42 @@ void DestroyComponentHooks(Component& c) {
   }
 }
 
-void Activate(SceneObject& o) {
-  if (!o.ActiveInHierarchy()) return;
-  // Index loops: hooks may add components or children; those are handled by their own calls.
-  for (size_t i = 0; i < o.Components().size(); ++i) ActivateComponent(*o.Components()[i]);
-  for (size_t i = 0; i < o.ChildCount(); ++i) Activate(*o.Child(i));
+void Activate(SceneObject& root) {
+  if (!root.ActiveInHierarchy()) return;
+  // Components and children that hooks add are activated by the calls that add them.
+  for (const auto& h : SubtreeComponents(root, false))
+    if (Component* c = h.Get()) ActivateComponent(*c);
 }
 
-void Deactivate(SceneObject& o) {
-  for (size_t i = 0; i < o.Components().size(); ++i) DeactivateComponent(*o.Components()[i]);
-  for (size_t i = 0; i < o.ChildCount(); ++i) Deactivate(*o.Child(i));
+void Deactivate(SceneObject& root) {
+  for (const auto& h : SubtreeComponents(root, true)) {
+    Component* c = h.Get();
+    // A hook earlier in the walk may have moved this object back into the active hierarchy.
+    if (c && !c->GetSceneObject().ActiveInHierarchy()) DeactivateComponent(*c);
+  }
 }
 
-void DestroyHooks(SceneObject& o) {
-  for (size_t i = 0; i < o.Components().size(); ++i) DestroyComponentHooks(*o.Components()[i]);
-  for (size_t i = 0; i < o.ChildCount(); ++i) DestroyHooks(*o.Child(i));
+void DestroyHooks(SceneObject& root) {
+  // Every disable hook of the subtree before any destroy hook, so that a disable hook still
+  // finds its parents and children whole. Hooks may add objects under the dying subtree; they
+  // get their hooks in a further round (a few at most: a hook that always adds is cut off).
+  for (int round = 0; round < 4; ++round) {
+    const auto components = SubtreeComponents(root, true);
+    bool any = false;
+    for (const auto& h : components) {
+      Component* c = h.Get();
+      if (!c || !InSubtree(c->GetSceneObject(), root)) continue;  // moved out of the subtree
+      if (c->Life().enabledNotified || (c->Life().awoken && !c->Life().destroyed)) any = true;
+      DeactivateComponent(*c);
+    }
+    if (!any) return;
+    for (const auto& h : components) {
+      Component* c = h.Get();
+      if (!c || !InSubtree(c->GetSceneObject(), root) || !c->Life().awoken || c->Life().destroyed) continue;
+      c->Life().destroyed = true;
+      Guard(*c, "OnDestroy", &Component::OnDestroy);
+    }
+  }
 }
 
 }  // namespace engine::lifecycle

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/component.h"
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
@@ -25,17 +26,15 @@ RoutineHandle RoutineScheduler::Start(Component& owner, std::unique_ptr<IStepRou
 }
 
 bool RoutineScheduler::Step(Entry& e, const Time& time) {
-  try {
-    if (!e.steps->MoveNext()) return false;
-  } catch (const std::exception& ex) {
-    Log::ErrorF("Routine on '{}' failed: {}", e.owner ? e.owner->Name() : std::string("?"), ex.what());
-    return false;
-  } catch (...) {
-    Log::Error("Routine failed with an unknown error");
-    return false;
-  }
-  Schedule(e, time);
-  return true;
+  // The step and its yield instruction are the routine's own code.
+  bool more = false;
+  auto step = [&] {
+    more = e.steps->MoveNext();
+    if (more) Schedule(e, time);
+  };
+  Component* owner = e.owner.Get();
+  const bool ok = owner ? Guarded(*owner, "Routine step", step) : Guarded("Routine", "step", {}, step);
+  return ok && more;
 }
 
 void RoutineScheduler::Schedule(Entry& e, const Time& time) {
@@ -55,7 +54,7 @@ void RoutineScheduler::StopAllOf(const Component& owner) {
 }
 
 void RoutineScheduler::Resume(const Time& time) {
-  ++_resuming;
+  CounterScope resuming(_resuming);
   // Count fixed at the start: routines started during this phase already ran their first step.
   const size_t count = _entries.size();
   for (size_t i = 0; i < count; ++i) {
@@ -73,7 +72,6 @@ void RoutineScheduler::Resume(const Time& time) {
     _entries[i] = std::move(running);
     if (!goesOn || stoppedMeanwhile) _entries[i].stopped = true;
   }
-  --_resuming;
   std::erase_if(_entries, [](const Entry& e) { return e.stopped; });
 }
 

@@ -59,6 +59,16 @@ class Scene {
   bool Building() const { return _building > 0; }
   void BeginBuilding() { ++_building; }
   void EndBuilding() { --_building; }
+  class BuildingScope {
+   public:
+    explicit BuildingScope(Scene& scene) : _scene(scene) { _scene.BeginBuilding(); }
+    ~BuildingScope() { _scene.EndBuilding(); }
+    BuildingScope(const BuildingScope&) = delete;
+    BuildingScope& operator=(const BuildingScope&) = delete;
+
+   private:
+    Scene& _scene;
+  };
 
   // Flat component list in scene order, rebuilt after the structure changed.
   void MarkStructureChanged() { _orderDirty = true; }
@@ -67,6 +77,17 @@ class Scene {
   const std::vector<Component*>& ComponentsInOrder();
   void BeginWalk() { ++_walking; }
   void EndWalk() { --_walking; }
+  // BeginWalk for a scope, ended however the scope is left.
+  class WalkScope {
+   public:
+    explicit WalkScope(Scene& scene) : _scene(scene) { _scene.BeginWalk(); }
+    ~WalkScope() { _scene.EndWalk(); }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+   private:
+    Scene& _scene;
+  };
 
   // The components that override a hook, in scene order (kept with the list above), so that a
   // walk touches only them.

@@ -8,12 +8,10 @@
 // began; entries added meanwhile wait for the next fire; a Reset meanwhile ends the fire (the
 // entries it removed are not called). Firing allocates nothing.
 #include <cstddef>
-#include <exception>
-#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/log.h"
+#include "engine/guard.h"
 #include "engine/object.h"
 
 namespace game {
@@ -35,28 +33,20 @@ class CallbackList {
   template <auto Method, class C>
   void Add(C& owner) {
     if (_firing == 0) Prune();
-    _entries.push_back(Entry{engine::Handle<engine::Component>(&owner), &Trampoline<Method, C>,
-                             C::TypeName});
+    _entries.push_back(Entry{engine::Handle<engine::Component>(&owner), &Trampoline<Method, C>});
   }
 
   void Fire(Arg arg) {
     const unsigned epoch = _epoch;
     const size_t count = _entries.size();
-    ++_firing;
+    engine::CounterScope firing(_firing);
     for (size_t i = 0; i < count && i < _entries.size() && epoch == _epoch; ++i) {
       const Entry entry = _entries[i];  // a copy: the call may append to the list
       if (!entry.call) continue;        // the do-nothing function
       engine::Component* owner = entry.owner.Get();
       if (!owner) continue;
-      try {
-        entry.call(*owner, arg);
-      } catch (const std::exception& e) {
-        engine::Log::ErrorF("{}: callback failed: {}", entry.className, e.what());
-      } catch (...) {
-        engine::Log::ErrorF("{}: callback failed with a non-standard exception", entry.className);
-      }
+      engine::Guarded(*owner, "callback", [&] { entry.call(*owner, arg); });
     }
-    --_firing;
   }
 
   // Entries, the do-nothing function included; destroyed subscribers still count until pruned.
@@ -72,7 +62,6 @@ class CallbackList {
   struct Entry {
     engine::Handle<engine::Component> owner;
     void (*call)(engine::Component&, Arg) = nullptr;
-    std::string_view className;
   };
 
   template <auto Method, class C>

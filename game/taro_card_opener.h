@@ -33,6 +33,8 @@ class TaroCardOpener final : public engine::Component {
   static constexpr std::array<int, 6> multipliers = {2, 3, 4, 5, 6, 8};
 
   bool IsChosenBonusCard() const { return isChosenBonusCard; }
+  // A multiplier at a uniform index of multipliers, from the seeded global generator.
+  static int DrawMultiplier();
 
  private:
   engine::Routine WaitToOpenCard();
@@ -40,7 +42,6 @@ class TaroCardOpener final : public engine::Component {
   // The chosen card also fires CountBonusGems then, and lets the other cards go when its shake
   // has ended.
   void Flip(int multiplier, bool chosen);
-  static int DrawMultiplier();
 
   engine::Handle<engine::Transform> finalView;    // set in the scene
   engine::Handle<engine::Transform> currentView;  // set in the scene

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/guard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -379,11 +381,7 @@ void PhysicsWorld::Dispatch() {
       Collider* o = other.Get();
       if (!o) return;
       if (!c || !c->Life().awoken || c->Life().destroyed || !c->IsActiveAndEnabled()) continue;
-      try {
-        c->OnTriggerEnter(*o);
-      } catch (const std::exception& e) {
-        Log::ErrorF("OnTriggerEnter of {} on '{}' failed: {}", c->Descriptor().name, c->Name(), e.what());
-      }
+      Guarded(*c, "OnTriggerEnter", [c, o] { c->OnTriggerEnter(*o); });
     }
   };
   for (const Entry& e : _dispatching) {

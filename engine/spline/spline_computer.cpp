@@ -8,21 +8,24 @@
 
 namespace engine {
 namespace {
+using DVec3 = glm::dvec3;
 
-// One centripetal Catmull-Rom segment from p1 to p2 (Barry and Goldman's pyramid).
-Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
-  auto knot = [](const Vec3& a, const Vec3& b) { return std::max(std::sqrt(glm::length(b - a)), 1e-4f); };
-  const float t0 = 0, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
-  const float u = t1 + (t2 - t1) * t;
-  const Vec3 a1 = p0 * ((t1 - u) / (t1 - t0)) + p1 * ((u - t0) / (t1 - t0));
-  const Vec3 a2 = p1 * ((t2 - u) / (t2 - t1)) + p2 * ((u - t1) / (t2 - t1));
-  const Vec3 a3 = p2 * ((t3 - u) / (t3 - t2)) + p3 * ((u - t2) / (t3 - t2));
-  const Vec3 b1 = a1 * ((t2 - u) / (t2 - t0)) + a2 * ((u - t0) / (t2 - t0));
-  const Vec3 b2 = a2 * ((t3 - u) / (t3 - t1)) + a3 * ((u - t1) / (t3 - t1));
+// One centripetal Catmull-Rom segment from p1 to p2 (Barry and Goldman's pyramid), in double
+// precision: the length table differences points a small step apart.
+DVec3 CatmullRom(const DVec3& p0, const DVec3& p1, const DVec3& p2, const DVec3& p3, double t) {
+  auto knot = [](const DVec3& a, const DVec3& b) { return std::max(std::sqrt(glm::length(b - a)), 1e-4); };
+  const double t0 = 0, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+  const double u = t1 + (t2 - t1) * t;
+  const DVec3 a1 = p0 * ((t1 - u) / (t1 - t0)) + p1 * ((u - t0) / (t1 - t0));
+  const DVec3 a2 = p1 * ((t2 - u) / (t2 - t1)) + p2 * ((u - t1) / (t2 - t1));
+  const DVec3 a3 = p2 * ((t3 - u) / (t3 - t2)) + p3 * ((u - t2) / (t3 - t2));
+  const DVec3 b1 = a1 * ((t2 - u) / (t2 - t0)) + a2 * ((u - t0) / (t2 - t0));
+  const DVec3 b2 = a2 * ((t3 - u) / (t3 - t1)) + a3 * ((u - t1) / (t3 - t1));
   return b1 * ((t2 - u) / (t2 - t1)) + b2 * ((u - t1) / (t2 - t1));
 }
 
 Vec3 Apply(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1)); }
+DVec3 Apply(const glm::dmat4& m, const DVec3& p) { return DVec3(m * glm::dvec4(p, 1)); }
 
 }  // namespace
 
@@ -59,60 +62,92 @@ size_t SplineComputer::SegmentCount() const {
   return _closed ? _points.size() : _points.size() - 1;
 }
 
-Vec3 SplineComputer::LocalAt(double u) const {
+Vec3 SplineComputer::LocalAt(double u) const { return Vec3(LocalAtD(u)); }
+
+DVec3 SplineComputer::LocalAtD(double u) const {
   const size_t n = _points.size();
-  if (n == 0) return Vec3(0);
+  if (n == 0) return DVec3(0);
   const size_t segments = SegmentCount();
-  if (segments == 0) return _points[0];
+  if (segments == 0) return DVec3(_points[0]);
   u = std::clamp(u, 0.0, static_cast<double>(segments));
   size_t i = std::min(static_cast<size_t>(u), segments - 1);
-  const float t = static_cast<float>(u - static_cast<double>(i));
-  auto at = [&](long k) -> Vec3 {
-    if (_closed) return _points[static_cast<size_t>(((k % long(n)) + long(n)) % long(n))];
+  const double t = u - static_cast<double>(i);
+  auto at = [&](long k) -> DVec3 {
+    if (_closed) return DVec3(_points[static_cast<size_t>(((k % long(n)) + long(n)) % long(n))]);
     // Open ends: mirror the neighbour, so the curve leaves the end point straight.
-    if (k < 0) return _points[0] * 2.0f - _points[1];
-    if (k >= long(n)) return _points[n - 1] * 2.0f - _points[n - 2];
-    return _points[static_cast<size_t>(k)];
+    if (k < 0) return DVec3(_points[0]) * 2.0 - DVec3(_points[1]);
+    if (k >= long(n)) return DVec3(_points[n - 1]) * 2.0 - DVec3(_points[n - 2]);
+    return DVec3(_points[static_cast<size_t>(k)]);
   };
   const long k = static_cast<long>(i);
   return CatmullRom(at(k - 1), at(k), at(k + 1), at(k + 2), t);
+}
+
+namespace {
+// A step is halved while its halves differ by more than this fraction of their sum (the
+// parameter's speed changes within it) ...
+constexpr double kMaxImbalance = 5e-4;
+// ... or while the halves are longer than the chord by more than this fraction of it (the curve
+// bends within it).
+constexpr double kMaxBend = 1e-5;
+constexpr int kMaxDepth = 14;
+}  // namespace
+
+void SplineComputer::AddSamples(const glm::dmat4& m, double u0, const DVec3& p0, double u1, const DVec3& p1,
+                                int depth) const {
+  const double um = 0.5 * (u0 + u1);
+  const DVec3 pm = Apply(m, LocalAtD(um));
+  const double a = glm::length(pm - p0), b = glm::length(p1 - pm), chord = glm::length(p1 - p0);
+  const double halves = a + b;
+  const bool uneven = std::abs(a - b) > kMaxImbalance * halves;
+  const bool bent = halves - chord > kMaxBend * halves + 1e-9;
+  if (depth < kMaxDepth && halves > 1e-9 && (uneven || bent)) {
+    AddSamples(m, u0, p0, um, pm, depth + 1);
+    AddSamples(m, um, pm, u1, p1, depth + 1);
+    return;
+  }
+  _table.push_back({um, _table.back().length + a, Vec3(pm)});
+  _table.push_back({u1, _table.back().length + b, Vec3(p1)});
 }
 
 const std::vector<SplineComputer::Sample>& SplineComputer::Table() const {
   const Mat4 m = GetTransform().LocalToWorld();
   if (_tableValid && m == _tableMatrix) return _table;
   _table.clear();
+  _segmentStarts.clear();
   const size_t segments = SegmentCount();
-  const int per = std::max(1, _samplesPerSegment);
-  const size_t count = segments * static_cast<size_t>(per);
-  float length = 0;
-  Vec3 previous = Apply(m, LocalAt(0));
-  _table.push_back({0.0, 0.0f, previous});
-  for (size_t s = 1; s <= count; ++s) {
-    const double u = static_cast<double>(s) / per;
-    const Vec3 p = Apply(m, LocalAt(u));
-    length += glm::length(p - previous);
-    _table.push_back({u, length, p});
-    previous = p;
+  const int per = std::clamp(_samplesPerSegment, 1, 1024);
+  const glm::dmat4 md(m);
+  DVec3 previous = Apply(md, LocalAtD(0));
+  _table.push_back({0.0, 0.0, Vec3(previous)});
+  for (size_t seg = 0; seg < segments; ++seg) {
+    _segmentStarts.push_back(_table.size() - 1);
+    for (int k = 0; k < per; ++k) {
+      const double u0 = static_cast<double>(seg) + static_cast<double>(k) / per;
+      const double u1 = static_cast<double>(seg) + static_cast<double>(k + 1) / per;
+      const DVec3 p = Apply(md, LocalAtD(u1));
+      AddSamples(md, u0, previous, u1, p, 0);
+      previous = p;
+    }
   }
   _tableMatrix = m;
   _tableValid = true;
   return _table;
 }
 
-float SplineComputer::CalculateLength() const { return Table().back().length; }
+float SplineComputer::CalculateLength() const { return static_cast<float>(Table().back().length); }
 
 double SplineComputer::UAtPercent(double percent) const {
   const auto& table = Table();
   if (table.size() < 2) return 0;
-  const float target = static_cast<float>(std::clamp(percent, 0.0, 1.0)) * table.back().length;
+  const double target = std::clamp(percent, 0.0, 1.0) * table.back().length;
   auto it = std::lower_bound(table.begin(), table.end(), target,
-                             [](const Sample& s, float len) { return s.length < len; });
+                             [](const Sample& s, double len) { return s.length < len; });
   if (it == table.begin()) return 0;
   if (it == table.end()) return table.back().u;
   const Sample& b = *it;
   const Sample& a = *(it - 1);
-  const float span = b.length - a.length;
+  const double span = b.length - a.length;
   const double f = span > 0 ? (target - a.length) / span : 0.0;
   return a.u + (b.u - a.u) * f;
 }
@@ -140,7 +175,7 @@ SplineSample SplineComputer::Evaluate(double percent) const {
 }
 
 double SplineComputer::Travel(double from, float distance) const {
-  const float length = CalculateLength();
+  const double length = Table().back().length;
   if (length <= 0) return from;
   double p = from + distance / length;
   if (_closed) {
@@ -173,8 +208,7 @@ double SplineComputer::Project(const Vec3& worldPoint) const {
 double SplineComputer::PointPercent(size_t index) const {
   const auto& table = Table();
   if (table.size() < 2 || table.back().length <= 0) return 0;
-  const size_t per = static_cast<size_t>(std::max(1, _samplesPerSegment));
-  const size_t at = std::min(index * per, table.size() - 1);
+  const size_t at = index < _segmentStarts.size() ? _segmentStarts[index] : table.size() - 1;
   return table[at].length / table.back().length;
 }
 

@@ -50,14 +50,21 @@ class SplineComputer : public Component {
  private:
   struct Sample {
     double u;       // curve parameter: segment index + fraction
-    float length;   // world length from the start
+    double length;  // world length from the start
     Vec3 position;  // world
   };
   size_t SegmentCount() const;
   Vec3 LocalAt(double u) const;
+  glm::dvec3 LocalAtD(double u) const;
   double UAtPercent(double percent) const;
-  // Rebuilds the length table when the points or the transform changed.
+  // Rebuilds the length table when the points or the transform changed. The table is sampled
+  // adaptively: every segment starts with samplesPerSegment even steps of the parameter, and a
+  // step is halved while its two halves differ in length (the curve's speed changes within it)
+  // or bend away from its chord, so that length and parameter are close to proportional
+  // between any two neighbouring samples.
   const std::vector<Sample>& Table() const;
+  void AddSamples(const glm::dmat4& m, double u0, const glm::dvec3& p0, double u1, const glm::dvec3& p1,
+                  int depth) const;
   void Invalidate() { _tableValid = false; }
 
   std::vector<Vec3> _points;
@@ -65,6 +72,7 @@ class SplineComputer : public Component {
   int _samplesPerSegment = 24;
 
   mutable std::vector<Sample> _table;
+  mutable std::vector<size_t> _segmentStarts;  // table index where each segment begins
   mutable Mat4 _tableMatrix{0};
   mutable bool _tableValid = false;
 };

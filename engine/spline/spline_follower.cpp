@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/guard.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -44,7 +45,11 @@ void SplineFollower::Update() {
           _atEnd = true;
           _percent = p;
           Apply();
-          if (onEndReached) onEndReached();
+          if (onEndReached) {
+            // Copied: the callback may replace itself.
+            auto callback = onEndReached;
+            Guarded(*this, "onEndReached", callback);
+          }
           return;
         }
       } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/ui/image.h"
@@ -31,6 +32,14 @@ Vec3 UnitVector(uint32_t seed, uint32_t n) {
   const float phi = Unit(seed, n + 1) * 6.2831853f;
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
   return Vec3(r * std::cos(phi), r * std::sin(phi), z);
+}
+// Getters, setters and callbacks are user code: guarded, named by the tween's target if any.
+template <class F>
+void CallUser(Component* target, std::string_view hook, F&& f) {
+  if (target)
+    Guarded(*target, hook, f);
+  else
+    Guarded("Tween", hook, {}, f);
 }
 }  // namespace
 
@@ -200,11 +209,11 @@ void TweenManager::Complete(Record& r) {
   std::function<void()> callback = std::move(_callbacks[r.slot].onComplete);
   _callbacks[r.slot].onComplete = nullptr;
   if (!callback) return;
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    Log::ErrorF("Tween completion callback failed: {}", e.what());
-  }
+  Component* target = r.hasTarget ? r.target.Get() : nullptr;
+  if (target)
+    Guarded(*target, "tween completion", callback);
+  else
+    Guarded("Tween", "completion", {}, callback);
 }
 
 void TweenManager::Compact() {
@@ -288,7 +297,8 @@ void TweenManager::Begin(Record& r, Component* target) {
     case TweenKind::FillAmount: r.from.x = static_cast<Image*>(target)->FillAmount(); break;
     case TweenKind::Float: {
       auto& getter = _callbacks[r.slot].getter;
-      r.from.x = getter ? getter() : r.extra.x;
+      r.from.x = r.extra.x;
+      if (getter) CallUser(target, "tween getter", [&] { r.from.x = getter(); });
       break;
     }
   }
@@ -348,7 +358,7 @@ void TweenManager::Apply(Record& r, Component* target, float p) {
     case TweenKind::FillAmount: static_cast<Image*>(target)->SetFillAmount(Lerp(r.from.x, r.to.x, p)); break;
     case TweenKind::Float: {
       auto& setter = _callbacks[r.slot].setter;
-      if (setter) setter(Lerp(r.from.x, r.to.x, p));
+      if (setter) CallUser(target, "tween setter", [&] { setter(Lerp(r.from.x, r.to.x, p)); });
       break;
     }
   }

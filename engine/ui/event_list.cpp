@@ -1,5 +1,6 @@
 #include "engine/ui/event_list.h"
 
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 
@@ -16,19 +17,11 @@ void EventList::Invoke() {
       Log::WarningF("Event call {} skipped: its target is gone", call.description);
       continue;
     }
-    try {
-      call.method->invoke(*target, call.argument ? &*call.argument : nullptr);
-    } catch (const std::exception& e) {
-      Log::ErrorF("Event call {} failed: {}", call.description, e.what());
-    }
+    Guarded(*target, call.method->name, [&] { call.method->invoke(*target, call.argument ? &*call.argument : nullptr); });
   }
   for (size_t i = 0; i < listeners && i < _listeners.size(); ++i) {
     auto listener = _listeners[i];
-    try {
-      if (listener) listener();
-    } catch (const std::exception& e) {
-      Log::ErrorF("Event listener failed: {}", e.what());
-    }
+    if (listener) Guarded("EventList", "listener", {}, listener);
   }
 }
 

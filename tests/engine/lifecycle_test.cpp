@@ -24,7 +24,11 @@ class Probe : public Component {
   void Update() override { g_rec->Add(label + ".Update"); }
   void LateUpdate() override { g_rec->Add(label + ".LateUpdate"); }
   void OnDisable() override { g_rec->Add(label + ".OnDisable"); }
-  void OnDestroy() override { g_rec->Add(label + ".OnDestroy"); }
+  void OnDestroy() override {
+    destroyedSeen = true;
+    g_rec->Add(label + ".OnDestroy");
+  }
+  bool destroyedSeen = false;
 };
 
 class Spawner : public Component {
@@ -38,6 +42,46 @@ class Spawner : public Component {
       spawned = GetEngine().Instantiate(*original);
       g_rec->Add("spawn.end");
     }
+  }
+};
+
+// A probe that, in one chosen hook, moves its own object to the scene's roots (or destroys it).
+class Mover : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Mover";
+  static void Describe(ClassBuilder<Mover>& c) {
+    c.Setting("label", &Mover::label);
+    c.Setting("when", &Mover::when);
+    c.Setting("action", &Mover::action);
+  }
+  std::string label = "?", when, action = "reparent";
+  void Awake() override { Hook("Awake"); }
+  void OnEnable() override { Hook("OnEnable"); }
+  void OnDisable() override { Hook("OnDisable"); }
+  void OnDestroy() override { Hook("OnDestroy"); }
+
+ private:
+  void Hook(const std::string& hook) {
+    g_rec->Add(label + "." + hook);
+    if (hook != when) return;
+    if (action == "reparent") GetSceneObject().SetParent(nullptr);
+    if (action == "destroy") GetEngine().Destroy(&GetSceneObject());
+    if (action == "deactivate") GetSceneObject().SetActive(false);
+  }
+};
+
+// Records, in its disable and destroy hooks, whether its parent's components are still whole.
+class ParentWatcher : public Component {
+ public:
+  static constexpr std::string_view TypeName = "ParentWatcher";
+  void OnDisable() override { Look("OnDisable"); }
+  void OnDestroy() override { Look("OnDestroy"); }
+
+ private:
+  void Look(const char* hook) {
+    SceneObject* p = GetSceneObject().Parent();
+    Probe* probe = p ? p->GetComponent<Probe>() : nullptr;
+    g_rec->Add(std::string("watcher.") + hook + (probe && !probe->destroyedSeen ? ": parent alive" : ": parent gone"));
   }
 };
 
@@ -181,6 +225,102 @@ TEST_F(LifecycleTest, InstantiateCopiesSettingsAndPointsInnerReferencesIntoTheCo
   EXPECT_EQ(copy->Child(0)->GetComponent<Probe>()->label, "L");
   EXPECT_EQ(copy->Child(0)->Name(), "Inner");
   EXPECT_NE(copy, root);
+}
+
+// Scene where wake-up order matters: the first of three siblings moves or destroys its own
+// object in one hook; the walk must still reach both of the others, once each.
+constexpr const char* kSiblingsScene = R"({"format":1,"name":"Siblings","objects":[
+  {"name":"Parent","children":[
+    {"name":"A","components":[{"type":"Mover","settings":{"label":"A","when":"WHEN","action":"ACTION"}}]},
+    {"name":"B","components":[{"type":"Mover","settings":{"label":"B"}}]},
+    {"name":"C","components":[{"type":"Mover","settings":{"label":"C"}}]}]}]})";
+
+TEST_F(LifecycleTest, AHookThatMovesOrDestroysItsOwnObjectDoesNotMakeTheWalkSkipItsSibling) {
+  Registry::Of<Mover>();
+  struct Case {
+    const char* when;
+    const char* action;
+    // What ends the walk under test: load (creation and enable), deactivate or destroy Parent.
+    const char* walk;
+    const char* expectB;  // B's hook that must run, once
+  };
+  const Case cases[] = {
+      {"Awake", "reparent", "load", "B.Awake"},         {"OnEnable", "reparent", "load", "B.OnEnable"},
+      {"Awake", "deactivate", "load", "B.Awake"},       {"OnDisable", "reparent", "deactivate", "B.OnDisable"},
+      {"OnDisable", "reparent", "destroy", "B.OnDisable"}, {"OnDestroy", "reparent", "destroy", "B.OnDestroy"},
+      {"OnDisable", "destroy", "deactivate", "B.OnDisable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.when) + " " + c.action + " during " + c.walk);
+    std::string text = kSiblingsScene;
+    text.replace(text.find("WHEN"), 4, c.when);
+    text.replace(text.find("ACTION"), 6, c.action);
+    WriteAsset("siblings.json", text);
+    ASSERT_TRUE(engine->LoadSceneNow(assets / "siblings.json"));
+    Frames(1);
+    if (std::string(c.walk) != "load") {
+      rec.Take();
+      if (std::string(c.walk) == "deactivate") Scene().Find("/Parent")->SetActive(false);
+      if (std::string(c.walk) == "destroy") engine->Destroy(Scene().Find("/Parent"));
+      Frames(1);
+    }
+    const auto calls = rec.Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), c.expectB), 1) << testing::PrintToString(calls);
+    const std::string expectC = std::string("C") + (c.expectB + 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), expectC), 1) << testing::PrintToString(calls);
+    engine->UnloadScene();
+  }
+}
+
+TEST_F(LifecycleTest, DestroyingASubtreeRunsEveryDisableHookBeforeAnyDestroyHook) {
+  engine->NewEmptyScene();
+  SceneObject* parent = Scene().CreateObject("Parent");
+  AddProbe(parent, "P");
+  SceneObject* child = Scene().CreateObject("Child", parent);
+  child->AddComponent<ParentWatcher>();
+  AddProbe(Scene().CreateObject("Grandchild", child), "G");
+  Frames(1);
+  rec.Take();
+  engine->Destroy(parent);
+  Frames(1);
+  auto calls = rec.Take();
+  std::erase_if(calls, [](const std::string& s) { return s.ends_with("Update"); });
+  EXPECT_EQ(calls, (std::vector<std::string>{"P.OnDisable", "watcher.OnDisable: parent alive", "G.OnDisable",
+                                             "P.OnDestroy", "watcher.OnDestroy: parent gone", "G.OnDestroy"}));
+  // Unloading keeps the same order.
+  SceneObject* again = Scene().CreateObject("Parent");
+  AddProbe(again, "P");
+  Scene().CreateObject("Child", again)->AddComponent<ParentWatcher>();
+  rec.Take();
+  engine->UnloadScene();
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"P.OnDisable", "watcher.OnDisable: parent alive", "P.OnDestroy",
+                                                  "watcher.OnDestroy: parent gone"}));
+}
+
+TEST_F(LifecycleTest, InstantiateUnderAnObjectInsideTheOriginalCopiesTheSubtreeOnce) {
+  engine->NewEmptyScene();
+  SceneObject* root = Scene().CreateObject("Root");
+  SceneObject* inner = Scene().CreateObject("Inner", root);
+  Scene().CreateObject("Leaf", inner);
+  AddProbe(root, "R");
+  struct Case {
+    const char* name;
+    SceneObject* parent;
+  };
+  for (const Case& c : {Case{"under a descendant", inner}, Case{"under the original itself", root}}) {
+    SCOPED_TRACE(c.name);
+    const size_t before = LiveObjectCount();
+    SceneObject* copy = engine->Instantiate(*root, c.parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), c.parent);
+    // Root, Inner, Leaf and their transforms, plus the probe: seven objects, copied once.
+    EXPECT_EQ(LiveObjectCount() - before, 7u);
+    ASSERT_EQ(copy->ChildCount(), 1u);
+    EXPECT_EQ(copy->Child(0)->Name(), "Inner");
+    EXPECT_EQ(copy->Child(0)->ChildCount(), 1u);
+    engine->Destroy(copy);
+    Frames(1);
+  }
 }
 
 }  // namespace

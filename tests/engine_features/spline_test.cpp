@@ -138,4 +138,52 @@ TEST_F(SplineTest, SceneDataNamesThePathAndTheFollower) {
   EXPECT_NEAR(f->GetTransform().Position().z, 4.0f, 1e-3f);
 }
 
+// Control points a metre to twenty apart, with bends of different sharpness: the spacing that
+// makes equal steps of the curve's parameter very unequal steps of distance.
+const std::vector<Vec3> kUnevenPath = {{0, 0, 0},   {1, 0, 0.5f}, {10, 0, 3},   {11, 0, 12},
+                                       {3, 0, 14},  {2.5f, 0, 30}, {20, 0, 31}, {21, 0, 32}};
+
+TEST_F(SplineTest, EqualPercentStepsAreEqualArcLengthsOnUnevenControlPoints) {
+  SplineComputer* s = Path(kUnevenPath, Vec3(50, 0, -20));
+  const int steps = 2000;
+  const double length = s->CalculateLength();
+  double worst = 0;
+  Vec3 previous = s->EvaluatePosition(0);
+  for (int i = 1; i <= steps; ++i) {
+    const Vec3 p = s->EvaluatePosition(static_cast<double>(i) / steps);
+    worst = std::max(worst, std::abs(glm::length(p - previous) / (length / steps) - 1));
+    previous = p;
+  }
+  EXPECT_LT(worst, 0.005) << "the largest step differs from the mean by " << worst * 100 << "%";
+  // Each control point is reached at the percent the path says.
+  for (size_t i = 0; i < kUnevenPath.size(); ++i)
+    EXPECT_LT(glm::length(s->EvaluatePosition(s->PointPercent(i)) - (kUnevenPath[i] + Vec3(50, 0, -20))), 1e-3f);
+}
+
+TEST_F(SplineTest, FollowerKeepsItsSpeedOnUnevenControlPoints) {
+  for (float speed : {15.0f, 4.0f}) {
+    SCOPED_TRACE(speed);
+    engine->NewEmptyScene();
+    SplineComputer* s = Path(kUnevenPath);
+    auto* f = Scene().CreateObject("Runner")->AddComponent<SplineFollower>();
+    f->spline = s;
+    f->followSpeed = speed;
+    f->applyRotation = false;
+    Frames(1);
+    Vec3 previous = f->GetTransform().Position();
+    double slowest = speed, fastest = speed;
+    while (f->Percent() < 0.999) {
+      Frames(1);
+      const Vec3 p = f->GetTransform().Position();
+      if (f->Percent() >= 1.0) break;  // the last step is cut short at the end
+      const double v = glm::length(p - previous) * 60.0;
+      slowest = std::min(slowest, v);
+      fastest = std::max(fastest, v);
+      previous = p;
+    }
+    EXPECT_GT(slowest, speed * 0.995);
+    EXPECT_LT(fastest, speed * 1.005);
+  }
+}
+
 }  // namespace

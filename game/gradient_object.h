@@ -1,0 +1,22 @@
+#pragma once
+// A data asset holding one colour gradient, for settings that want a gradient by value. Created
+// empty (opaque white everywhere); scene data fills it: {"gradient": {"colorKeys": [...], ...}}.
+#include "engine/render/gradient.h"
+#include "engine/value_codec.h"
+
+struct GradientObject {
+  engine::Gradient gradient;
+};
+
+template <>
+struct engine::ValueCodec<GradientObject> {
+  static void Load(GradientObject& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_object()) throw DataError(path, "a gradient asset {\"gradient\": {...}}");
+    for (const auto& [k, value] : j.items())
+      if (k != "gradient") throw DataError(path + "/" + k, "only the key gradient");
+    GradientObject loaded;
+    if (j.contains("gradient")) ValueCodec<Gradient>::Load(loaded.gradient, j["gradient"], ctx, path + "/gradient");
+    v = std::move(loaded);
+  }
+  static void Remap(GradientObject&, const CopyContext&) {}
+};

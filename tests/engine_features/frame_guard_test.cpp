@@ -1,0 +1,151 @@
+// Whatever user code throws from inside the frame, and from whichever engine system calls it,
+// the frame goes on to its end: one error line with the class and the hook, deferred
+// destruction still happens, and later components still get their hooks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/guard.h"
+#include "engine/physics/collider.h"
+#include "engine/registry.h"
+#include "engine/scene_object.h"
+#include "engine/transform.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/support/test_support.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+// Every hook it overrides runs the matching function, if set.
+class Hooky : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Hooky";
+  std::function<void()> onStart, onUpdate, onGui;
+  std::function<void(Collider&)> onTrigger;
+  int starts = 0, updates = 0;
+  void Start() override {
+    ++starts;
+    if (onStart) onStart();
+  }
+  void Update() override {
+    ++updates;
+    if (onUpdate) onUpdate();
+  }
+  void OnGUI() override {
+    if (onGui) onGui();
+  }
+  void OnTriggerEnter(Collider& other) override {
+    if (onTrigger) onTrigger(other);
+  }
+};
+
+struct NotAStdException {};
+
+class FrameGuardTest : public EngineTest {
+ protected:
+  Hooky* MakeHooky(const std::string& name) { return Scene().CreateObject(name)->AddComponent<Hooky>(); }
+};
+
+TEST_F(FrameGuardTest, AThrowFromAnySystemIsLoggedAndTheFrameReachesItsEnd) {
+  struct Case {
+    const char* name;
+    // Sets up what throws during the next frame (it may run frames itself to get there).
+    std::function<void(Hooky&)> arm;
+    const char* logged;  // a fragment of the error line
+  };
+  const Case cases[] = {
+      {"frame hook, std::exception",
+       [](Hooky& h) { h.onUpdate = [] { throw std::runtime_error("boom"); }; },
+       "Update of Hooky on 'H' failed: boom"},
+      {"frame hook, not a std::exception", [](Hooky& h) { h.onUpdate = [] { throw 42; }; },
+       "Update of Hooky on 'H' failed with an exception that is not a std::exception"},
+      {"first-frame hook", [this](Hooky&) { MakeHooky("S")->onStart = [] { throw NotAStdException{}; }; },
+       "Start of Hooky on 'S' failed"},
+      {"GUI hook", [](Hooky& h) { h.onGui = [] { throw NotAStdException{}; }; },
+       "OnGUI of Hooky on 'H' failed"},
+      {"routine step",
+       [](Hooky& h) {
+         h.StartRoutine([]() -> Routine {
+           co_await NextFrame();
+           throw NotAStdException{};
+         }());
+       },
+       "Routine step of Hooky on 'H' failed"},
+      {"tween setter",
+       [](Hooky& h) {
+         Tweens::To([] { return 0.0f; }, [](float) { throw NotAStdException{}; }, 1, 1, &h.GetEngine()).SetTarget(&h);
+       },
+       "tween setter of Hooky on 'H' failed"},
+      {"tween completion",
+       [](Hooky& h) {
+         Tweens::LocalMove(h.GetTransform(), Vec3(1), 0.01f).OnComplete([] { throw NotAStdException{}; });
+       },
+       "tween completion of Transform on 'H' failed"},
+      {"trigger handler",
+       [this](Hooky& h) {
+         auto* gate = h.GetSceneObject().AddComponent<BoxCollider>();
+         gate->SetSize(Vec3(4));
+         gate->SetIsTrigger(true);
+         h.onTrigger = [](Collider&) { throw NotAStdException{}; };
+         SceneObject* ball = Scene().CreateObject("Ball");
+         ball->GetTransform().SetPosition(Vec3(0, 0, -20));
+         ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+         Frames(1, 0.05f);
+         ball->GetTransform().SetPosition(Vec3(0));
+       },
+       "OnTriggerEnter of Hooky on 'H' failed"},
+      {"button handler",
+       [this](Hooky&) {
+         engine->GetInput().SetScreenSize(100, 100);
+         SceneObject* canvas = Scene().CreateObject("Canvas", nullptr, &Registry::Of<RectTransform>());
+         canvas->AddComponent<Canvas>();
+         SceneObject* b = Scene().CreateObject("Button", canvas, &Registry::Of<RectTransform>());
+         auto& r = static_cast<RectTransform&>(b->GetTransform());
+         r.SetLayout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+         b->AddComponent<Image>();
+         b->AddComponent<Button>()->onClick.AddListener([] { throw NotAStdException{}; });
+         engine->GetInput().QueueButton(0, true, Vec2(50, 50));
+         Frames(1, 0.05f);
+         engine->GetInput().QueueButton(0, false, Vec2(50, 50));
+       },
+       "listener of EventList failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->NewEmptyScene();
+    Hooky* h = MakeHooky("H");
+    Handle<SceneObject> doomed(Scene().CreateObject("Doomed"));
+    Frames(1, 0.05f);
+    c.arm(*h);
+    LogCapture log;
+    engine->Destroy(doomed.Get());
+    EXPECT_NO_THROW(Frames(1, 0.05f));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << "logged: " << testing::PrintToString(log.Texts(LogLevel::Error));
+    EXPECT_FALSE(doomed) << "the end of the frame still destroys";
+    // The walk counters are down again: a new component gets its hooks from the next frame.
+    Hooky* late = MakeHooky("Late");
+    Frames(1, 0.05f);
+    EXPECT_EQ(late->starts, 1);
+    EXPECT_EQ(late->updates, 1);
+  }
+}
+
+TEST_F(FrameGuardTest, TheGuardReportsWhetherTheCallReturned) {
+  LogCapture log;
+  EXPECT_TRUE(Guarded("Class", "Hook", "Object", [] {}));
+  EXPECT_FALSE(Guarded("Class", "Hook", "Object", [] { throw std::logic_error("bad"); }));
+  EXPECT_FALSE(Guarded("Class", "Hook", {}, [] { throw 1; }));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"Hook of Class on 'Object' failed: bad",
+                                      "Hook of Class failed with an exception that is not a std::exception"}));
+}
+
+}  // namespace
