@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <system_error>
 
 #include "app/check.h"
@@ -35,12 +36,15 @@ int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out, std::ost
     return 1;
   }
   std::map<std::string, engine::PreferenceStore::Value> values;
-  std::string error;
-  if (!text.str().empty() && !engine::PreferenceStore::Decode(text.str(), values, error)) {
-    err << fmt::format("error: {}: not a preference file ({}); left as it is\n", file.string(), error);
+  std::vector<std::string> problems;
+  if (!text.str().empty() && !engine::PreferenceStore::Decode(text.str(), values, problems)) {
+    err << fmt::format("error: {}: not a preference file ({}); left as it is\n", file.string(), problems.at(0));
     return 1;
   }
+  // The entries that can be read are shown; each one that cannot is an error line.
+  for (const auto& p : problems) err << fmt::format("error: {}: {}; left out\n", file.string(), p);
   for (const auto& [key, value] : values) out << key << "=" << engine::PreferenceStore::FormatValue(value) << "\n";
+  if (!problems.empty()) return 1;
   return 0;
 }
 

@@ -59,10 +59,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
   auto folder = DataFolder::Open(options.dataDir, options.keepData, err);
   if (!folder) return result;
   const auto& dataDir = folder->Path();
-  engine::Log::SetFile(dataDir / "fortune-run.log");
   engine::Log::SetStderr(!options.quiet);
   {
     engine::LogCapture capture;
+    if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";
     if (auto eng = StartSession(options, dataDir, err)) {
       ProgressLine progress(err, options.progress && StderrIsTerminal(), "autoplay: frame", false);
       for (int f = 0; f < options.frames; ++f) {
@@ -74,6 +74,10 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
       result.finalBuildIndex = eng->ActiveBuildIndex();
       result.finalScene = eng->HasScene() ? eng->ActiveScene().Name() : "";
       result.exitCode = 0;
+      if (!eng->Prefs().FlushNow()) {
+        if (!result.dataProblem.empty()) result.dataProblem += "; ";
+        result.dataProblem += "preferences: " + eng->Prefs().WriteProblem();
+      }
     }  // the engine's destructor writes the preference store, before the folder can go
     result.errors = capture.Count(engine::LogLevel::Error);
     result.warnings = capture.Count(engine::LogLevel::Warning);
@@ -83,6 +87,12 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
     out << fmt::format("Ran {} frames; scene '{}' (build index {}); {} errors, {} warnings{}\n", result.framesRun,
                        result.finalScene, result.finalBuildIndex, result.errors, result.warnings,
                        folder->Stays() ? "; data in " + dataDir.string() : "");
+  }
+  // A read-only or full data folder was said once during the run, which went on; the exit code
+  // still tells a script that the run's data is not all on disk.
+  if (!result.dataProblem.empty()) {
+    err << fmt::format("The data folder {} could not be written: {}\n", dataDir.string(), result.dataProblem);
+    if (result.exitCode == 0) result.exitCode = 1;
   }
   return result;
 }

@@ -34,6 +34,9 @@ struct RunResult {
   std::string finalScene;
   size_t errors = 0;
   size_t warnings = 0;
+  // What went wrong with the data folder (a read-only or full disk); the run went on, and it
+  // ends with exit code 1 and this on standard error.
+  std::string dataProblem;
 };
 
 // Results on out, errors on err. Exit code 1 when the data folder, the input script or the scene

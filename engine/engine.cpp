@@ -32,7 +32,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
 Engine::~Engine() {
   UnloadScene();
   _systems.clear();
-  _prefs->Flush();
+  _prefs->FlushNow();  // exit: the last values reach the disk before the engine goes
   g_current = _previousCurrent;
 }
 
@@ -49,7 +49,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_bac
 // 1. latch input; 2. first-frame hooks; 3. fixed physics steps (physics-step hooks, then the
 // physics system: bodies move, trigger-enter hooks); 4. frame hooks; 5. routines; 6. tweens;
 // 7. late-frame hooks; 8. GUI hooks; 9. end of frame: deferred destruction, then a requested
-// scene load, then the preference store reaches the disk.
+// scene load, then a snapshot of the preference store goes to its writer (off this thread).
 void Engine::Frame(float unscaledDelta) {
   unscaledDelta = std::clamp(unscaledDelta, 0.0f, _time.maximumDeltaTime);
   _time.frameCount += 1;

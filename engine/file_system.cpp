@@ -67,12 +67,18 @@ bool DiskFileSystem::CreateFolders(const std::filesystem::path& folder) {
 bool ReplaceFileAtomically(IFileSystem& fs, const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
-  if (!fs.WriteAndFlush(tmp, bytes)) {
+  // The clean-up keeps errno as the failed step left it, so a caller can say why.
+  const auto removeKeepingErrno = [&] {
+    const int error = errno;
     fs.Remove(tmp);
+    errno = error;
+  };
+  if (!fs.WriteAndFlush(tmp, bytes)) {
+    removeKeepingErrno();
     return false;
   }
   if (!fs.Rename(tmp, path)) {
-    fs.Remove(tmp);
+    removeKeepingErrno();
     return false;
   }
   return fs.FlushFolder(path.parent_path());

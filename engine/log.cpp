@@ -1,21 +1,54 @@
 #include "engine/log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 namespace engine {
 namespace {
+
 struct LogState {
   std::mutex mutex;
-  std::ofstream file;
+  std::FILE* file = nullptr;
+  std::string filePath;
   bool toStderr = true;
   LogLevel stderrLevel = LogLevel::Info;
   std::vector<LogCapture*> captures;
 };
+
+// Never destroyed: the thread pool's workers and other statics' destructors may still log while
+// the process winds down, in whatever order the statics go.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState;
+  return *state;
 }
+
+void ToStderr(LogState& s, LogLevel level, std::string_view text) {
+  if (s.toStderr && level >= s.stderrLevel) {
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+  }
+}
+
+// With the mutex held: every sink but the file.
+void ToOthers(LogState& s, LogLevel level, std::string_view text) {
+  ToStderr(s, level, text);
+  for (LogCapture* c : s.captures) c->Add(level, text);
+}
+
+void CloseFile(LogState& s) {
+  if (!s.file) return;
+  std::fclose(s.file);
+  s.file = nullptr;
+}
+
+// With the mutex held: a failed write is said once and the file is closed, so a full disk costs
+// one line, not one per line.
+void FileFailed(LogState& s) {
+  const std::string reason = std::strerror(errno);
+  CloseFile(s);
+  ToOthers(s, LogLevel::Warning, "Log: could not write " + s.filePath + " (" + reason + "); the log goes on without it");
+}
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -30,21 +63,39 @@ std::string_view LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.toStderr && level >= s.stderrLevel) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
-  }
-  if (s.file.is_open()) {
-    s.file << '[' << LogLevelName(level) << "] " << text << '\n';
-    s.file.flush();
+  ToStderr(s, level, text);
+  if (s.file) {
+    const std::string_view name = LogLevelName(level);
+    const bool ok = std::fputc('[', s.file) != EOF && std::fwrite(name.data(), 1, name.size(), s.file) == name.size() &&
+                    std::fputs("] ", s.file) != EOF && std::fwrite(text.data(), 1, text.size(), s.file) == text.size() &&
+                    std::fputc('\n', s.file) != EOF && (level == LogLevel::Info || std::fflush(s.file) == 0);
+    if (!ok) FileFailed(s);
   }
   for (LogCapture* c : s.captures) c->Add(level, text);
 }
 
-void Log::SetFile(const std::filesystem::path& path) {
+bool Log::SetFile(const std::filesystem::path& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (s.file && std::fflush(s.file) != 0) FileFailed(s);
+  CloseFile(s);
+  s.filePath = path.string();
+  if (path.empty()) return true;
+  s.file = std::fopen(s.filePath.c_str(), "a");
+  if (!s.file) {
+    ToOthers(s, LogLevel::Warning,
+             "Log: could not open " + s.filePath + " (" + std::strerror(errno) + "); the log goes on without it");
+    return false;
+  }
+  // Full buffering: a line costs a copy, not a system call.
+  std::setvbuf(s.file, nullptr, _IOFBF, 64 * 1024);
+  return true;
+}
+
+void Log::Flush() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file && std::fflush(s.file) != 0) FileFailed(s);
 }
 
 void Log::SetStderr(bool on) {

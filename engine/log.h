@@ -1,6 +1,11 @@
 #pragma once
 // The platform log: three levels, standard error and a file in the data folder, and a capture
 // that tests use to read what was written.
+//
+// The file is buffered: information lines reach it in batches, a warning or an error flushes it
+// at once (so the lines before a crash report are on disk), and so do Flush and SetFile. The
+// log's state is created on first use and never destroyed, so threads and static destructors
+// may log until the process ends; the C runtime flushes the file at exit.
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -35,8 +40,12 @@ class Log {
   template <class... A>
   static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
 
-  // Also append every line to this file (empty path: stop). Opened in append mode.
-  static void SetFile(const std::filesystem::path& path);
+  // Also append every line to this file (empty path: stop), flushing and closing the previous
+  // one. Opened in append mode. False (with one warning) when it cannot be opened: the lines
+  // then go to the other sinks only.
+  static bool SetFile(const std::filesystem::path& path);
+  // Pushes buffered lines to the file (the frontend calls it when the game is paused).
+  static void Flush();
   // Standard error output on or off (the headless runner's --quiet).
   static void SetStderr(bool on);
   // Lines below this level are not written to standard error (captures still see them).

@@ -1,15 +1,23 @@
 #pragma once
 // The preference store: 32-bit integers, 32-bit floats and strings by key, read with a default.
-// A set is visible at once; Flush (the end of every frame) writes the file when something
-// changed, replacing it atomically. A file that cannot be read is set aside with a warning and
-// the store starts empty; it is never silently thrown away.
+// A set is visible at once. At the end of a frame in which something changed, Flush hands a
+// snapshot of the file's text to a writer off the main thread (prefs_writer.h), which replaces
+// the file atomically; the frame never waits for the disk. FlushNow writes on the calling thread
+// (pause, exit, the destructor).
+//
+// Every value round-trips, non-finite floats included. A file that cannot be read at all is set
+// aside with a warning and the store starts empty; a file with some unreadable entries keeps the
+// others, is copied aside with a warning naming each bad entry, and is rewritten without them.
+// Nothing is ever silently thrown away.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/file_system.h"
+#include "engine/prefs_writer.h"
 
 namespace engine {
 
@@ -19,7 +27,7 @@ class PreferenceStore {
 
   // An empty path keeps the store in memory only.
   PreferenceStore(std::filesystem::path file, std::shared_ptr<IFileSystem> fs);
-  ~PreferenceStore();  // flushes
+  ~PreferenceStore();  // FlushNow
 
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0) const;
@@ -31,16 +39,26 @@ class PreferenceStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the file if anything changed since the last write. False when the write failed (the
-  // values stay in memory and dirty, so the next flush tries again).
-  bool Flush();
+  // End of frame: hands the values to the writer if anything changed since the last hand-over.
+  // Never waits for the disk.
+  void Flush();
+  // Writes what the file does not hold yet, on this thread, after a write under way. True when
+  // the file holds the current values (also when there was nothing to write).
+  bool FlushNow();
+  // Changed since the last hand-over to the writer.
   bool Dirty() const { return _dirty; }
+  // The last write failed (a read-only or full data folder), and the warning that said so.
+  bool WriteFailed() const { return _writer && _writer->Failing(); }
+  std::string WriteProblem() const { return _writer ? _writer->Problem() : std::string(); }
   const std::map<std::string, Value>& All() const { return _values; }
   const std::filesystem::path& File() const { return _file; }
 
-  // The file's text for these values, and the values of a text (false when it is not a store).
+  // The file's text for these values.
   static std::string Encode(const std::map<std::string, Value>& values);
-  static bool Decode(const std::string& text, std::map<std::string, Value>& out, std::string& error);
+  // The values of a text. False when it is not a store at all (`problems` then holds the
+  // reason); otherwise true, with every entry that could not be read left out and named in
+  // `problems`.
+  static bool Decode(const std::string& text, std::map<std::string, Value>& out, std::vector<std::string>& problems);
   // "key=value" text of one value: floats with the fewest digits that read back exactly.
   static std::string FormatValue(const Value& v);
 
@@ -48,6 +66,7 @@ class PreferenceStore {
   void Load();
   std::filesystem::path _file;
   std::shared_ptr<IFileSystem> _fs;
+  std::unique_ptr<PreferenceWriter> _writer;  // none for a store in memory
   std::map<std::string, Value> _values;
   bool _dirty = false;
 };

@@ -1,23 +1,35 @@
 #include "engine/random.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 namespace engine {
 
+uint64_t Random::Below(uint64_t bound) {
+  if (bound == 0) return 0;
+  // Words below 2^64 mod bound would make the low results more likely than the high ones.
+  const uint64_t threshold = (0 - bound) % bound;
+  for (;;) {
+    const uint64_t r = _gen();
+    if (r >= threshold) return r % bound;
+  }
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-  return d(_gen);
+  const auto span = static_cast<uint64_t>(int64_t{maxExclusive} - int64_t{minInclusive});
+  return static_cast<int>(int64_t{minInclusive} + static_cast<int64_t>(Below(span)));
 }
 
 float Random::Range(float a, float b) {
   if (b < a) std::swap(a, b);
   if (a == b) return a;
-  // Inclusive of both ends: draw on a closed grid of 2^24 steps.
-  std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
-  const float t = static_cast<float>(d(_gen)) / static_cast<float>(1u << 24);
-  return a + (b - a) * t;
+  constexpr uint64_t kSteps = uint64_t{1} << 24;
+  const double t = static_cast<double>(Below(kSteps + 1)) / static_cast<double>(kSteps);
+  const double v = static_cast<double>(a) + (static_cast<double>(b) - static_cast<double>(a)) * t;
+  if (std::isnan(v)) return static_cast<float>(v);  // a NaN bound
+  return std::clamp(static_cast<float>(v), a, b);
 }
 
 Vec3 Random::InsideUnitSphere() {

@@ -1,12 +1,30 @@
 #include "engine/thread_pool.h"
 
 #include <algorithm>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/log.h"
 
 namespace engine {
+namespace {
 
-ThreadPool::ThreadPool(unsigned threads, unsigned maxThreads) : _maxThreads(std::max(threads, maxThreads)) {
+// An exception leaving a pool thread would end the process; it is one error line instead.
+void RunGuarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    Log::ErrorF("Thread pool: a task threw {}: {}", typeid(e).name(), e.what());
+  } catch (...) {
+    Log::Error("Thread pool: a task threw something that is not a std::exception");
+  }
+}
+
+}  // namespace
+
+ThreadPool::ThreadPool(unsigned threads, unsigned maxThreads) : _maxThreads(std::max({threads, maxThreads, 1u})) {
   std::lock_guard lock(_mutex);
-  for (unsigned i = 0; i < threads; ++i) StartThread();
+  for (unsigned i = 0; i < std::max(threads, 1u); ++i) StartThread();
 }
 
 void ThreadPool::StartThread() { _threads.emplace_back([this] { Run(); }); }
@@ -33,6 +51,7 @@ ThreadPool& ThreadPool::Shared() {
 void ThreadPool::Post(std::function<void()> work) {
   {
     std::lock_guard lock(_mutex);
+    if (_stopping) return;
     _queue.push_back(std::move(work));
     // Every thread busy with earlier work: add one, so this task does not wait on them.
     if (_queue.size() > _idle && _threads.size() < _maxThreads) StartThread();
@@ -40,19 +59,47 @@ void ThreadPool::Post(std::function<void()> work) {
   _wake.notify_one();
 }
 
+void ThreadPool::PostAfter(Clock::duration delay, std::function<void()> work) {
+  {
+    std::lock_guard lock(_mutex);
+    if (_stopping) return;
+    _scheduled.emplace(Clock::now() + delay, std::move(work));
+  }
+  // A waiting thread may be sleeping towards a later time than this one.
+  _wake.notify_one();
+}
+
+void ThreadPool::PromoteDue() {
+  const auto now = Clock::now();
+  while (!_scheduled.empty() && _scheduled.begin()->first <= now) {
+    _queue.push_back(std::move(_scheduled.begin()->second));
+    _scheduled.erase(_scheduled.begin());
+  }
+}
+
 void ThreadPool::Run() {
+  std::unique_lock lock(_mutex);
   for (;;) {
-    std::function<void()> work;
-    {
-      std::unique_lock lock(_mutex);
-      ++_idle;
-      _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-      --_idle;
-      if (_queue.empty()) return;
-      work = std::move(_queue.front());
+    PromoteDue();
+    if (!_queue.empty()) {
+      std::function<void()> work = std::move(_queue.front());
       _queue.pop_front();
+      // Other threads may sleep towards a due time, or there may be more ready work.
+      if (!_queue.empty()) _wake.notify_one();
+      lock.unlock();
+      RunGuarded(work);
+      work = nullptr;  // what the task captured goes before the lock is taken again
+      lock.lock();
+      continue;
     }
-    work();
+    if (_stopping) return;
+    ++_idle;
+    if (_scheduled.empty()) {
+      _wake.wait(lock);
+    } else {
+      _wake.wait_until(lock, _scheduled.begin()->first);
+    }
+    --_idle;
   }
 }
 

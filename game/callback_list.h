@@ -49,6 +49,13 @@ class CallbackList {
     }
   }
 
+  // Drops the subscribers that are gone and keeps the live ones: after a scene load this is what
+  // Reset leaves (the old scene's components are all destroyed), without losing the subscribers
+  // of the scene itself to a component that resets the list when it wakes late.
+  void DropDeparted() {
+    if (_firing == 0) Prune();
+  }
+
   // Entries, the do-nothing function included; destroyed subscribers still count until pruned.
   size_t Count() const { return _entries.size(); }
   // Live subscribers, the do-nothing function not included.

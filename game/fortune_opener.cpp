@@ -7,6 +7,7 @@
 
 void FortuneOpener::Describe(engine::ClassBuilder<FortuneOpener>& c) {
   c.Setting("buttonTransform", &FortuneOpener::buttonTransform);
+  c.Setting("fortuneMenu", &FortuneOpener::fortuneMenu);  // replaced by the own rectangle at the first frame
   c.Setting("_fortuneManager", &FortuneOpener::_fortuneManager);
   c.Method("OpenFortuneTellingMenu", &FortuneOpener::OpenFortuneTellingMenu);
   c.Method("CloseFortuneTellingMenu", &FortuneOpener::CloseFortuneTellingMenu);

@@ -25,6 +25,7 @@ void ProgressBarManager::Start() {
   }
   image->SetFillAmount(fortune->CurrentFillBar());
   engine::Log::InfoF("{}", image->FillAmount());
+  _showsStoredFill = true;
 }
 
 void ProgressBarManager::Update() {
@@ -64,6 +65,9 @@ void ProgressBarManager::OnFillCompleted() {
 }
 
 void ProgressBarManager::OnDisable() {
+  // A bar that never had its first frame (a HUD shown and hidden again at once) shows the
+  // scene's fill, not the stored one: storing that would lose the player's progress.
+  if (!_showsStoredFill) return;
   engine::Image* image = progressBarImage.Get();
   FortuneManager* fortune = fortuneManager.Get();
   if (image && fortune) fortune->SetCurrentFillBar(image->FillAmount());

@@ -31,4 +31,5 @@ class ProgressBarManager final : public engine::Component {
   engine::Handle<engine::Image> progressBarImage;
   engine::Handle<FortuneManager> fortuneManager;
   bool isUpgraded = false;
+  bool _showsStoredFill = false;  // the first frame set the fill from the store
 };

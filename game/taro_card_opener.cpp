@@ -14,8 +14,11 @@ void TaroCardOpener::Describe(engine::ClassBuilder<TaroCardOpener>& c) {
 }
 
 void TaroCardOpener::Awake() {
-  MoveGem.Reset();
-  CountBonusGems.Reset();
+  // The cards wake late: TaroCardActivator shows their set at its first frame, possibly after the
+  // icon spawner has subscribed. Dropping only the subscribers that are gone empties the lists of
+  // the previous scene's components just as a full reset would, and keeps this scene's.
+  MoveGem.DropDeparted();
+  CountBonusGems.DropDeparted();
 }
 
 void TaroCardOpener::Start() {

@@ -31,30 +31,25 @@ void SavableThread::WriteFile() {
 }
 
 void SavableThread::StartAutoSave() {
-  uint64_t generation = 0;
-  {
-    std::lock_guard lock(_gate->mutex);
-    if (_isAutoSave) {
-      engine::Log::Warning("Thread is already started");
-      return;
-    }
-    _isAutoSave = true;
-    generation = ++_generation;
+  std::lock_guard lock(_gate->mutex);
+  if (_isAutoSave) {
+    engine::Log::Warning("Thread is already started");
+    return;
   }
-  engine::ThreadPool::Shared().Post([gate = _gate, self = this, generation] {
-    {
-      std::unique_lock lock(gate->mutex);
-      // A worker stopped and restarted at once may still be finishing its pass; never let two
-      // write the same file.
-      gate->changed.wait(lock, [&] { return !gate->ownerAlive || gate->activeWorkers == 0; });
-      if (!gate->ownerAlive) return;
-      ++gate->activeWorkers;
-    }
-    self->AutoSave(generation);
-    std::lock_guard lock(gate->mutex);
-    --gate->activeWorkers;
-    gate->changed.notify_all();
-  });
+  _isAutoSave = true;
+  // A pass under way (of a worker just disposed) schedules the next one itself; otherwise the
+  // first pass starts at once, even when an item of the stopped worker still waits its turn.
+  if (_gate->activeWorkers == 0) Schedule(std::chrono::milliseconds(0));
+}
+
+void SavableThread::Schedule(std::chrono::milliseconds delay) {
+  ++_gate->queued;
+  auto item = [gate = _gate, self = this] { PassItem(gate, self); };
+  if (delay.count() == 0) {
+    engine::ThreadPool::Shared().Post(std::move(item));
+  } else {
+    engine::ThreadPool::Shared().PostAfter(delay, std::move(item));
+  }
 }
 
 void SavableThread::Dispose() {
@@ -63,36 +58,41 @@ void SavableThread::Dispose() {
   _gate->changed.notify_all();
 }
 
-void SavableThread::AutoSave(uint64_t generation) {
-  std::unique_lock lock(_gate->mutex);
-  while (IsRunning(generation)) {
-    const uint64_t current = _currentSaveTime;
-    lock.unlock();
-    // The counter is read before the record is copied, so a change that lands during the write
-    // leaves the counter ahead of what was written and the next pass writes again.
-    const uint64_t seen = _container.SavedTimes();
-    uint64_t reflected = current;
-    if (seen > current) {
-      try {
-        WriteFile();
-        reflected = seen;
-        if (_failing) engine::Log::Info("Save file written again after failed attempts");
-        _failing = false;
-      } catch (const std::exception& error) {
-        reflected = 0;
-        if (!_failing) engine::Log::WarningF("Save file write failed, retrying: {}", error.what());
-        _failing = true;
-      } catch (...) {
-        reflected = 0;
-        _failing = true;
-      }
-    }
-    lock.lock();
-    _currentSaveTime = reflected;
-    ++_passes;
-    _gate->changed.notify_all();
-    _gate->changed.wait_for(lock, _pollInterval, [&] { return !IsRunning(generation); });
+void SavableThread::PassItem(const std::shared_ptr<WorkerGate>& gate, SavableThread* self) {
+  std::unique_lock lock(gate->mutex);
+  if (!gate->ownerAlive) return;
+  --gate->queued;
+  // Stopped, or a pass of this store under way: never let two write the same file.
+  if (!self->_isAutoSave || gate->activeWorkers > 0) return;
+  ++gate->activeWorkers;
+  const uint64_t current = self->_currentSaveTime;
+  lock.unlock();
+  const uint64_t reflected = self->Pass(current);
+  lock.lock();
+  --gate->activeWorkers;
+  self->_currentSaveTime = reflected;
+  ++self->_passes;
+  gate->changed.notify_all();
+  if (gate->ownerAlive && self->_isAutoSave && gate->queued == 0) self->Schedule(self->_pollInterval);
+}
+
+uint64_t SavableThread::Pass(uint64_t current) {
+  // The counter is read before the record is copied, so a change that lands during the write
+  // leaves the counter ahead of what was written and the next pass writes again.
+  const uint64_t seen = _container.SavedTimes();
+  if (seen <= current) return current;
+  try {
+    WriteFile();
+    if (_failing) engine::Log::Info("Save file written again after failed attempts");
+    _failing = false;
+    return seen;
+  } catch (const std::exception& error) {
+    if (!_failing) engine::Log::WarningF("Save file write failed, retrying: {}", error.what());
+  } catch (...) {
+    if (!_failing) engine::Log::Warning("Save file write failed, retrying");
   }
+  _failing = true;
+  return 0;
 }
 
 bool SavableThread::WaitUntilSaved(uint64_t savedTimes, std::chrono::milliseconds timeout) {

@@ -4,6 +4,11 @@
 // the file is known to reflect and rewrites the whole file when the counter moved. A failed
 // write is retried on every later pass.
 //
+// Each pass is one short work item that schedules the next one 100 ms on (ThreadPool::PostAfter),
+// so a store holds no thread between passes and any number of stores share the pool. At most
+// one pass of a store runs at a time: an item that finds a pass under way ends, and the pass
+// under way schedules the next.
+//
 // Lifetime: Dispose() stops the worker after the pass it is in; changes made after its last
 // read of the counter are not written (WaitUntilSaved lets a caller wait for the file first).
 // The destructor disposes and waits for a pass under way, so the worker never outlives the
@@ -56,11 +61,17 @@ class SavableThread {
     std::mutex mutex;
     std::condition_variable changed;
     bool ownerAlive = true;
-    int activeWorkers = 0;
+    int activeWorkers = 0;  // 0 or 1: a pass under way
+    int queued = 0;         // pass items posted and not yet started
   };
 
-  void AutoSave(uint64_t generation);
-  bool IsRunning(uint64_t generation) const { return _isAutoSave && _generation == generation; }
+  // With _gate->mutex held: queues one pass item after `delay`.
+  void Schedule(std::chrono::milliseconds delay);
+  // A queued item; `self` is used only while the gate says its owner is alive.
+  static void PassItem(const std::shared_ptr<WorkerGate>& gate, SavableThread* self);
+  // One look at the counter and, when it moved, one write. Returns the counter value the file
+  // now reflects.
+  uint64_t Pass(uint64_t current);
 
   std::shared_ptr<IFileInterface> _file;
   SavableContext _context;
@@ -70,7 +81,6 @@ class SavableThread {
   // Guarded by _gate->mutex.
   uint64_t _currentSaveTime = 0;
   bool _isAutoSave = false;
-  uint64_t _generation = 0;  // a restarted worker makes the previous one stop
   uint64_t _passes = 0;
   // Worker thread only.
   bool _failing = false;

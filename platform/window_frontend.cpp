@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "platform/dev_overlay.h"
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
@@ -95,6 +96,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       overlay.HandleEvent(e);
       if (pause.Observe(e) && pause.Paused()) {
         for (auto& release : input.ReleaseAll()) engine.GetInput().Queue(std::move(release));
+        // A paused phone app may be killed without another word: what is stored goes to disk now.
+        engine.Prefs().FlushNow();
+        engine::Log::Flush();
       }
       if (auto event = input.Translate(e)) {
         if (event->kind == engine::InputEvent::Kind::Resize) {
@@ -134,6 +138,8 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     if (options.maxFrames <= 0) ++frames;
   }
   engine::Log::Info("Window closed");
+  engine.Prefs().FlushNow();
+  engine::Log::Flush();
   return 0;
 }
 

@@ -3,6 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/log.h"
 
 #include "engine/thread_pool.h"
 
@@ -36,6 +42,61 @@ TEST(ThreadPoolTest, GrowthStopsAtTheLimitAndQueuedWorkStillRuns) {
     release.set_value();
   }  // the destructor finishes queued work
   EXPECT_EQ(done.load(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThreadPoolTest, ATaskThatThrowsIsLoggedAndThePoolGoesOn) {
+  engine::LogCapture log;
+  engine::ThreadPool pool(1, 1);
+  std::promise<void> ran;
+  pool.Post([] { throw std::runtime_error("broken task"); });
+  pool.Post([] { throw 42; });
+  pool.Post([&ran] { ran.set_value(); });
+  ASSERT_EQ(ran.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken task"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not a std::exception"));
+}
+
+TEST(ThreadPoolTest, ScheduledWorkRunsInOrderOfDueTimeAndNotBefore) {
+  using namespace std::chrono_literals;
+  engine::ThreadPool pool(1, 1);
+  std::mutex m;
+  std::vector<int> order;
+  std::promise<void> done;
+  const auto start = engine::ThreadPool::Clock::now();
+  engine::ThreadPool::Clock::duration firstAfter{};
+  pool.PostAfter(60ms, [&] {
+    std::lock_guard lock(m);
+    order.push_back(2);
+    done.set_value();
+  });
+  pool.PostAfter(30ms, [&] {
+    std::lock_guard lock(m);
+    order.push_back(1);
+    firstAfter = engine::ThreadPool::Clock::now() - start;
+  });
+  pool.Post([&] {
+    std::lock_guard lock(m);
+    order.push_back(0);
+  });
+  ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+  std::lock_guard lock(m);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+  EXPECT_GE(firstAfter, 30ms);
+}
+
+TEST(ThreadPoolTest, DestructionDropsWorkScheduledForLater) {
+  using namespace std::chrono_literals;
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  {
+    engine::ThreadPool pool(1, 1);
+    pool.PostAfter(1h, [ran] { *ran = true; });
+  }  // returns at once instead of waiting an hour
+  EXPECT_FALSE(ran->load());
+  EXPECT_EQ(ran.use_count(), 1) << "the dropped task's captures are released";
 }
 
 }  // namespace

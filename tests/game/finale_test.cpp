@@ -167,6 +167,29 @@ TEST_F(FinaleTest, TheTappedCardRevealsFiresItsHooksAndSwitchesTheViews) {
   EXPECT_EQ(CardHookProbe::fired.size(), 1u + static_cast<size_t>(m));
 }
 
+TEST_F(FinaleTest, CardsShownLateByTheActivatorKeepTheSubscribersThatWokeBeforeThem) {
+  // The probe wakes first; the card set is inactive until the activator's first frame, so the
+  // cards' creation hooks run after the probe has subscribed.
+  std::string cards = Cards();
+  const std::string probe = R"({"name":"Probe","components":[{"type":"CardHookProbe"}]})";
+  cards.replace(cards.find(probe), probe.size(), "");
+  cards.pop_back();  // the comma before the probe, with its whitespace
+  while (cards.back() != '}') cards.pop_back();
+  cards.replace(cards.find(R"("name":"Current",)"), 17, R"("name":"Current","active":false,)");
+  LoadScene(probe + "," + cards + R"(,{"name":"Set","components":[{"type":"TaroCardActivator","settings":{
+      "taroParent":"/Canvas","numberOfCard":1}}]})");
+  Frames(2);  // the activator's first frame, then the cards'
+
+  ASSERT_TRUE(Shown("Canvas/Current/Card0"));
+  EXPECT_EQ(TaroCardOpener::MoveGem.LiveSubscribers(), 1u);
+  EXPECT_EQ(TaroCardOpener::CountBonusGems.LiveSubscribers(), 1u);
+  Get<TaroCardOpener>("Canvas/Current/Card0").OpenCard();
+  Seconds(0.8f);
+  ASSERT_EQ(CardHookProbe::fired.size(), 2u);
+  EXPECT_EQ(CardHookProbe::fired[0].second.substr(0, 6), "count ");
+  EXPECT_EQ(CardHookProbe::fired[1].second, "gem Card0");
+}
+
 TEST_F(FinaleTest, WithoutATapNothingOpens) {
   LoadScene(Cards());
   Seconds(6.0f);

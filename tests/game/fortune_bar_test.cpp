@@ -110,6 +110,16 @@ TEST_F(FortuneBarTest, HidingTheBarStoresItsFillForTheNextLevel) {
   EXPECT_FLOAT_EQ(StoredFill(), 0.4f);
 }
 
+TEST_F(FortuneBarTest, ABarUnloadedBeforeItsFirstFrameStoresNothing) {
+  SetFortune(1, 0, 0, 0.6f);
+  std::string hud = kHud;
+  hud.replace(hud.find(R"({"type":"ProgressBarManager"})"), 29,
+              R"({"type":"ProgressBarManager","settings":{"progressBarImage":"/Manager/Hud/Frame/Bar","fortuneManager":"/Manager"}})");
+  LoadScene(Manager(2, 5, hud));
+  engine->UnloadScene();  // the scene's 0.5 was never replaced by the stored fill
+  EXPECT_FLOAT_EQ(StoredFill(), 0.6f);
+}
+
 TEST_F(FortuneBarTest, AFillThatEndsAfterTheBarWasHiddenKeepsTheStoredFillInStep) {
   // The HUD goes at the finish while a gain may still be animating.
   Level(1, 0.9f);

@@ -19,6 +19,7 @@
 #include "game/register_types.h"
 #include "runtime/register_types.h"
 #include "services/register_types.h"
+#include "tests/game/recorders.h"
 #include "tests/services/fake_sdks.h"
 #include "tests/support/test_support.h"
 #include "ui/register_types.h"
@@ -27,6 +28,7 @@ namespace game_test {
 
 using engine::Vec2;
 using engine::Vec3;
+using testing_support::ExpectNear;
 
 class GameTest : public testing_support::EngineTest {
  protected:
@@ -37,6 +39,8 @@ class GameTest : public testing_support::EngineTest {
     RegisterLevelsTypes();
     RegisterUiTypes();
     RegisterGameTypes();
+    engine::Registry::Of<HookRecorder>();
+    Record().Clear();
     sdk = fakes::Install(*engine);
     engine->GetInput().SetScreenSize(1080, 1920);
     WriteAsset("scenes/boot.json", R"({"format":1,"name":"Boot","objects":[]})");

@@ -1,6 +1,8 @@
 // The game state and the screens: a reaction per change, polled at the manager's frame hook.
 #include "game/ui_manager.h"
 
+#include "game/fortune_manager.h"
+
 #include "tests/game/game_fixture.h"
 
 namespace game_test {
@@ -116,6 +118,48 @@ TEST_F(UIManagerTest, RestartSendsOneRestartWithTheActiveBuildIndex) {
       EXPECT_NE(call.find("level=1"), std::string::npos) << call;
     }
   EXPECT_EQ(restarts, 1);
+}
+
+// The manager beside the fortune state: one fortune of three sentences.
+class PlayWithFortuneTest : public GameTest {
+ protected:
+  void Load(int unlocked) {
+    engine->Prefs().SetInt("FortuneisChosen", 1);
+    engine->Prefs().SetInt("WholeFortuneNumber", 0);
+    engine->Prefs().SetInt("FortuneNumberSentence", unlocked);
+    engine->Prefs().SetFloat("CurrentFillBarProgress", 0.4f);
+    LoadLevel(R"([
+      {"name":"Services","components":[{"type":"MonoDI"},{"type":"AnalyticsHandler"},{"type":"SceneProgression"}]},
+      {"name":"Manager","components":[{"type":"FortuneManager","settings":{"fortuneTellingChoserTransform":"/Fortunes"}},
+        {"type":"UIManager","settings":{"mainMenuScreen":"/Menu","hudScreen":"/Hud","levelCompleteScreen":"/Menu",
+          "levelLoseScreen":"/Menu"}}]},
+      {"name":"Menu"},{"name":"Hud","active":false},
+      {"name":"Fortunes","children":[{"name":"Fortune 0","active":false,"children":[
+        {"name":"S0","children":[{"name":"Cover"}]},{"name":"S1","children":[{"name":"Cover"}]},
+        {"name":"S2","children":[{"name":"Cover"}]}]}]}])");
+    Frames(1);
+  }
+  int Stored(const char* key) { return engine->Prefs().GetInt(key, -1); }
+};
+
+TEST_F(PlayWithFortuneTest, AFortuneInProgressIsLeftAlone) {
+  Load(2);
+  Get<UIManager>("/Manager").OnPlayButton();
+  EXPECT_EQ(UIManager::currentState, State::Game);
+  EXPECT_EQ(Stored("FortuneNumberSentence"), 2);
+  EXPECT_EQ(Stored("FortuneisChosen"), 1);
+  EXPECT_FLOAT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress", -1), 0.4f);
+}
+
+TEST_F(PlayWithFortuneTest, AWhollyUnlockedFortuneIsResetBeforeTheRun) {
+  for (int unlocked : {3, 5}) {
+    Load(unlocked);
+    Get<UIManager>("/Manager").OnPlayButton();
+    EXPECT_EQ(UIManager::currentState, State::Game);
+    EXPECT_EQ(Stored("FortuneNumberSentence"), 0) << unlocked;
+    EXPECT_EQ(Stored("FortuneisChosen"), 0) << unlocked;
+    EXPECT_FLOAT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress", -1), 0.0f) << unlocked;
+  }
 }
 
 }  // namespace

@@ -3,9 +3,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/log.h"
+#include "engine/thread_pool.h"
+#include "persistence/savable_api.h"
 #include "persistence/save_file_format.h"
 #include "persistence/savable_thread.h"
 #include "tests/persistence/memory_file_interface.h"
@@ -83,6 +91,39 @@ TEST(SavableThread, RestartAfterDisposeRunsOneWorker) {
   container.Set(DataSource{}, 1);
   ASSERT_TRUE(thread.WaitUntilSaved(1, kWait));
   EXPECT_EQ(file->Writes(), 1);
+}
+
+// The shared pool has at most eight threads; a store must not hold one for its whole life, or
+// the ninth open store would never write.
+TEST(SavableThread, ManyOpenStoresAllWriteThroughTheSharedPool) {
+  constexpr int kStores = 12;
+  auto file = std::make_shared<MemoryFileInterface>();
+  std::vector<std::unique_ptr<SavableAPI>> stores;
+  for (int i = 0; i < kStores; ++i) {
+    stores.push_back(std::make_unique<SavableAPI>(SavableContext{"store" + std::to_string(i) + ".bin"}, file, 5ms));
+  }
+  for (int i = 0; i < kStores; ++i) stores[static_cast<size_t>(i)]->SaveInt(1, i + 100);
+  for (int i = 0; i < kStores; ++i) {
+    ASSERT_TRUE(stores[static_cast<size_t>(i)]->WaitUntilSaved(kWait)) << "store " << i << " never wrote";
+    const DataSource d = save_file::Decode(file->ReadBytes("store" + std::to_string(i) + ".bin"), DataSource{});
+    EXPECT_EQ(d.Ints, (std::vector<int32_t>{i + 100}));
+  }
+  EXPECT_LE(engine::ThreadPool::Shared().ThreadCount(), 8u);
+}
+
+// A pass is one short work item: between passes a store holds no thread, so the pool's two
+// first threads are enough for any number of idle stores.
+TEST(SavableThread, AnIdleWorkerHoldsNoThreadBetweenPasses) {
+  engine::ThreadPool& pool = engine::ThreadPool::Shared();
+  const size_t before = pool.ThreadCount();
+  auto file = std::make_shared<MemoryFileInterface>();
+  std::vector<std::unique_ptr<SavableAPI>> stores;
+  for (int i = 0; i < 20; ++i) stores.push_back(std::make_unique<SavableAPI>(SavableContext{"idle.bin"}, file, 50ms));
+  std::this_thread::sleep_for(120ms);
+  EXPECT_LE(pool.ThreadCount(), std::max<size_t>(before, 8));
+  std::promise<void> ran;
+  pool.Post([&ran] { ran.set_value(); });
+  EXPECT_EQ(ran.get_future().wait_for(kWait), std::future_status::ready) << "other work still gets a thread";
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// A data folder whose files cannot be written (read-only, full): the run says so once, plays
+// on, and a headless run ends with exit code 1 and the reason on standard error.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/commands.h"
+#include "engine/log.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+TEST(DataFolderTest, AnUnwritableDataFolderIsSaidOnceAndFailsTheHeadlessRun) {
+  testing_support::TempDir dir;
+  // Tests may run as root, whom permissions do not stop. Folders (not empty, so they cannot be
+  // removed) where the log and the preference store's temporary file would go stop anyone.
+  const auto data = dir.Path() / "data";
+  for (const char* blocked : {"fortune-run.log", "prefs.json.tmp"}) {
+    std::filesystem::create_directories(data / blocked);
+    std::ofstream(data / blocked / "keep") << "x";
+  }
+  const std::string dataArg = data.string();
+  const char* argv[] = {"fortune-run", "autoplay", "--frames", "120", "--quiet", "--data-dir", dataArg.c_str()};
+  std::ostringstream out, err;
+  engine::LogCapture log;
+  const int code = app::RunCommandLine(7, const_cast<char**>(argv), out, err);
+  EXPECT_EQ(code, 1) << out.str() << err.str();
+  EXPECT_NE(out.str().find("Ran 120 frames"), std::string::npos) << "the run went on: " << out.str();
+  EXPECT_NE(err.str().find("could not be written: the log file could not be opened; preferences: could not write"),
+            std::string::npos)
+      << err.str();
+  size_t prefsWarnings = 0;
+  for (const auto& w : log.Texts(engine::LogLevel::Warning)) prefsWarnings += w.find("Preferences: could not write") == 0;
+  EXPECT_EQ(prefsWarnings, 1u) << "once, not every frame";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Log: could not open"));
+}
+
+}  // namespace

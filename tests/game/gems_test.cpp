@@ -1,0 +1,216 @@
+// Gems: pickups, flying icons with one pulse for overlapping arrivals, the bonus counter and
+// the idle spin.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/random.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/text.h"
+#include "game/bonus_gems_counter.h"
+#include "game/gem_rotation.h"
+#include "game/gems_sprite_spawner.h"
+#include "game/taro_card_opener.h"
+#include "game/trigger_collectable_gems.h"
+#include "tests/game/runner_fixture.h"
+
+namespace game_test {
+namespace {
+
+std::string Gem(int k, Vec3 at, const std::string& extra = "") {
+  return fmt::format(R"({{"name":"Gem {}","tag":"Gem","transform":{{"position":[{},{},{}]}},"components":[
+    {{"type":"SphereCollider","settings":{{"radius":0.5,"isTrigger":true}}}},
+    {{"type":"TriggerCollectableGems","settings":{{"particle":"/Sparkle"}}}}{}]}})",
+                     k, at.x, at.y, at.z, extra);
+}
+
+// The HUD: the icon template, the bar the icons fly to (and that pulses), a card, and the bonus
+// label, hidden until the finale.
+constexpr const char* kHud = R"({"name":"Canvas","transform":{"type":"RectTransform"},"components":[{"type":"Canvas"}],
+  "children":[
+   {"name":"Hud","transform":{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"GemsSpriteSpawner","settings":{"UI_Element":"/Canvas/Hud/Icon",
+       "progressBar":"/Canvas/Hud/Bar","progressBarTransform":"/Canvas/Hud/Bar"}}],
+    "children":[
+      {"name":"Icon","transform":{"type":"RectTransform","sizeDelta":[40,40]},"components":[{"type":"Image"}]},
+      {"name":"Bar","transform":{"type":"RectTransform","anchoredPosition":[300,800],"sizeDelta":[400,40]},
+       "components":[{"type":"Image"}]}]},
+   {"name":"Card","transform":{"type":"RectTransform","anchoredPosition":[-200,-300],"sizeDelta":[200,300]}},
+   {"name":"Bonus","active":false,"transform":{"type":"RectTransform"},"components":[{"type":"Text"},{"type":"BonusGemsCounter"}]}]})";
+
+class GemsTest : public RunnerTest {
+ protected:
+  void Load(int gems, Vec3 at = {0, 0, 5}) {
+    std::string objects = std::string("[") + kHud + "," + Runner() +
+                          R"(,{"name":"Camera","tag":"MainCamera","transform":{"position":[0,3,-10]},"components":[{"type":"Camera"}]},
+                             {"name":"Sparkle","components":[{"type":"ParticleSystem"}]},
+                             {"name":"Recorder","components":[{"type":"HookRecorder"}]})";
+    for (int k = 0; k < gems; ++k) objects += "," + Gem(k, at);
+    LoadLevel(objects + "]");
+    Frames(1);
+  }
+  void RunnerTo(Vec3 p) { Character().SetPosition(p); }
+  int Icons() {
+    int n = 0;
+    const engine::SceneObject& hud = Object("/Canvas/Hud");
+    for (size_t k = 0; k < hud.ChildCount(); ++k) n += hud.Child(k)->Name() == "Icon" ? 1 : 0;
+    return n - 1;  // the template
+  }
+  float BarScale() { return Object("/Canvas/Hud/Bar").GetTransform().LocalScale().x; }
+  // Runs `seconds` and counts the pulses of the bar (rises above its resting scale).
+  int PulsesDuring(float seconds) {
+    int pulses = 0;
+    bool up = BarScale() > 1.0001f;
+    for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+      Frames(1);
+      const bool nowUp = BarScale() > 1.0001f;
+      if (nowUp && !up) ++pulses;
+      up = nowUp;
+    }
+    return pulses;
+  }
+};
+
+TEST_F(GemsTest, ThreeGemsInOneFrame) {
+  Load(3);
+  EXPECT_EQ(TriggerCollectableGems::gemsAmount, 0);
+  RunnerTo({0, 0, 5});
+  Frames(1);
+  EXPECT_EQ(TriggerCollectableGems::gemsAmount, 3);
+  EXPECT_EQ(Record().progress, (std::vector<float>{0.005f, 0.005f, 0.005f}));
+  EXPECT_EQ(Record().sprites, (std::vector<std::string>{"Gem 0", "Gem 1", "Gem 2"}));
+  EXPECT_EQ(Icons(), 3);
+  EXPECT_TRUE(Get<engine::ParticleSystem>("/Sparkle").IsPlaying());
+  ExpectNear(Object("/Sparkle").GetTransform().Position(), {0, 0, 5});
+  EXPECT_EQ(Scene().Find("/Gem 0"), nullptr);  // gone at the end of the pickup's frame
+  // One pulse for the three arrivals; every icon gone 1 s after its arrival.
+  EXPECT_EQ(PulsesDuring(1.4f), 1);
+  EXPECT_EQ(Icons(), 3);
+  Seconds(0.15f);
+  EXPECT_EQ(Icons(), 0);
+  EXPECT_FLOAT_EQ(BarScale(), 1.0f);
+  // The log carries the count of each pickup.
+  EXPECT_EQ(log->Texts(engine::LogLevel::Info).back(), "3");
+}
+
+TEST_F(GemsTest, AnIconFliesToTheBarAndShrinksAfterHalfASecond) {
+  Load(1);
+  RunnerTo({0, 0, 5});
+  Frames(1);
+  engine::SceneObject* icon = nullptr;
+  const engine::SceneObject& hud = Object("/Canvas/Hud");
+  for (size_t k = 0; k < hud.ChildCount(); ++k)
+    if (hud.Child(k)->Name() == "Icon" && k > 0) icon = hud.Child(k);
+  ASSERT_NE(icon, nullptr);
+  auto& rect = static_cast<engine::RectTransform&>(icon->GetTransform());
+  // It starts where the gem is on screen, well away from the bar.
+  EXPECT_GT(glm::distance(rect.AnchoredPosition(), Vec2(300, 800)), 100.0f);
+  FramesFor(0.45f);
+  EXPECT_NEAR(icon->GetTransform().LocalScale().x, 1.0f, 1e-5f);
+  Seconds(0.02f);
+  ExpectNear(Vec3(rect.AnchoredPosition(), 0), {300, 800, 0}, 1e-3f);
+  Seconds(0.5f);
+  EXPECT_NEAR(icon->GetTransform().LocalScale().x, 0.0f, 1e-4f);
+}
+
+TEST_F(GemsTest, OverlappingArrivalsPulseOnceALaterOnePulsesAgain) {
+  Load(0);
+  engine::SceneObject& card = Object("/Canvas/Card");
+  TaroCardOpener::MoveGem.Fire(card);
+  Frames(6);  // 0.1 s later, while the first pulse will run
+  TaroCardOpener::MoveGem.Fire(card);
+  EXPECT_EQ(PulsesDuring(0.8f), 1);
+  TaroCardOpener::MoveGem.Fire(card);  // arrives well after the first pulse ended
+  EXPECT_EQ(PulsesDuring(0.8f), 1);
+  EXPECT_FALSE(GemsSpriteSpawner::IsAnimated());
+  // A card's icon starts at the card.
+  TaroCardOpener::MoveGem.Fire(card);
+  const engine::SceneObject& hud = Object("/Canvas/Hud");
+  ExpectNear(hud.Child(hud.ChildCount() - 1)->GetTransform().Position(), card.GetTransform().Position(), 1e-3f);
+}
+
+TEST_F(GemsTest, TheBonusShowsTheLevelsGemsThenTimesTheMultiplier) {
+  Load(12);
+  RunnerTo({0, 0, 5});
+  Frames(2);
+  ASSERT_EQ(TriggerCollectableGems::gemsAmount, 12);
+  Object("/Canvas/Bonus").SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "12");
+  TaroCardOpener::CountBonusGems.Fire(3);
+  EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "36");
+  EXPECT_EQ(Get<BonusGemsCounter>("/Canvas/Bonus").BonusGemsNumber(), 36);
+}
+
+TEST_F(GemsTest, TheBonusHoldsAtTheLimitRatherThanOverflowing) {
+  Load(1);
+  RunnerTo({0, 0, 5});
+  Frames(2);
+  Object("/Canvas/Bonus").SetActive(true);
+  Frames(1);
+  for (int k = 0; k < 40; ++k) TaroCardOpener::CountBonusGems.Fire(8);
+  EXPECT_EQ(Get<BonusGemsCounter>("/Canvas/Bonus").BonusGemsNumber(), 2147483647);
+}
+
+TEST_F(GemsTest, OnlyThePlayerPicksUp) {
+  LoadLevel(std::string("[") + kHud + R"(,{"name":"Sparkle","components":[{"type":"ParticleSystem"}]},{"name":"Ball","transform":{"position":[0,0,5]},"components":[
+      {"type":"SphereCollider","settings":{"radius":0.5}},{"type":"Rigidbody","settings":{"isKinematic":true}}]},)" +
+            Gem(0, {0, 0, 5}) + "]");
+  Frames(3);
+  EXPECT_EQ(TriggerCollectableGems::gemsAmount, 0);
+  EXPECT_NE(Scene().Find("/Gem 0"), nullptr);
+}
+
+// About 150 degrees a second, one way, after a pause of 1 to 5 s drawn per gem.
+TEST_F(GemsTest, EachGemPausesThenSpinsOneWay) {
+  const int n = 24;
+  std::string objects = R"([{"name":"Sparkle","components":[{"type":"ParticleSystem"}]})";
+  for (int k = 0; k < n; ++k)
+    objects += "," + Gem(k, {float(k) * 3, 0, 50}, R"(,{"type":"GemRotation"})");
+  LoadLevel(objects + "]");
+  std::vector<float> yaw(n, 0), started(n, -1);
+  auto yawOf = [&](int k) { return Object(fmt::format("/Gem {}", k)).GetTransform().EulerAngles().y; };
+  std::vector<float> last(n);
+  for (int k = 0; k < n; ++k) last[k] = yawOf(k);
+  std::map<float, int> directions;
+  for (int f = 1; f <= 9 * 60; ++f) {
+    Frames(1);
+    for (int k = 0; k < n; ++k) {
+      float d = yawOf(k) - last[k];
+      d = std::remainder(d, 360.0f);
+      last[k] = yawOf(k);
+      if (d != 0 && started[k] < 0) started[k] = f / 60.0f;
+      if (f > 7 * 60) yaw[k] += d;  // the last two seconds: steady spin
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    EXPECT_GE(started[k], 1.0f) << k;
+    EXPECT_LE(started[k], 5.05f) << k;
+    EXPECT_NEAR(std::abs(yaw[k]) / 2.0f, 150.0f, 8.0f) << k;
+    const float direction = Get<GemRotation>(fmt::format("/Gem {}", k)).RotationDirection();
+    EXPECT_TRUE(direction == 15.0f || direction == -15.0f);
+    EXPECT_EQ(yaw[k] > 0, direction > 0) << k;  // positive y turns +z toward +x
+    ++directions[direction];
+  }
+  EXPECT_EQ(directions.size(), 2u);  // both ways occur among 24 gems
+}
+
+TEST_F(GemsTest, ASeedFixesTheSpin) {
+  auto run = [&] {
+    engine->GetRandom().Seed(7);
+    std::string objects = R"([{"name":"Sparkle","components":[{"type":"ParticleSystem"}]})";
+    for (int k = 0; k < 8; ++k) objects += "," + Gem(k, {float(k) * 3, 0, 50}, R"(,{"type":"GemRotation"})");
+    LoadLevel(objects + "]");
+    Seconds(6.0f);
+    std::vector<float> out;
+    for (int k = 0; k < 8; ++k) out.push_back(Object(fmt::format("/Gem {}", k)).GetTransform().EulerAngles().y);
+    return out;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace game_test
