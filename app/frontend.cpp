@@ -56,9 +56,11 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       status = platform::RunWindow(*eng, window);
     }  // the engine's destructor writes the preference store
     engine::Log::SetFile({});
-    return status;
+    if (status != platform::kNoWindow) return status;
+    err << "The game window cannot open; playing headless instead, on a fresh data folder unless --data-dir is given\n";
+  } else {
+    err << "No display available; playing headless instead, on a fresh data folder unless --data-dir is given\n";
   }
-  err << "No display available; playing headless instead, on a fresh data folder unless --data-dir is given\n";
 #else
   err << "This build has no window frontend; playing headless instead, on a fresh data folder unless --data-dir is given\n";
 #endif

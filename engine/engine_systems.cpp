@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_list.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/event_system.h"
 
@@ -13,6 +14,7 @@ void InstallEngineSystems(Engine& engine) {
   engine.AddSystem(std::make_unique<TweenManager>(engine));
   engine.AddSystem(std::make_unique<GuiSystem>());
   engine.AddSystem(std::make_unique<PhysicsWorld>());
+  engine.AddSystem(std::make_unique<RenderList>());
 }
 
 }  // namespace engine

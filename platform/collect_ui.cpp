@@ -1,10 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/gui/gui.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/variable_joystick.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -55,19 +60,50 @@ struct Quad {
   Vec2 v[4];
 };
 
+// Whether a UI sprite name is a picture under assets/textures ("card_back" or "card_back.png");
+// looked up once per name.
+bool PictureExists(const std::filesystem::path& assets, const std::string& sprite, std::string& file) {
+  if (sprite.empty() || sprite.find("..") != std::string::npos) return false;
+  file = std::filesystem::path(sprite).has_extension() ? sprite : sprite + ".png";
+  static std::unordered_map<std::string, bool> known;
+  const std::string key = (assets / "textures" / file).string();
+  auto it = known.find(key);
+  if (it == known.end()) {
+    std::error_code ec;
+    it = known.emplace(key, std::filesystem::is_regular_file(key, ec)).first;
+  }
+  return it->second;
+}
+
 class CanvasWalk {
  public:
-  CanvasWalk(FrameDrawList& list, const GlyphAtlas& atlas, bool screenSpace)
-      : _list(list), _atlas(atlas), _screen(screenSpace) {}
+  CanvasWalk(FrameDrawList& list, const GlyphAtlas& atlas, bool screenSpace, engine::Engine& engine)
+      : _list(list), _atlas(atlas), _screen(screenSpace), _assets(engine.Config().assetsDir) {
+    if (const auto* events = engine::EventSystem::Of(engine)) _pressed = events->PressedButton();
+    if (!engine.GetInput().GetMouseButton(0)) _pressed = nullptr;
+  }
 
   void Object(const engine::SceneObject& o) {
     if (!o.ActiveSelf()) return;
+    const engine::VariableJoystick* stick = nullptr;
     for (const auto& c : o.Components()) {
       if (!c->Enabled()) continue;
-      if (auto* image = dynamic_cast<const engine::Image*>(c.get())) DrawImage(*image);
+      if (auto* j = dynamic_cast<const engine::VariableJoystick*>(c.get())) stick = j;
+    }
+    // A joystick shows its base and knob only while it is held.
+    if (stick && !stick->IsHeld()) return;
+    const bool pressed = _pressed && &_pressed->GetSceneObject() == &o;
+    if (pressed) ++_pressDepth;
+    for (const auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      if (auto* image = dynamic_cast<const engine::Image*>(c.get())) DrawImage(*image, stick != nullptr);
       if (auto* text = dynamic_cast<const engine::Text*>(c.get())) DrawText(*text);
     }
+    const bool inStick = stick != nullptr;
+    if (inStick) ++_stickDepth;
     for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i));
+    if (inStick) --_stickDepth;
+    if (pressed) --_pressDepth;
   }
 
  private:
@@ -87,15 +123,66 @@ class CanvasWalk {
     return true;
   }
 
-  void DrawImage(const engine::Image& image) {
+  // Pressed buttons draw darker and a little smaller, about their centre.
+  void Press(Vec2 (&c)[4], Color& color) const {
+    if (_pressDepth == 0) return;
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    for (Vec2& p : c) p = centre + (p - centre) * 0.94f;
+    color = Color{color.r * 0.82f, color.g * 0.82f, color.b * 0.82f, color.a};
+  }
+
+  void DrawImage(const engine::Image& image, bool isStick) {
     const auto* rect = image.GetRectTransform();
     if (!rect || image.color.a <= 0) return;
     Vec2 c[4];
     if (!ScreenCorners(*rect, c)) return;
+    Color color = image.color;
+    Press(c, color);
     const float fill = image.type == engine::ImageType::Filled ? image.FillAmount() : 1.0f;
     if (fill <= 0) return;
+    const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const Vec2 size = hi - lo;
+    const bool upright = std::abs(c[0].x - c[1].x) < 0.5f && std::abs(c[0].y - c[3].y) < 0.5f;
+    std::string picture;
+    if (PictureExists(_assets, image.sprite, picture)) {
+      // A picture of our own (an emoji, a card's back), tinted by the image's colour.
+      _list.AddImage(picture, c, color);  // whole: fills belong to bars
+      return;
+    }
+    if (upright && (fill >= 1 || image.fillMethod == engine::FillMethod::Horizontal ||
+                    image.fillMethod == engine::FillMethod::Vertical)) {
+      // Rounded panels, pills and bars; what covers the whole screen (a backdrop) stays square.
+      const bool backdrop = size.x >= float(_list.width) * 0.95f && size.y >= float(_list.height) * 0.6f;
+      // Joystick parts are round; others get corners a fifth of their short side.
+      const float radius = backdrop ? 0.0f
+                           : (isStick || _stickDepth > 0) ? std::min(size.x, size.y) * 0.5f
+                                                          : std::min(std::min(size.x, size.y) * 0.22f, 36.0f);
+      Vec2 a = lo, b = hi;
+      if (fill < 1) {
+        const bool fromEnd = image.fillOrigin == 1;
+        if (image.fillMethod == engine::FillMethod::Horizontal) {
+          if (fromEnd) a.x = hi.x - size.x * fill;
+          else b.x = lo.x + size.x * fill;
+        } else {
+          if (fromEnd) a.y = hi.y - size.y * fill;
+          else b.y = lo.y + size.y * fill;
+        }
+      }
+      // A soft shadow under panels and buttons that stand on their own.
+      if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1)
+        _list.AddRoundedRect(_atlas, a + Vec2(0, -std::max(2.0f, size.y * 0.05f)),
+                             b + Vec2(0, -std::max(2.0f, size.y * 0.05f)), radius, Color{0.1f, 0.05f, 0.2f, 0.22f * color.a});
+      _list.AddRoundedRect(_atlas, a, b, radius, color);
+      // A light band across the top half: the glossy look of casual buttons and bars.
+      if (!backdrop && radius > 3 && size.y > 14)
+        _list.AddRoundedRect(_atlas, Vec2(a.x + radius * 0.35f, (a.y + b.y) * 0.5f),
+                             Vec2(b.x - radius * 0.35f, b.y - std::max(1.5f, size.y * 0.08f)), radius * 0.7f,
+                             Color{1, 1, 1, 0.16f * color.a});
+      return;
+    }
     if (fill >= 1) {
-      _list.AddQuad(_atlas, c, image.color);
+      _list.AddQuad(_atlas, c, color);
       return;
     }
     auto lerp = [](Vec2 a, Vec2 b, float t) { return a + (b - a) * t; };
@@ -104,17 +191,17 @@ class CanvasWalk {
         const bool fromRight = image.fillOrigin == 1;
         const Quad q = fromRight ? Quad{{lerp(c[3], c[0], fill), lerp(c[2], c[1], fill), c[2], c[3]}}
                                  : Quad{{c[0], c[1], lerp(c[1], c[2], fill), lerp(c[0], c[3], fill)}};
-        _list.AddQuad(_atlas, q.v, image.color);
+        _list.AddQuad(_atlas, q.v, color);
         return;
       }
       case engine::FillMethod::Vertical: {
         const bool fromTop = image.fillOrigin == 1;
         const Quad q = fromTop ? Quad{{lerp(c[1], c[0], fill), c[1], c[2], lerp(c[2], c[3], fill)}}
                                : Quad{{c[0], lerp(c[0], c[1], fill), lerp(c[3], c[2], fill), c[3]}};
-        _list.AddQuad(_atlas, q.v, image.color);
+        _list.AddQuad(_atlas, q.v, color);
         return;
       }
-      default: DrawRadial(c, fill, image.fillOrigin, image.color); return;
+      default: DrawRadial(c, fill, image.fillOrigin, color); return;
     }
   }
 
@@ -142,6 +229,8 @@ class CanvasWalk {
     if (!rect || text.text.empty() || text.color.a <= 0) return;
     Vec2 c[4];
     if (!ScreenCorners(*rect, c)) return;
+    Color color = text.color;
+    Press(c, color);
     const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
     const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
     const engine::Rect local = rect->GetRect();
@@ -149,12 +238,18 @@ class CanvasWalk {
     const float scale = local.height > 0 ? (hi.y - lo.y) / local.height : rect->LossyScale().y;
     TextBox box{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, text.fontSize * scale, HorizontalOf(text.alignment),
                 VerticalOf(text.alignment)};
-    _list.AddText(_atlas, text.text, box, text.color);
+    // Light text gets a dark outline so it reads over the scene; dark text a soft shadow.
+    const bool light = color.r + color.g + color.b > 1.6f;
+    _list.AddOutlinedText(_atlas, text.text, box, color, light);
   }
 
   FrameDrawList& _list;
   const GlyphAtlas& _atlas;
   bool _screen;
+  std::filesystem::path _assets;
+  const engine::Button* _pressed = nullptr;
+  int _pressDepth = 0;
+  int _stickDepth = 0;
 };
 
 }  // namespace
@@ -168,7 +263,7 @@ void CollectCanvases(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawLis
   for (engine::Canvas* canvas : roots) {
     // Laid out for the size drawn, which a screenshot may choose apart from the window's.
     if (canvas->IsScreenSpace()) canvas->UpdateLayout(list.width, list.height);
-    CanvasWalk(list, atlas, canvas->IsScreenSpace()).Object(canvas->GetSceneObject());
+    CanvasWalk(list, atlas, canvas->IsScreenSpace(), scene.GetEngine()).Object(canvas->GetSceneObject());
   }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/draw_list.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <numbers>
 
 #include "platform/scene_collect.h"
 
@@ -30,6 +33,79 @@ void FrameDrawList::AddText(const GlyphAtlas& atlas, std::string_view text, cons
     const Vertex2D br{{q.max.x, q.min.y}, q.uvMax, color};
     for (const Vertex2D* v : {&bl, &tl, &tr, &bl, &tr, &br}) overlay.push_back(*v);
   }
+}
+
+int FrameDrawList::LookIndex(const MeshLook& look) {
+  if (looks.empty()) looks.emplace_back();
+  for (size_t i = 0; i < looks.size(); ++i)
+    if (looks[i] == look) return int(i);
+  looks.push_back(look);
+  return int(looks.size() - 1);
+}
+
+int FrameDrawList::SpriteIndex(const std::string& name) {
+  for (size_t i = 0; i < sprites.size(); ++i)
+    if (sprites[i] == name) return int(i);
+  sprites.push_back(name);
+  return int(sprites.size() - 1);
+}
+
+void FrameDrawList::AddImage(const std::string& texture, const Vec2 (&c)[4], const Color& color, Vec2 uvMin,
+                             Vec2 uvMax) {
+  const size_t first = overlay.size();
+  // Pictures are stored top row first; v runs down the picture, up the screen.
+  const Vec2 uv[4] = {{uvMin.x, uvMax.y}, uvMin, {uvMax.x, uvMin.y}, uvMax};
+  for (int i : {0, 1, 2, 0, 2, 3}) overlay.push_back({c[i], uv[i], color});
+  if (!overlayBatches.empty() && overlayBatches.back().texture == texture &&
+      overlayBatches.back().first + overlayBatches.back().count == first) {
+    overlayBatches.back().count += 6;
+  } else {
+    overlayBatches.push_back({first, 6, texture});
+  }
+}
+
+void FrameDrawList::AddPolygon(const GlyphAtlas& atlas, const std::vector<Vec2>& p, const Color& color) {
+  if (p.size() < 3) return;
+  const Vec2 uv = atlas.SolidTexel();
+  for (size_t i = 1; i + 1 < p.size(); ++i)
+    for (const Vec2& v : {p[0], p[i], p[i + 1]}) overlay.push_back({v, uv, color});
+}
+
+void FrameDrawList::AddRoundedRect(const GlyphAtlas& atlas, Vec2 min, Vec2 max, float radius, const Color& color) {
+  const Vec2 size = max - min;
+  radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
+  if (radius < 0.5f) {
+    AddRect(atlas, min, max, color);
+    return;
+  }
+  std::vector<Vec2> p;
+  const int steps = radius > 12 ? 8 : 4;
+  const Vec2 centres[4] = {{max.x - radius, max.y - radius}, {min.x + radius, max.y - radius},
+                           {min.x + radius, min.y + radius}, {max.x - radius, min.y + radius}};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i <= steps; ++i) {
+      const float a = std::numbers::pi_v<float> * 0.5f * (float(corner) + float(i) / float(steps));
+      p.push_back(centres[corner] + radius * Vec2(std::cos(a), std::sin(a)));
+    }
+  AddPolygon(atlas, p, color);
+}
+
+void FrameDrawList::AddOutlinedText(const GlyphAtlas& atlas, std::string_view text, const TextBox& box,
+                                    const Color& color, bool outline) {
+  const float w = std::clamp(box.size * 0.06f, 1.0f, 3.0f);
+  const Color dark{0.12f, 0.08f, 0.20f, color.a * 0.85f};
+  auto shifted = [&](float dx, float dy, const Color& c) {
+    TextBox b = box;
+    b.x += dx;
+    b.y += dy;
+    AddText(atlas, text, b, c);
+  };
+  shifted(w * 0.6f, -w * 1.4f, Color{dark.r, dark.g, dark.b, dark.a * 0.6f});  // drop shadow
+  if (outline)
+    for (const Vec2 d : {Vec2(-1, 0), Vec2(1, 0), Vec2(0, -1), Vec2(0, 1), Vec2(-0.7f, -0.7f), Vec2(0.7f, -0.7f),
+                         Vec2(-0.7f, 0.7f), Vec2(0.7f, 0.7f)})
+      shifted(d.x * w, d.y * w, dark);
+  AddText(atlas, text, box, color);
 }
 
 CameraView MakeCamera(const Mat4& cameraToWorld, float fov, float nearPlane, float farPlane, int width, int height) {

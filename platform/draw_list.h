@@ -3,6 +3,7 @@
 // then immediate-mode GUI labels) as coloured, textured triangles in screen pixels. Building it
 // walks the scene and needs no GL, so tests can check what would be drawn; the GL renderer only
 // draws it.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +22,48 @@ struct CameraView {
   engine::Vec3 position{0};
 };
 
+enum class Blend : uint8_t { Opaque, Alpha, Additive };
+
+// How a batch of meshes is drawn apart from each one's matrix and colour: what the GPU state
+// and the shader's uniforms depend on. Meshes of equal looks are drawn in one instanced call.
+struct MeshLook {
+  std::string texture;  // a file under assets/textures; empty: none
+  engine::Vec2 tiling{1, 1}, offset{0, 0};
+  // The world bending the material's "_Center", "_Power" and "_Direction" or "_Offset" ask for
+  // (bend 0: none, 1: along a direction, 2: down past an offset).
+  int bend = 0;
+  engine::Vec3 bendCenter{0}, bendDirection{0, -1, 0};
+  float bendPower = 0, bendOffset = 0;
+  Blend blend = Blend::Opaque;
+  bool lit = true;  // sprites are flat
+  float gloss = 0;  // a sun glint (gems)
+  bool depthWrite = true;
+  bool operator==(const MeshLook&) const = default;
+};
+
 struct MeshDraw {
   PrimitiveShape shape;
   engine::Mat4 model{1};
   engine::Color color;
-  bool lit = true;  // sprites and sparks are flat
+  bool lit = true;  // sprites are flat
+  int look = 0;     // index into FrameDrawList::looks
+  int queue = 2000;
+};
+
+// A camera-facing square in the world: a particle or an emoji.
+struct Billboard {
+  engine::Vec3 position;
+  float size;      // world units across
+  float rotation;  // radians, in the screen plane
+  engine::Color color;
+  int sprite;      // index into FrameDrawList::sprites
+  bool additive;
+};
+
+// A run of overlay triangles with one texture: the glyph atlas (empty name) or a picture.
+struct OverlayBatch {
+  size_t first = 0, count = 0;
+  std::string texture;
 };
 
 struct Vertex2D {
@@ -37,8 +75,30 @@ struct Vertex2D {
 struct FrameDrawList {
   int width = 0, height = 0;
   CameraView camera;
+  std::vector<MeshLook> looks;  // looks[0] is the plain lit one
+  // In drawing order: solid ones by look and shape, then see-through ones far to near.
   std::vector<MeshDraw> meshes;
-  std::vector<Vertex2D> overlay;  // triangles, in drawing order
+  std::vector<Billboard> billboards;  // drawn after the meshes, far to near
+  std::vector<std::string> sprites;   // billboard textures; "" is the soft spark
+  std::vector<Vertex2D> overlay;      // triangles, in drawing order
+  std::vector<OverlayBatch> overlayBatches;  // overlay runs with a picture instead of the atlas
+  float time = 0;    // game time, for what moves by itself
+  bool fog = true;   // off without a scene camera (nothing is far then)
+
+  // The look's index, added when new.
+  int LookIndex(const MeshLook& look);
+  int SpriteIndex(const std::string& name);
+  // A picture of the overlay (corners bottom-left, top-left, top-right, bottom-right).
+  void AddImage(const std::string& texture, const engine::Vec2 (&corners)[4], const engine::Color& color,
+                engine::Vec2 uvMin = {0, 0}, engine::Vec2 uvMax = {1, 1});
+  // A rectangle with round corners (radius in pixels).
+  void AddRoundedRect(const GlyphAtlas& atlas, engine::Vec2 min, engine::Vec2 max, float radius,
+                      const engine::Color& color);
+  void AddPolygon(const GlyphAtlas& atlas, const std::vector<engine::Vec2>& convex, const engine::Color& color);
+  // Text with a dark outline (or only a drop shadow when `outline` is false), so it reads over
+  // anything.
+  void AddOutlinedText(const GlyphAtlas& atlas, std::string_view text, const TextBox& box, const engine::Color& color,
+                       bool outline = true);
 
   // An axis-aligned solid rectangle (min and max corners in pixels).
   void AddRect(const GlyphAtlas& atlas, engine::Vec2 min, engine::Vec2 max, const engine::Color& color);

@@ -1,7 +1,9 @@
 #pragma once
-// Draws a frame's draw list with OpenGL 3.3 core: the meshes lit by one directional light with
-// depth testing, then the overlay blended on top in screen pixels. Needs a current GL context
-// for every call, including destruction.
+// Draws a frame's draw list with OpenGL 3.3 core: a sky gradient, the meshes under one sun with
+// banded shading, a sky-to-ground ambient and distance fog, drawn instanced (one call for every
+// run of meshes of one shape and one look), the particles and emoji as camera-facing squares,
+// then the overlay blended on top in screen pixels. Needs a current GL context for every call,
+// including destruction.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +14,23 @@
 
 namespace platform {
 
+// What the last frame cost the GPU side: draw calls, state changes that sorting could not
+// avoid (program, texture and blend switches), instances and triangles.
+struct DrawStats {
+  int drawCalls = 0;
+  int stateChanges = 0;
+  int instances = 0;
+  long triangles = 0;
+};
+
+// The sky from the camera's background colour: the horizon (and the fog) a paler version of it,
+// the zenith a deeper one, the ground's bounce light a warm dark one. The sky is drawn as a
+// gradient from the horizon at 45 % of the frame's height to the zenith at its top.
+struct Sky {
+  engine::Vec3 horizon, zenith, ground;
+};
+Sky SkyOf(const engine::Color& clear);
+
 class GlRenderer {
  public:
   GlRenderer();
@@ -19,20 +38,27 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders, uploads the primitive meshes and bakes the font. False, with the
-  // reason, when the context cannot do it or the font cannot be read.
-  bool Init(const std::filesystem::path& fontPath, std::string& error);
+  // Compiles the shaders, uploads the meshes and bakes the font. Textures are read when first
+  // drawn, from texturesDir (empty: the "textures" folder beside the font's folder). False, with
+  // the reason, when the context cannot do it or the font cannot be read.
+  bool Init(const std::filesystem::path& fontPath, std::string& error, const std::filesystem::path& texturesDir = {});
   const GlyphAtlas& Atlas() const { return _atlas; }
 
   // Draws into the bound framebuffer, whose size is the list's.
   void Draw(const FrameDrawList& list);
+  const DrawStats& LastStats() const { return _stats; }
   // The bound framebuffer's pixels as RGBA, top row first.
   std::vector<uint8_t> ReadPixels(int width, int height) const;
 
  private:
   struct Gpu;
+  void DrawMeshes(const FrameDrawList& list);
+  void DrawBillboards(const FrameDrawList& list);
+  void DrawOverlay(const FrameDrawList& list);
+  void DrawSky(const FrameDrawList& list);
   std::unique_ptr<Gpu> _gpu;
   GlyphAtlas _atlas;
+  DrawStats _stats;
 };
 
 }  // namespace platform

@@ -11,10 +11,9 @@
 namespace platform {
 
 std::filesystem::path DefaultFontPath(const std::filesystem::path& assetsDir) {
-  std::error_code ec;
-  const auto own = assetsDir / "fonts" / "DejaVuSans.ttf";
-  if (std::filesystem::exists(own, ec)) return own;
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The game ships its own font (DejaVu Sans Bold, from fonts-dejavu-core, with its licence
+  // beside it), so text looks the same on every machine.
+  return assetsDir / "fonts" / "DejaVuSans-Bold.ttf";
 }
 
 static bool LooksLikeFont(std::span<const unsigned char> b) {

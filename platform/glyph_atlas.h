@@ -12,7 +12,7 @@
 
 namespace platform {
 
-// The font the frontend uses when none is given: the assets' copy, else the system's DejaVu.
+// The font the frontend uses when none is given: the one shipped under assets/fonts.
 std::filesystem::path DefaultFontPath(const std::filesystem::path& assetsDir);
 
 struct GlyphInfo {

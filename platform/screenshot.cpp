@@ -5,12 +5,11 @@
 #include <charconv>
 #include <cstdlib>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include "engine/log.h"
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
+#include "platform/png_file.h"
 #include "platform/sdl_video.h"
 
 namespace platform {
@@ -100,7 +99,7 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
     return 1;
   }
   const std::string out = options.out.string();
-  if (!stbi_write_png(out.c_str(), options.width, options.height, 4, rgba.data(), options.width * 4)) {
+  if (!WritePng(options.out, Picture{options.width, options.height, std::move(rgba)})) {
     engine::Log::ErrorF("Screenshot: cannot write {}", out);
     return 1;
   }

@@ -6,11 +6,16 @@
 namespace platform {
 
 
-GlWindow::~GlWindow() {
+GlWindow::~GlWindow() { Close(); }
+
+void GlWindow::Close() {
   DriverAllocationScope driver;
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
   if (_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  _context = nullptr;
+  _window = nullptr;
+  _video = false;
 }
 
 bool GlWindow::Open(const std::string& title, int width, int height, Uint32 extraFlags, std::string& error) {

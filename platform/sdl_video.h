@@ -41,6 +41,8 @@ class GlWindow {
   // False, with the reason, when video, the window or the context cannot be made.
   bool Open(const std::string& title, int width, int height, Uint32 extraFlags, std::string& error);
   SDL_Window* Window() const { return _window; }
+  // Destroys the context and the window and stops video; Open may be called again.
+  void Close();
   void DrawableSize(int& width, int& height) const;
 
  private:

@@ -2,10 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <epoxy/gl.h>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "platform/alloc_count.h"
 #include "platform/dev_overlay.h"
+#include "platform/frame_times.h"
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
@@ -20,14 +25,42 @@ static bool RealVideoDriver() {
   return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
 
+namespace {
+// The display driver the last check found ("x11", "wayland"), so that opening the window asks
+// for that one and never slides silently onto SDL's offscreen fallback.
+std::string g_displayDriver;
+// The check's connection to the display, kept until the window has opened. An X server resets
+// itself when its last client leaves and refuses connections while it does; a check that
+// connected and left made the window's own connection, a moment later, fail now and then.
+bool g_holdingVideo = false;
+
+void ReleaseHeldVideo() {
+  if (!g_holdingVideo) return;
+  g_holdingVideo = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
 bool DisplayAvailable() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x || !*x) && (!wayland || !*wayland)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool real = RealVideoDriver();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return real;
+  // The X server may still be starting (or a previous one on the same display going away):
+  // a refused connection is tried again for a moment before it counts as no display.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (attempt > 0) SDL_Delay(100 * Uint32(attempt));
+    if (g_holdingVideo) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+    if (RealVideoDriver()) {
+      g_displayDriver = SDL_GetCurrentVideoDriver();
+      g_holdingVideo = true;
+      static const bool releasedAtExit = std::atexit(ReleaseHeldVideo) == 0;
+      (void)releasedAtExit;
+      return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return false;
 }
 
 namespace {
@@ -53,16 +86,28 @@ void ApplySwapInterval(int targetFrameRate, int& applied) {
 int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   GlWindow window;
   std::string error;
-  if (!window.Open(options.title, options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
-                   error)) {
-    engine::Log::ErrorF("Cannot open the game window: {}", error);
-    return 1;
+  // SDL falls back to an offscreen driver when the display refuses a connection; a window
+  // nobody sees would run until killed. So the driver the display check found is asked for by
+  // name, and a refusal (a display server that is busy starting or stopping) is tried again.
+  bool opened = false;
+  for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+    if (attempt > 0) {
+      engine::Log::InfoF("The display refused the window ({}); trying again", error);
+      window.Close();
+      error.clear();
+      SDL_Delay(100 * Uint32(attempt));
+    }
+    if (!g_displayDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, g_displayDriver.c_str());
+    opened = window.Open(options.title, options.width, options.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, error) &&
+             RealVideoDriver();
+    if (!opened && error.empty()) error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
   }
-  // SDL falls back to an offscreen driver without a display; a window nobody sees would run
-  // until killed.
-  if (!RealVideoDriver()) {
-    engine::Log::Error("Cannot open the game window: no display (set DISPLAY or WAYLAND_DISPLAY)");
-    return 1;
+  if (!g_displayDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+  ReleaseHeldVideo();  // the window holds its own connection now
+  if (!opened) {
+    engine::Log::ErrorF("Cannot open the game window: {}", error);
+    return kNoWindow;
   }
   GlRenderer renderer;
   const auto font = options.fontPath.empty() ? DefaultFontPath(engine.Config().assetsDir) : options.fontPath;
@@ -80,6 +125,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   PauseTracker pause;
   DevOverlay overlay;
   overlay.SetVisible(options.showOverlay);
+  FrameTimes times;
   Clock clock;
   int swapInterval = -2;  // none applied yet
   double last = clock.Now();
@@ -93,7 +139,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
       overlay.HandleEvent(e);
+      times.HandleEvent(e);
       if (pause.Observe(e) && pause.Paused()) {
         for (auto& release : input.ReleaseAll()) engine.GetInput().Queue(std::move(release));
         // A paused phone app may be killed without another word: what is stored goes to disk now.
@@ -122,13 +170,20 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     const double now = clock.Now();
     const auto delta = float(now - last);
     last = now;
+    const uint64_t allocationsBefore = AllocationCount();
     engine.Frame(frames == 0 ? 1.0f / 60.0f : delta);
+    const double simulated = clock.Now();
     overlay.AddFrame(delta);
     overlay.Submit(engine);
+    times.Submit(engine);
 
     const SurfaceSize& s = input.Surface();
     const FrameDrawList list = BuildDrawList(engine, renderer.Atlas(), s.pixelWidth, s.pixelHeight);
     renderer.Draw(list);
+    // Up to the driver having drawn it: with a software renderer that is most of the cost.
+    glFinish();
+    const double drawn = clock.Now();
+    times.Add(simulated - now, drawn - simulated, renderer.LastStats(), AllocationCount() - allocationsBefore);
     ApplySwapInterval(engine.GetTime().targetFrameRate, swapInterval);
     SDL_GL_SwapWindow(window.Window());
 
@@ -137,7 +192,11 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
     if (options.maxFrames <= 0) ++frames;
   }
-  engine::Log::Info("Window closed");
+  if (times.Count() > 0)
+    engine::Log::InfoF("Window closed after {} frames; median of the last {}: simulation {:.2f} ms, render {:.2f} ms",
+                       frames, times.Count(), times.MedianSimulation() * 1e3, times.MedianRender() * 1e3);
+  else
+    engine::Log::Info("Window closed");
   engine.Prefs().FlushNow();
   engine::Log::Flush();
   return 0;

@@ -23,7 +23,9 @@ bool DisplayAvailable();
 // Runs the engine, whose first scene the caller has loaded, in a window until it is closed.
 // While the app is in the background or the window is minimised, hidden or unfocused the game
 // stands still (no frames run) and resumes without a jump in game time. Returns 0 after a
-// close, 1 when no window or GL context could be made (the reason is logged).
+// close, kNoWindow when no window could be opened (the display refused it, even after a few
+// tries), 1 when the window opened but the renderer could not start (the reason is logged).
+inline constexpr int kNoWindow = 3;  // RunWindow's result when no window could be opened at all
 int RunWindow(engine::Engine& engine, const WindowOptions& options = {});
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "engine/render/render_list.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -16,7 +18,31 @@ void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {
   c.Setting("emissionRate", &ParticleSystem::emissionRate);
   c.Setting("startLifetime", &ParticleSystem::startLifetime);
   c.Setting("maxParticles", &ParticleSystem::maxParticles);
+  c.Setting("startSpeed", &ParticleSystem::startSpeed);
+  c.Setting("shapeRadius", &ParticleSystem::shapeRadius);
+  c.Setting("gravity", &ParticleSystem::gravity);
+  c.Setting("startSize", &ParticleSystem::startSize);
+  c.Setting("endSize", &ParticleSystem::endSize);
+  c.Setting("startColor", &ParticleSystem::startColor);
+  c.Setting("endColor", &ParticleSystem::endColor);
+  c.Setting("additive", &ParticleSystem::additive);
+  c.Setting("sprite", &ParticleSystem::sprite);
 }
+
+namespace {
+
+// A well-mixed 32-bit hash of a particle's number, as a float in [0, 1).
+float Hash01(uint64_t n, uint32_t salt) {
+  uint64_t x = n * 0x9E3779B97F4A7C15ull + salt * 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return float(x >> 40) / float(1u << 24);
+}
+
+}  // namespace
 
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F&& f) {
@@ -52,19 +78,46 @@ void ParticleSystem::StartCycle() {
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) {
     ++_emitted;
-    if (static_cast<int>(_particles.size()) < maxParticles) _particles.push_back(startLifetime);
+    if (static_cast<int>(_particles.size()) >= maxParticles) continue;
+    const auto n = uint64_t(_emitted);
+    // A direction over the upper part of a sphere, so bursts fountain up and out.
+    const float y = 0.2f + 0.8f * Hash01(n, 1), a = 6.2831853f * Hash01(n, 2);
+    const float ring = std::sqrt(std::max(0.0f, 1 - y * y));
+    const Vec3 dir(ring * std::cos(a), y, ring * std::sin(a));
+    Particle p;
+    p.life = startLifetime;
+    p.position = dir * shapeRadius * Hash01(n, 3);
+    p.velocity = dir * startSpeed * (0.6f + 0.4f * Hash01(n, 4));
+    p.spin = 6.2831853f * Hash01(n, 5);
+    _particles.push_back(p);
   }
 }
 
 void ParticleSystem::OnEnable() {
+  if (!_list) _list = RenderList::Of(GetEngine());
+  if (_list) _list->Add(*this, _listSlot);
   if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+  if (_list) _list->Remove(*this, _listSlot);
+}
+
+ParticleSystem::~ParticleSystem() {
+  if (_list) _list->Remove(*this, _listSlot);
 }
 
 void ParticleSystem::Update() {
   const float dt = GetEngine().GetTime().deltaTime;
-  for (float& life : _particles) life -= dt;
-  _particles.erase(std::remove_if(_particles.begin(), _particles.end(), [](float l) { return l <= 0; }),
-                   _particles.end());
+  for (Particle& p : _particles) {
+    p.life -= dt;
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  _particles.erase(
+      std::remove_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.life <= 0; }),
+      _particles.end());
   if (!_playing) return;
   _time += dt;
   _emitCarry += emissionRate * dt;

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/registry.h"
+#include "engine/render/render_list.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -19,6 +20,19 @@ Material& Renderer::GetMaterial() {
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   _sharedMaterial = std::move(m);
   _ownMaterial.reset();
+}
+
+void Renderer::OnEnable() {
+  if (!_list) _list = RenderList::Of(GetEngine());
+  if (_list) _list->Add(*this, _listSlot);
+}
+
+void Renderer::OnDisable() {
+  if (_list) _list->Remove(*this, _listSlot);
+}
+
+Renderer::~Renderer() {
+  if (_list) _list->Remove(*this, _listSlot);
 }
 
 Bounds Renderer::WorldBounds() const { return LocalBounds().Transformed(GetTransform().LocalToWorld()); }

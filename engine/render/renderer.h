@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RenderList;
+
 class Renderer : public Component {
  public:
   static constexpr std::string_view TypeName = "Renderer";
@@ -33,9 +35,16 @@ class Renderer : public Component {
   virtual Bounds LocalBounds() const = 0;
   Bounds WorldBounds() const;
 
+  // Joins and leaves the engine's render list.
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Renderer() override;
+
  private:
   std::shared_ptr<Material> _sharedMaterial;
   std::shared_ptr<Material> _ownMaterial;
+  RenderList* _list = nullptr;
+  int _listSlot = -1;
 };
 
 // The shapes a mesh renderer draws. The first six are the usual primitives, centred on the

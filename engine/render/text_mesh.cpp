@@ -1,6 +1,8 @@
 #include "engine/render/text_mesh.h"
 
+#include "engine/engine.h"
 #include "engine/registry.h"
+#include "engine/render/render_list.h"
 
 namespace engine {
 
@@ -10,6 +12,19 @@ void TextMesh::Describe(ClassBuilder<TextMesh>& c) {
   c.Setting("fontSize", &TextMesh::fontSize);
   c.Setting("color", &TextMesh::color);
   c.Setting("lineSpacing", &TextMesh::lineSpacing);
+}
+
+void TextMesh::OnEnable() {
+  if (!_list) _list = RenderList::Of(GetEngine());
+  if (_list) _list->Add(*this, _listSlot);
+}
+
+void TextMesh::OnDisable() {
+  if (_list) _list->Remove(*this, _listSlot);
+}
+
+TextMesh::~TextMesh() {
+  if (_list) _list->Remove(*this, _listSlot);
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class RenderList;
+
 class TextMesh : public Component {
  public:
   static constexpr std::string_view TypeName = "TextMesh";
@@ -17,6 +19,15 @@ class TextMesh : public Component {
   int fontSize = 0;         // 0: the font's own size
   Color color{1, 1, 1, 1};
   float lineSpacing = 1;
+
+  // Joins and leaves the engine's render list.
+  void OnEnable() override;
+  void OnDisable() override;
+  ~TextMesh() override;
+
+ private:
+  RenderList* _list = nullptr;
+  int _listSlot = -1;
 };
 
 }  // namespace engine

@@ -78,6 +78,20 @@ void VariableJoystick::ProcessPointer(const Input& input) {
   if (input.GetMouseButtonDown(0) && !_dragging && PressStartsHere(p)) Begin(p);
   if (_dragging && (input.GetMouseButton(0) || input.GetMouseButtonUp(0))) Drag(p);
   if (_dragging && (input.GetMouseButtonUp(0) || !input.GetMouseButton(0))) End();
+  if (_dragging) return;
+  // On a desktop the arrow keys (and A, D) push the stick sideways as a full drag would.
+  const float keys = float(input.GetKey("right") || input.GetKey("d")) - float(input.GetKey("left") || input.GetKey("a"));
+  if (keys != 0) {
+    _keyHeld = true;
+    _input = Vec2(keys, 0);
+    if (axisOptions == AxisOptions::Vertical) _input = Vec2(0);
+    RectTransform* bg = Background();
+    if (RectTransform* h = handle.Get(); h && bg) h->SetAnchoredPosition(_input * bg->GetRect().Size() * 0.5f * handleRange);
+  } else if (_keyHeld) {
+    _keyHeld = false;
+    _input = Vec2(0);
+    if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(Vec2(0));
+  }
 }
 
 void VariableJoystick::Begin(Vec2 point) {

@@ -8,6 +8,9 @@
 // Fixed: the background stays where the scene put it. Floating: the background jumps to the
 // press and is shown only while dragging. Dynamic: as floating, and the background follows a
 // pointer that moves beyond moveThreshold radii.
+//
+// Without a drag, the left and right arrow keys (and A, D) push it to -1 or 1 horizontally, as
+// a drag to the edge would: the runner reads the joystick either way.
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -38,6 +41,8 @@ class VariableJoystick : public Component {
   float Vertical() const;
   Vec2 Direction() const { return {Horizontal(), Vertical()}; }
   bool IsDragging() const { return _dragging; }
+  // Dragged, or pushed by the arrow keys (or A, D) while no drag is on.
+  bool IsHeld() const { return _dragging || _keyHeld; }
   void SetMode(JoystickType type);
 
   // Called by the event system once per frame with the latched input.
@@ -58,6 +63,7 @@ class VariableJoystick : public Component {
 
   Vec2 _input{0};
   bool _dragging = false;
+  bool _keyHeld = false;
 };
 
 }  // namespace engine

@@ -161,10 +161,15 @@ TEST_F(AppTest, ScreenshotWritesAPngOfTheSceneAtTheGivenTime) {
   r.out = dir.Path() / "shot.png";
   r.atSeconds = 0.5;
   r.size = "90x160";
+  // The game's own font, as a real assets folder ships it (tests run from the source tree).
+  std::filesystem::create_directories(assets / "fonts");
+  std::filesystem::copy_file("assets/fonts/DejaVuSans-Bold.ttf", assets / "fonts/DejaVuSans-Bold.ttf");
   std::ostringstream out, err;
   const int status = app::RunScreenshot(r, out, err);
   if (status != 0 && err.str().find("no renderer") != std::string::npos) GTEST_SKIP() << "built without the platform";
-  if (status != 0) GTEST_SKIP() << "no OpenGL context on this machine";
+  if (status != 0 && err.str().find("no OpenGL context") != std::string::npos)
+    GTEST_SKIP() << "no OpenGL context on this machine";
+  ASSERT_EQ(status, 0) << err.str();
   std::ifstream png(r.out, std::ios::binary);
   char magic[8] = {};
   png.read(magic, 8);

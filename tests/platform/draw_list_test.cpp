@@ -74,7 +74,7 @@ class DrawListTest : public testing_support::EngineTest {
 TEST_F(DrawListTest, ScreenCanvasImagesAndTextLandWhereTheLayoutPutsThem) {
   const FrameDrawList list = platform::BuildDrawList(*engine, atlas, 540, 960);
   const Extent img = Bounds(list, red);
-  ASSERT_EQ(img.count, 6u);
+  ASSERT_GT(img.count, 6u) << "a rounded panel, not a bare quad";
   EXPECT_NEAR(img.lo.x, 170, 0.01f);
   EXPECT_NEAR(img.hi.x, 370, 0.01f);
   EXPECT_NEAR(img.lo.y, 430, 0.01f);
@@ -86,9 +86,13 @@ TEST_F(DrawListTest, ScreenCanvasImagesAndTextLandWhereTheLayoutPutsThem) {
   EXPECT_LT(label.hi.x, 370);
   EXPECT_NEAR((label.lo.y + label.hi.y) * 0.5f, 480, 8);
   EXPECT_LT(label.hi.y - label.lo.y, 30.5f) << "a 60-unit font on a half-scale canvas is at most 30 pixels";
-  // The image is drawn before the label on it.
-  ASSERT_FALSE(list.overlay.empty());
-  EXPECT_EQ(list.overlay.front().color, red);
+  // The image (its shadow, then itself) is drawn before the label on it.
+  size_t firstRed = list.overlay.size(), firstWhite = list.overlay.size();
+  for (size_t i = list.overlay.size(); i-- > 0;) {
+    if (list.overlay[i].color == red) firstRed = i;
+    if (list.overlay[i].color == white) firstWhite = i;
+  }
+  EXPECT_LT(firstRed, firstWhite);
 
   // Drawn at another size (a screenshot), the canvas is laid out for that size.
   const FrameDrawList big = platform::BuildDrawList(*engine, atlas, 1080, 1920);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/draw_list.h"
+#include "platform/gl_renderer.h"
+#include "platform/png_file.h"
 #include "platform/screenshot.h"
 #include "platform/window_frontend.h"
 #include "tests/support/test_support.h"
@@ -53,6 +53,7 @@ TEST_F(ScreenshotTest, RendersAFrameToAPngOrSaysWhyNot) {
   options.out = out;
   options.width = 60;
   options.height = 100;
+  options.fontPath = platform::DefaultFontPath("assets");  // the shipped font (tests run from the source tree)
   // Mesa makes a context with or without an X server (SDL falls back to its offscreen EGL
   // driver); where it cannot, the answer is a clear error and no file.
   if (platform::RenderScreenshot(*engine, options) != 0) {
@@ -60,20 +61,21 @@ TEST_F(ScreenshotTest, RendersAFrameToAPngOrSaysWhyNot) {
     EXPECT_FALSE(std::filesystem::exists(out));
     GTEST_SKIP() << "no GL context here: run under xvfb-run to render";
   }
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load(out.string().c_str(), &w, &h, &n, 4);
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(w, 60);
-  EXPECT_EQ(h, 100);
-  // An empty scene is the camera's clear colour throughout.
-  const auto clear = platform::DefaultCamera(60, 100).clear;
-  for (int i : {0, 30 * 60 + 30, 99 * 60 + 59}) {
-    EXPECT_NEAR(pixels[i * 4 + 0], clear.r * 255, 2);
-    EXPECT_NEAR(pixels[i * 4 + 1], clear.g * 255, 2);
-    EXPECT_NEAR(pixels[i * 4 + 2], clear.b * 255, 2);
+  platform::Picture picture;
+  ASSERT_TRUE(platform::ReadPng(out, picture));
+  EXPECT_EQ(picture.width, 60);
+  EXPECT_EQ(picture.height, 100);
+  // An empty scene is the sky of the camera's background colour: the zenith at the top, the
+  // horizon from the middle down.
+  const platform::Sky sky = platform::SkyOf(platform::DefaultCamera(60, 100).clear);
+  const uint8_t* pixels = picture.rgba.data();
+  const std::pair<int, engine::Vec3> at[] = {{30, sky.zenith}, {70 * 60 + 30, sky.horizon}, {99 * 60 + 59, sky.horizon}};
+  for (const auto& [i, colour] : at) {
+    EXPECT_NEAR(pixels[i * 4 + 0], colour.r * 255, 4);
+    EXPECT_NEAR(pixels[i * 4 + 1], colour.g * 255, 4);
+    EXPECT_NEAR(pixels[i * 4 + 2], colour.b * 255, 4);
     EXPECT_EQ(pixels[i * 4 + 3], 255);
   }
-  stbi_image_free(pixels);
 }
 
 TEST(GlRendererTest, MeshesAreLitAndTheOverlayLiesOnTop) {
@@ -101,12 +103,12 @@ TEST(GlRendererTest, MeshesAreLitAndTheOverlayLiesOnTop) {
   };
   const auto cubeSide = at(40, 40);
   EXPECT_GT(cubeSide[0], 100);
-  EXPECT_EQ(cubeSide[1], 0);
+  EXPECT_LT(cubeSide[1], 16) << "only a faint rim of sky light";
   EXPECT_LT(cubeSide[0], 255) << "lit, not flat: the face turned from the light is darker";
   EXPECT_EQ(at(40, 60), (std::array<int, 3>{0, 255, 0}));
   EXPECT_EQ(at(5, 115), (std::array<int, 3>{0, 255, 0})) << "the overlay's y counts from the bottom";
-  const auto clear = platform::DefaultCamera(80, 120).clear;
-  EXPECT_NEAR(at(75, 5)[2], clear.b * 255, 2);
+  const platform::Sky sky = platform::SkyOf(platform::DefaultCamera(80, 120).clear);
+  EXPECT_NEAR(at(75, 5)[2], sky.horizon.b * 255, 2);
 }
 
 TEST_F(ScreenshotTest, TheWindowRefusesToRunWithoutADisplay) {

@@ -49,9 +49,12 @@ TEST_F(WorldDrawTest, TheMainCameraAndTheMeshesItSees) {
   const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
   EXPECT_EQ(list.camera.clear, camera->backgroundColor);
   ASSERT_EQ(list.meshes.size(), 2u);
-  EXPECT_EQ(list.meshes[0].shape, PrimitiveShape::Sphere);
-  EXPECT_EQ(list.meshes[0].color, (Color{0, 1, 0, 1}));
-  EXPECT_EQ(list.meshes[1].shape, PrimitiveShape::Cube);
+  // One look (colour is per instance), so the two are grouped by shape: cube, then sphere.
+  EXPECT_EQ(list.meshes[0].shape, PrimitiveShape::Cube);
+  EXPECT_EQ(list.meshes[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(list.meshes[1].shape, PrimitiveShape::Sphere);
+  EXPECT_EQ(list.meshes[1].color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(list.meshes[0].look, list.meshes[1].look);
 
   // The frame's camera agrees with the engine camera's own conversion.
   Vec3 centre, right;
@@ -80,11 +83,14 @@ TEST_F(WorldDrawTest, SeeThroughMeshesComeAfterSolidOnesFarthestFirstAndSpritesA
   ASSERT_EQ(list.meshes.size(), 4u);
   EXPECT_EQ(list.meshes[0].shape, PrimitiveShape::Plane);
   EXPECT_TRUE(list.meshes[0].lit);
-  EXPECT_EQ(list.meshes[1].color, (Color{1, 0, 1, 1}));
-  EXPECT_FALSE(list.meshes[1].lit);
-  EXPECT_NEAR(list.meshes[1].model[1][1], 3, 1e-5f) << "a sprite's quad has the sprite's size";
-  EXPECT_NEAR(list.meshes[2].model[3][2], 5, 1e-5f) << "the far see-through quad first";
+  // Then what blends, far to near: the far glass, the sprite (a picture, so blended too), the
+  // near glass.
+  EXPECT_NEAR(list.meshes[1].model[3][2], 5, 1e-5f) << "the far see-through quad first";
+  EXPECT_EQ(list.meshes[2].color, (Color{1, 0, 1, 1}));
+  EXPECT_FALSE(list.meshes[2].lit);
+  EXPECT_NEAR(list.meshes[2].model[1][1], 3, 1e-5f) << "a sprite's quad has the sprite's size";
   EXPECT_NEAR(list.meshes[3].model[3][2], -5, 1e-5f);
+  for (int i : {1, 2, 3}) EXPECT_NE(list.looks[size_t(list.meshes[size_t(i)].look)].blend, platform::Blend::Opaque);
 }
 
 TEST_F(WorldDrawTest, WithoutACameraTheDefaultOneLooksDownPlusZ) {
@@ -109,9 +115,14 @@ TEST_F(WorldDrawTest, TextMeshesAreDrawnWhereTheyStand) {
   t->color = {1, 1, 0, 1};
   Frames(1);
   const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
-  ASSERT_EQ(list.overlay.size(), 12u);
+  // Two glyphs in yellow, over their dark outline and shadow.
+  size_t yellow = 0;
+  for (const auto& v : list.overlay) yellow += v.color == t->color;
+  ASSERT_EQ(yellow, 12u);
+  EXPECT_GT(list.overlay.size(), 12u);
   Vec2 lo(1e9f), hi(-1e9f);
   for (const auto& v : list.overlay) {
+    if (v.color != t->color) continue;
     lo = glm::min(lo, v.position);
     hi = glm::max(hi, v.position);
   }
