@@ -2,8 +2,16 @@
 // moving at 15 units per second, one physics step at a time. The physics world (grid broad
 // phase, cached shapes) is measured beside a hand-written loop that tests the runner against
 // every gem, as a level without a broad phase would.
+//
+// Moving triggers: 50 and 500 trigger spheres bobbing above the gems, moved every step. The cost per
+// moving trigger per step is the step with them moving less the step with nothing moving, beside
+// the same for as many plain objects without colliders (counter "ratio"); the target is at most
+// 200 ns per moving trigger and no allocation in a step.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/alloc_counter.h"
+
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -96,5 +104,62 @@ void BM_BruteForceStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BruteForceStep)->Unit(benchmark::kMicrosecond);
+
+void BM_MovingTriggers(benchmark::State& state) {
+  const int kMovers = static_cast<int>(state.range(0));
+  Level level;
+  Scene& scene = level.engine.ActiveScene();
+  std::vector<Transform*> movers, plain;
+  for (int i = 0; i < kMovers; ++i) {
+    const Vec3 at((i % 5 - 2) * 1.2f, 2.5f, (i / 5) * 15.0f);
+    SceneObject* m = scene.CreateObject("Mover");
+    m->GetTransform().SetPosition(at);
+    auto* c = m->AddComponent<SphereCollider>();
+    c->SetRadius(0.4f);
+    c->SetIsTrigger(true);
+    movers.push_back(&m->GetTransform());
+    SceneObject* p = scene.CreateObject("Plain");
+    p->GetTransform().SetPosition(at + Vec3(0, 20, 0));
+    plain.push_back(&p->GetTransform());
+  }
+  level.World().FixedStep(scene, kStep);
+  using Clock = std::chrono::steady_clock;
+  double movingNs = 0, plainNs = 0, idleNs = 0;
+  uint64_t allocations = 0, steps = 0;
+  int step = 0;
+  auto bob = [&](std::vector<Transform*>& list, float base) {
+    const float y = base + 0.5f * std::sin(static_cast<float>(step) * 0.3f);
+    for (Transform* t : list) {
+      Vec3 p = t->LocalPosition();
+      p.y = y;
+      t->SetLocalPosition(p);
+    }
+  };
+  for (auto _ : state) {
+    ++step;
+    const uint64_t before = bench::AllocationCount();
+    const auto t0 = Clock::now();
+    bob(movers, 2.5f);
+    level.World().FixedStep(scene, kStep);
+    const auto t1 = Clock::now();
+    allocations += bench::AllocationCount() - before;
+    bob(plain, 22.5f);
+    level.World().FixedStep(scene, kStep);
+    const auto t2 = Clock::now();
+    level.World().FixedStep(scene, kStep);
+    const auto t3 = Clock::now();
+    movingNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    idleNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    ++steps;
+  }
+  const double n = static_cast<double>(steps) * kMovers;
+  const double trigger = (movingNs - idleNs) / n, moved = (plainNs - idleNs) / n;
+  state.counters["ns_per_moving_trigger"] = trigger;
+  state.counters["ns_per_moved_plain_object"] = moved;
+  state.counters["ratio"] = moved > 0 ? trigger / moved : 0;
+  state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+}
+BENCHMARK(BM_MovingTriggers)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -201,6 +201,33 @@ class ClassBuilder {
     return *this;
   }
 
+  // Calls fn on the component after scene data or a copy wrote one of the settings declared so
+  // far: for classes that keep caches derived from their settings.
+  template <class C>
+  ClassBuilder& AfterSettingWritten(void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    for (FieldInfo& f : _d.fields) {
+      if (f.load) {
+        f.load = [inner = std::move(f.load), fn](Component& c, const nlohmann::json& j, LoadContext& ctx,
+                                                 const std::string& jsonPath) {
+          struct After {
+            Component& c;
+            void (C::*fn)();
+            ~After() { (static_cast<C&>(static_cast<T&>(c)).*fn)(); }
+          } after{c, fn};
+          inner(c, j, ctx, jsonPath);
+        };
+      }
+      if (f.copy) {
+        f.copy = [inner = std::move(f.copy), fn](const Component& from, Component& to, const CopyContext& ctx) {
+          inner(from, to, ctx);
+          (static_cast<C&>(static_cast<T&>(to)).*fn)();
+        };
+      }
+    }
+    return *this;
+  }
+
   // A setting: loaded from scene data and copied by Instantiate.
   template <class F, class C>
   ClassBuilder& Setting(std::string name, F C::*member) {

@@ -71,7 +71,13 @@ class Scene {
   };
 
   // Flat component list in scene order, rebuilt after the structure changed.
-  void MarkStructureChanged() { _orderDirty = true; }
+  void MarkStructureChanged() {
+    _orderDirty = true;
+    ++_structureVersion;
+  }
+  // Moves on at every change of the structure (objects, components, parents, sibling order), so
+  // systems that cache what they derived from it know when to derive again.
+  uint64_t StructureVersion() const { return _structureVersion; }
   // During a walk the list stays as it was when the walk began; components added meanwhile are
   // seen by the next walk. Pointers in it stay valid for the frame (destruction is deferred).
   const std::vector<Component*>& ComponentsInOrder();
@@ -113,6 +119,7 @@ class Scene {
   int _building = 0;
   int _walking = 0;
   bool _orderDirty = true;
+  uint64_t _structureVersion = 0;
   std::vector<Component*> _order;
   std::vector<Component*> _hookLists[static_cast<int>(HookList::Count)];
   std::vector<Component*> _pendingStart;

@@ -21,6 +21,11 @@ SceneObject::~SceneObject() {
 
 Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }
 
+void SceneObject::SetParentRaw(SceneObject* parent) {
+  _parent = parent;
+  if (_transform) _transform->NotifyChanged();
+}
+
 void SceneObject::RefreshActiveInHierarchy() {
   _activeInHierarchy = _activeSelf && (!_parent || _parent->_activeInHierarchy);
   for (auto& c : _children) c->RefreshActiveInHierarchy();

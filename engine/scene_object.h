@@ -80,7 +80,8 @@ class SceneObject final : public Object {
 
   // Engine bookkeeping.
   std::vector<std::unique_ptr<SceneObject>>& ChildList() { return _children; }
-  void SetParentRaw(SceneObject* parent) { _parent = parent; }
+  // Also marks the world placement of the subtree stale.
+  void SetParentRaw(SceneObject* parent);
   void SetActiveSelfRaw(bool active) { _activeSelf = active; }
   // Recomputes the cached active-in-hierarchy flag of this subtree from the flags of its own.
   void RefreshActiveInHierarchy();

@@ -11,6 +11,7 @@ void Transform::Describe(ClassBuilder<Transform>& c) {
   c.Setting("position", &Transform::_localPosition);
   c.Setting("rotation", &Transform::_localRotation);
   c.Setting("scale", &Transform::_localScale);
+  c.AfterSettingWritten(&Transform::SettingsWritten);
 }
 
 Transform* Transform::Parent() const {
@@ -29,15 +30,35 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GetSceneObject().SetParent(parent ? &parent->GetSceneObject() : nullptr, worldPositionStays);
 }
 
-Mat4 Transform::LocalToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
-  const Transform* p = Parent();
-  return p ? p->LocalToWorld() * local : local;
+void Transform::RefreshWorld() const {
+  // translate * rotate * scale, written out: the rotation's columns scaled, the position last.
+  const glm::mat3 r = glm::mat3_cast(_localRotation);
+  Mat4 local(1);
+  local[0] = Vec4(r[0] * _localScale.x, 0);
+  local[1] = Vec4(r[1] * _localScale.y, 0);
+  local[2] = Vec4(r[2] * _localScale.z, 0);
+  local[3] = Vec4(_localPosition, 1);
+  if (const Transform* p = Parent()) {
+    const WorldCache& pw = p->World();
+    _world.matrix = pw.matrix * local;
+    _world.rotation = glm::normalize(pw.rotation * _localRotation);
+    _world.scale = pw.scale * _localScale;
+  } else {
+    _world.matrix = local;
+    _world.rotation = _localRotation;
+    _world.scale = _localScale;
+  }
+  _worldStale = false;
+  _inverseStale = true;
 }
 
-Vec3 Transform::Position() const {
-  const Transform* p = Parent();
-  return p ? p->TransformPoint(_localPosition) : _localPosition;
+const Mat4& Transform::WorldToLocal() const {
+  const WorldCache& w = World();
+  if (_inverseStale) {
+    _world.inverse = glm::inverse(w.matrix);
+    _inverseStale = false;
+  }
+  return _world.inverse;
 }
 
 void Transform::SetPosition(const Vec3& world) {
@@ -47,25 +68,11 @@ void Transform::SetPosition(const Vec3& world) {
   NotifyChanged();
 }
 
-Quat Transform::Rotation() const {
-  const Transform* p = Parent();
-  return p ? glm::normalize(p->Rotation() * _localRotation) : _localRotation;
-}
-
 void Transform::SetRotation(const Quat& world) {
   const Transform* p = Parent();
   _localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
   NotifyChanged();
 }
-
-Vec3 Transform::LossyScale() const {
-  const Transform* p = Parent();
-  return p ? p->LossyScale() * _localScale : _localScale;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
-
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
 
 void Transform::Translate(const Vec3& delta, Space space) {
   SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
@@ -93,9 +100,27 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
 }
 
 void Transform::NotifyChanged() {
-  if (_observer) _observer->TransformChanged(*this);
+  if (_worldStale) return;  // the subtree is stale already and its observers were told
+  _worldStale = true;
+  // Indexed: an observer only notes the change, but stay safe against one that adds another.
+  for (size_t i = 0; i < _observers.size(); ++i) _observers[i]->TransformChanged(*this);
   const SceneObject& o = GetSceneObject();
   for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->GetTransform().NotifyChanged();
+}
+
+void Transform::AddObserver(TransformObserver* observer) {
+  if (!observer || HasObserver(observer)) return;
+  _observers.push_back(observer);
+  // Fresh now, so that the next change reaches the new observer.
+  World();
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) { std::erase(_observers, observer); }
+
+bool Transform::HasObserver(const TransformObserver* observer) const {
+  for (const TransformObserver* o : _observers)
+    if (o == observer) return true;
+  return false;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under its parent, and the
 // world placement derived from them. The hierarchy itself lives on SceneObject.
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -11,8 +13,10 @@ enum class Space { Self, World };
 class Transform;
 
 // Something that caches a world placement (the physics world's collider shapes) and must hear
-// when it goes stale. Told once per write of the transform or of any of its parents, and on
-// re-parenting; it should only note the change and do the work later.
+// when it goes stale. Told when the world placement of the transform it watches goes stale
+// (a write of the transform or of a parent, or re-parenting); it should only note the change and
+// do the work later, reading the transform again, which re-arms the notice. A transform may have
+// several observers.
 class TransformObserver {
  public:
   virtual ~TransformObserver() = default;
@@ -48,22 +52,25 @@ class Transform : public Component {
   Vec3 LocalEulerAngles() const { return QuatToEuler(_localRotation); }
   void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(EulerToQuat(e)); }
 
-  Vec3 Position() const;
+  // World placement, cached: computed once after a change of this transform or a parent, not at
+  // every query.
+  Vec3 Position() const { return Vec3(World().matrix[3]); }
   void SetPosition(const Vec3& world);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rotation; }
   void SetRotation(const Quat& world);
   Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
   void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
 
   Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
   Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
 
-  Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-  Vec3 TransformPoint(const Vec3& local) const;
-  Vec3 InverseTransformPoint(const Vec3& world) const;
+  const Mat4& LocalToWorld() const { return World().matrix; }
+  // The inverse, cached beside the world matrix.
+  const Mat4& WorldToLocal() const;
+  Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+  Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
   Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
 
@@ -72,11 +79,13 @@ class Transform : public Component {
   void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
   void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
 
-  // One observer per transform (nullptr to stop). Writes to this transform or any parent, and
-  // re-parenting, call it; the walk covers the subtree, so keep observers to objects that need them.
-  void SetObserver(TransformObserver* observer) { _observer = observer; }
-  TransformObserver* Observer() const { return _observer; }
-  // Tells the observers of this subtree that their world placement changed.
+  // Observers of this transform (each at most once). Writes to this transform or any parent, and
+  // re-parenting, tell them.
+  void AddObserver(TransformObserver* observer);
+  void RemoveObserver(TransformObserver* observer);
+  bool HasObserver(const TransformObserver* observer) const;
+  // Marks the world placement of this subtree stale and tells its observers. The walk stops at
+  // a transform that is stale already: its subtree is stale too and its observers were told.
   void NotifyChanged();
 
  protected:
@@ -93,7 +102,25 @@ class Transform : public Component {
   Vec3 _localPosition{0};
   Quat _localRotation = kIdentityRotation;
   Vec3 _localScale{1};
-  TransformObserver* _observer = nullptr;
+  struct WorldCache {
+    Mat4 matrix{1};
+    Mat4 inverse{1};
+    Quat rotation = kIdentityRotation;
+    Vec3 scale{1};
+  };
+  const WorldCache& World() const {
+    if (_worldStale) RefreshWorld();
+    return _world;
+  }
+  void RefreshWorld() const;
+  // Settings were written by scene data or a copy, not through the setters.
+  void SettingsWritten() { NotifyChanged(); }
+
+  // A stale transform's whole subtree is stale: a child is refreshed only with its parents.
+  mutable WorldCache _world;
+  mutable bool _worldStale = true;
+  mutable bool _inverseStale = true;
+  std::vector<TransformObserver*> _observers;
 };
 
 }  // namespace engine

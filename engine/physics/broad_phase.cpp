@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::physics {
+namespace {
+// floor for values the clamp above keeps well inside int (std::floor is a library call here).
+int FloorToInt(float v) {
+  const int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
+}
+}  // namespace
 
 UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
   CellRange r;
@@ -11,8 +19,8 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
     // Clamped so that far-away or infinite boxes still give a finite range.
     const float lo = std::clamp(box.min[i] * _inverse, -1.0e6f, 1.0e6f);
     const float hi = std::clamp(box.max[i] * _inverse, -1.0e6f, 1.0e6f);
-    r.lo[i] = static_cast<int>(std::floor(lo));
-    r.hi[i] = static_cast<int>(std::floor(hi));
+    r.lo[i] = FloorToInt(lo);
+    r.hi[i] = FloorToInt(hi);
   }
   return r;
 }
@@ -20,6 +28,7 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
 void UniformGrid::Place(uint32_t id, const Aabb& box) {
   if (id >= _entries.size()) _entries.resize(id + 1);
   Entry& e = _entries[id];
+  e.box = box;
   const CellRange r = RangeOf(box);
   const bool large = r.Count() > kMaxEntryCells;
   if (e.placed && e.large == large && (large || e.range == r)) return;
@@ -31,6 +40,19 @@ void UniformGrid::Place(uint32_t id, const Aabb& box) {
     _large.push_back(id);
     return;
   }
+  // The content box covers the cells of every entry, so moves within an entry's cells (which
+  // return early above) never leave it. It only grows: a ray may walk a few empty cells.
+  const float far = 1.0e6f * _cellSize;
+  const bool finite = std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.min.z) &&
+                      std::isfinite(box.max.x) && std::isfinite(box.max.y) && std::isfinite(box.max.z);
+  if (!finite || glm::any(glm::greaterThan(glm::abs(box.min), Vec3(far))) ||
+      glm::any(glm::greaterThan(glm::abs(box.max), Vec3(far)))) {
+    _unbounded = true;  // its cells are clamped: rays look at every entry
+  }
+  const Aabb cells{Vec3(r.lo[0], r.lo[1], r.lo[2]) * _cellSize, Vec3(r.hi[0] + 1, r.hi[1] + 1, r.hi[2] + 1) * _cellSize};
+  _content = _hasContent ? _content.Union(cells) : cells;
+  _hasContent = true;
+  ++_placedCount;
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells[Key(x, y, z)].push_back(id);
@@ -49,6 +71,7 @@ void UniformGrid::Unlink(uint32_t id) {
   if (e.large) {
     erase(_large);
   } else {
+    --_placedCount;
     const CellRange& r = e.range;
     for (int x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
@@ -69,6 +92,26 @@ void UniformGrid::Clear() {
   _entries.clear();
   _large.clear();
   _cells.clear();
+  _content = Aabb{};
+  _hasContent = _unbounded = false;
+  _placedCount = 0;
+}
+
+bool UniformGrid::ClipToContent(const Vec3& origin, const Vec3& direction, float& t0, float& t1) const {
+  // Slabs of the content box, a little widened so that rounding at its faces loses nothing.
+  const Aabb box = _content.Expanded(1e-3f * _cellSize);
+  for (int i = 0; i < 3; ++i) {
+    if (direction[i] == 0) {
+      if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
+      continue;
+    }
+    float a = (box.min[i] - origin[i]) / direction[i];
+    float b = (box.max[i] - origin[i]) / direction[i];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  return t0 <= t1;
 }
 
 }  // namespace engine::physics

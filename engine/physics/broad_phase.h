@@ -2,6 +2,7 @@
 // The broad phase: a uniform grid hashed by cell, so that a query only looks at the colliders in
 // the cells its box touches. Boxes that would span many cells (the ground, long walls) live in a
 // short list of their own that every query checks, which keeps the grid small.
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,66 @@ class UniformGrid {
   void Place(uint32_t id, const Aabb& box);
   void Remove(uint32_t id);
   void Clear();
+
+  // A box around the cells of every entry not in the large list placed so far (it only grows
+  // until Clear); HasContent is false while there was none.
+  bool HasContent() const { return _hasContent; }
+  const Aabb& ContentBounds() const { return _content; }
+
+  // Calls f(id) once for every entry whose cells the ray (unit direction) passes within
+  // maxDistance, cell by cell from the origin, and for every large entry. The walk stops at the
+  // first cell that the ray enters farther than cutoff, which the caller may lower as it finds
+  // hits: a nearest-hit query then looks only at the cells up to its hit.
+  template <class F>
+  void QueryRay(const Vec3& origin, const Vec3& direction, float maxDistance, const float& cutoff, F&& f) {
+    ++_stamp;
+    for (uint32_t id : _large) Visit(id, f);
+    if (!_hasContent || _placedCount == 0) return;
+    float t0 = 0, t1 = maxDistance;
+    if (_unbounded || !ClipToContent(origin, direction, t0, t1)) {
+      if (_unbounded) VisitAll(f);
+      return;
+    }
+    const Vec3 start = origin + direction * t0;
+    int cell[3], step[3];
+    float tMax[3], tDelta[3];
+    double cells = 1;
+    for (int i = 0; i < 3; ++i) {
+      cell[i] = static_cast<int>(std::floor(start[i] * _inverse));
+      step[i] = direction[i] > 0 ? 1 : (direction[i] < 0 ? -1 : 0);
+      if (step[i] == 0) {
+        tMax[i] = tDelta[i] = INFINITY;
+        continue;
+      }
+      const float boundary = static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) * _cellSize;
+      tMax[i] = t0 + (boundary - start[i]) / direction[i];
+      tDelta[i] = _cellSize / std::fabs(direction[i]);
+      cells += std::fabs(direction[i]) * (t1 - t0) * _inverse + 1;
+    }
+    if (cells > static_cast<double>(_placedCount)) {
+      // A long ray through a sparse grid: looking at every entry is cheaper than every cell.
+      VisitAll(f);
+      return;
+    }
+    for (float enter = t0; enter <= cutoff;) {
+      if (auto it = _cells.find(Key(cell[0], cell[1], cell[2])); it != _cells.end())
+        for (uint32_t id : it->second) Visit(id, f);
+      const int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+      enter = tMax[axis];
+      if (enter > t1) break;
+      cell[axis] += step[axis];
+      tMax[axis] += tDelta[axis];
+    }
+  }
+
+  // Calls f(id) once for every entry whose placed box overlaps box. The boxes are kept beside
+  // the cell lists, so entries that only share a cell cost no look at the caller's data.
+  template <class F>
+  void QueryOverlapping(const Aabb& box, F&& f) {
+    Query(box, [&](uint32_t id) {
+      if (_entries[id].box.Overlaps(box)) f(id);
+    });
+  }
 
   // Calls f(id) once for every entry whose cells touch box (entries may not overlap box
   // itself; the caller tests the exact shapes).
@@ -53,6 +114,7 @@ class UniformGrid {
     bool operator==(const CellRange&) const = default;
   };
   struct Entry {
+    Aabb box;
     CellRange range;
     bool placed = false;
     bool large = false;
@@ -65,6 +127,13 @@ class UniformGrid {
     e.stamp = _stamp;
     f(id);
   }
+  template <class F>
+  void VisitAll(F& f) {
+    for (uint32_t id = 0; id < _entries.size(); ++id)
+      if (_entries[id].placed && !_entries[id].large) Visit(id, f);
+  }
+  // The stretch [t0, t1] of the ray inside the content bounds; false when it misses them.
+  bool ClipToContent(const Vec3& origin, const Vec3& direction, float& t0, float& t1) const;
   CellRange RangeOf(const Aabb& box) const;
   static uint64_t Key(int x, int y, int z) {
     return (uint64_t(uint32_t(x) & 0x1FFFFF) << 42) | (uint64_t(uint32_t(y) & 0x1FFFFF) << 21) |
@@ -77,6 +146,10 @@ class UniformGrid {
   uint32_t _stamp = 0;
   std::vector<Entry> _entries;
   std::vector<uint32_t> _large;
+  Aabb _content;
+  bool _hasContent = false;
+  bool _unbounded = false;  // an entry with a box that is not finite: rays look at every entry
+  size_t _placedCount = 0;  // entries in cells (not large)
   std::unordered_map<uint64_t, std::vector<uint32_t>> _cells;
 };
 

@@ -71,7 +71,7 @@ PhysicsWorld::~PhysicsWorld() {
   // Transforms that outlive the world must not call into it.
   for (auto& [slot, first] : _byTransform)
     if (Collider* c = _proxies[first].handle.Get())
-      if (c->GetTransform().Observer() == this) c->GetTransform().SetObserver(nullptr);
+      c->GetTransform().RemoveObserver(this);
 }
 
 // ---- Registration -----------------------------------------------------------------------------
@@ -96,19 +96,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.isTrigger = c.IsTrigger();
   p.shape = p.stepStart = c.ComputeWorldShape();
   p.partners.clear();
+  // Room for a few pairs now, so that a runner touching gems allocates nothing during play.
+  p.partners.reserve(4);
   // A new collider is examined at the next step like one that moved, without a sweep.
   p.moved = true;
   _moved.push_back(id);
-  _grid.Place(id, p.shape.Bounds());
+  p.path = p.shape.Bounds();
+  _grid.Place(id, p.path);
   auto [it, inserted] = _byTransform.try_emplace(t.Slot(), id);
   p.nextOnTransform = inserted ? UINT32_MAX : it->second;
   it->second = id;
-  if (t.Observer() == nullptr) {
-    t.SetObserver(this);
-  } else if (t.Observer() != this) {
-    Log::WarningF("Collider on '{}': its transform already has an observer; it will not follow the transform",
-                  c.Name());
-  }
+  if (inserted) t.AddObserver(this);
   c.proxyId = id;
   ++_liveCount;
 }
@@ -121,7 +119,7 @@ void PhysicsWorld::UnlinkTransform(uint32_t id) {
     if (p.nextOnTransform == UINT32_MAX) {
       _byTransform.erase(it);
       if (Collider* c = p.handle.Get())
-        if (c->GetTransform().Observer() == this) c->GetTransform().SetObserver(nullptr);
+        c->GetTransform().RemoveObserver(this);
     } else {
       it->second = p.nextOnTransform;
     }
@@ -173,7 +171,7 @@ void PhysicsWorld::SceneUnloading(Scene&) {
   // Everything goes at once; the colliders' disable hooks that follow find nothing to remove.
   for (auto& [slot, first] : _byTransform)
     if (Collider* c = _proxies[first].handle.Get())
-      if (c->GetTransform().Observer() == this) c->GetTransform().SetObserver(nullptr);
+      c->GetTransform().RemoveObserver(this);
   for (Proxy& p : _proxies)
     if (Collider* c = p.handle.Get()) c->proxyId = Collider::kNoProxy;
   _proxies.clear();
@@ -189,10 +187,14 @@ void PhysicsWorld::SceneUnloading(Scene&) {
 
 void PhysicsWorld::ObjectDestroying(SceneObject& object) {
   // The disable hooks have already removed these; this only catches a collider whose class
-  // overrode the hooks without calling ours.
-  for (Collider* c : object.GetComponentsInChildren<Collider>(true))
-    if (c->proxyId != Collider::kNoProxy) RemoveCollider(*c);
-  for (Rigidbody* b : object.GetComponentsInChildren<Rigidbody>(true)) RemoveBody(*b);
+  // overrode the hooks without calling ours. A plain walk, so destroying builds no lists.
+  for (const auto& c : object.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->proxyId != Collider::kNoProxy)
+      RemoveCollider(*collider);
+    else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+      RemoveBody(*body);
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) ObjectDestroying(*object.Child(i));
 }
 
 // ---- Keeping shapes current -------------------------------------------------------------------
@@ -226,12 +228,36 @@ void PhysicsWorld::Sync(uint32_t id) {
     _moved.push_back(id);
   }
   // Until the step, the grid holds the whole path, so that two movers find each other.
-  _grid.Place(id, p->stepStart.Bounds().Union(shape.Bounds()));
+  p->path = p->stepStart.Bounds().Union(shape.Bounds());
+  _grid.Place(id, p->path);
 }
 
 void PhysicsWorld::SyncTransforms() {
   for (size_t i = 0; i < _dirty.size(); ++i) Sync(_dirty[i]);
   _dirty.clear();
+}
+
+void PhysicsWorld::Teleported(Transform& t) { TeleportProxies(t); }
+
+void PhysicsWorld::TeleportProxies(Transform& t) {
+  if (auto it = _byTransform.find(t.Slot()); it != _byTransform.end()) {
+    for (uint32_t id = it->second; id != UINT32_MAX; id = _proxies[id].nextOnTransform) {
+      Proxy& p = _proxies[id];
+      Collider* c = p.handle.Get();
+      if (!p.alive || !c) continue;
+      // The step starts from the new place: the sweep sees no path, the overlap test the place.
+      p.shape = p.stepStart = c->ComputeWorldShape();
+      p.isTrigger = c->IsTrigger();
+      if (!p.moved) {
+        p.moved = true;
+        _moved.push_back(id);
+      }
+      p.path = p.shape.Bounds();
+      _grid.Place(id, p.path);
+    }
+  }
+  const SceneObject& o = t.GetSceneObject();
+  for (size_t i = 0; i < o.ChildCount(); ++i) TeleportProxies(o.Child(i)->GetTransform());
 }
 
 // ---- The step ---------------------------------------------------------------------------------
@@ -250,7 +276,8 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     if (!p || !p->moved) continue;
     p->moved = false;
     p->stepStart = p->shape;
-    _grid.Place(id, p->shape.Bounds());
+    p->path = p->shape.Bounds();
+    _grid.Place(id, p->path);
   }
   _moved.clear();
   Dispatch();
@@ -320,10 +347,13 @@ void PhysicsWorld::Forget(uint32_t id, uint32_t partner) {
 }
 
 void PhysicsWorld::FindEntries() {
-  std::vector<uint32_t> seen;
+  std::vector<uint32_t>& seen = _seen;
   auto test = [&](uint32_t mid, uint32_t xid) {
     Proxy& m = _proxies[mid];
     Proxy& x = _proxies[xid];
+    // Paths whose boxes are apart neither overlap now nor crossed within the step (shapes only
+    // translate between their two places). The query has dropped those already; partners it
+    // dropped are forgotten below.
     if (m.object == x.object) return;
     const bool was = Contains(m.partners, xid);
     if (!m.isTrigger && !x.isTrigger) {
@@ -346,16 +376,19 @@ void PhysicsWorld::FindEntries() {
     Proxy* m = Live(id);
     if (!m || !m->moved) continue;
     seen.clear();
-    const physics::Aabb box = m->stepStart.Bounds().Union(m->shape.Bounds());
-    _grid.Query(box, [&](uint32_t xid) {
+    // Only a collider with partners needs to know which neighbours the query saw.
+    const bool hadPartners = !m->partners.empty();
+    // Neighbours whose paths' boxes are apart from this one's cannot have met it in the step;
+    // the grid drops them without a look at their proxies.
+    _grid.QueryOverlapping(m->path, [&](uint32_t xid) {
       Proxy* x = Live(xid);
       if (xid == id || !x) return;
-      seen.push_back(xid);
+      if (hadPartners) seen.push_back(xid);
       if (x->moved && xid < id) return;  // tested from x's side
       test(id, xid);
     });
     // Partners now out of reach of the query stopped overlapping.
-    for (size_t k = 0; k < _proxies[id].partners.size();) {
+    for (size_t k = 0; hadPartners && k < _proxies[id].partners.size();) {
       const uint32_t xid = _proxies[id].partners[k];
       const Proxy& x = _proxies[xid];
       if (!Contains(seen, xid) && !(x.moved && xid < id)) {
@@ -371,7 +404,8 @@ void PhysicsWorld::Dispatch() {
   if (_entries.empty()) return;
   _dispatching.clear();
   _dispatching.swap(_entries);
-  std::vector<Handle<Component>> receivers;
+  // Handlers cannot start another dispatch, so the scratch list is safe to reuse.
+  std::vector<Handle<Component>>& receivers = _receivers;
   auto notify = [&](Collider& self, const Handle<Collider>& other) {
     receivers.clear();
     for (const auto& c : self.GetSceneObject().Components())
@@ -414,31 +448,50 @@ void PhysicsWorld::ForEachCandidate(const physics::Aabb& box, int layerMask, Que
   });
 }
 
+template <class F>
+void PhysicsWorld::ForEachRayCandidate(const Vec3& origin, const Vec3& dir, float maxDistance, const float& cutoff,
+                                       int layerMask, QueryTriggers triggers, F&& f) {
+  SyncTransforms();
+  _grid.QueryRay(origin, dir, maxDistance, cutoff, [&](uint32_t id) {
+    Proxy* p = Live(id);
+    if (!p || (triggers == QueryTriggers::Ignore && p->isTrigger)) return;
+    if (!p->shape.Bounds().RayEntry(origin, dir, cutoff)) return;
+    Collider* c = p->handle.Get();
+    if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) return;
+    f(*p);
+  });
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  int layerMask, QueryTriggers triggers) {
   std::vector<RaycastHit> hits;
   const float len = glm::length(direction);
   if (len < 1e-8f || !(maxDistance >= 0)) return hits;
   const Vec3 dir = direction / len;
-  SyncTransforms();
-  // Rays are few and may be long: every proxy's box is tested, then the exact shape.
-  for (Proxy& p : _proxies) {
-    if (!p.alive || (triggers == QueryTriggers::Ignore && p.isTrigger)) continue;
-    if (!p.shape.Bounds().RayEntry(origin, dir, maxDistance)) continue;
-    Collider* c = p.handle.Get();
-    if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) continue;
+  ForEachRayCandidate(origin, dir, maxDistance, maxDistance, layerMask, triggers, [&](Proxy& p) {
     if (auto h = physics::Raycast(p.shape, origin, dir, maxDistance))
       hits.push_back({h->distance, h->point, h->normal, p.handle});
-  }
+  });
   std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
   return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 int layerMask, QueryTriggers triggers) {
-  auto hits = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  const float len = glm::length(direction);
+  if (len < 1e-8f || !(maxDistance >= 0)) return std::nullopt;
+  const Vec3 dir = direction / len;
+  // Only the nearest hit: the walk stops at the cells beyond it, and nothing is sorted.
+  std::optional<RaycastHit> best;
+  float cutoff = maxDistance;
+  ForEachRayCandidate(origin, dir, maxDistance, cutoff, layerMask, triggers, [&](Proxy& p) {
+    auto h = physics::Raycast(p.shape, origin, dir, cutoff);
+    if (h && (!best || h->distance < best->distance)) {
+      best = RaycastHit{h->distance, h->point, h->normal, p.handle};
+      cutoff = h->distance;
+    }
+  });
+  return best;
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
@@ -447,15 +500,34 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
   if (len < 1e-8f || !(maxDistance >= 0)) return std::nullopt;
   const Vec3 dir = direction / len;
   SyncTransforms();
-  std::optional<RaycastHit> best;
-  for (Proxy& p : _proxies) {
-    if (!p.alive || (triggers == QueryTriggers::Ignore && p.isTrigger)) continue;
-    if (!p.shape.Bounds().Expanded(radius).RayEntry(origin, dir, maxDistance)) continue;
-    Collider* c = p.handle.Get();
-    if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) continue;
-    auto h = physics::SphereCast(p.shape, origin, radius, dir, maxDistance);
-    if (h && (!best || h->distance < best->distance)) best = RaycastHit{h->distance, h->point, h->normal, p.handle};
+  // The box the sphere sweeps, cut to where colliders are (an endless cast has an end there).
+  float reach = maxDistance;
+  if (_grid.HasContent()) {
+    const physics::Aabb content = _grid.ContentBounds().Expanded(std::fabs(radius));
+    float far = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 at((corner & 1) ? content.max.x : content.min.x, (corner & 2) ? content.max.y : content.min.y,
+                    (corner & 4) ? content.max.z : content.min.z);
+      far = std::max(far, glm::dot(at - origin, dir));
+    }
+    reach = std::min(reach, std::max(0.0f, far));
+  } else {
+    reach = 0;
   }
+  const physics::Aabb box =
+      physics::Aabb{glm::min(origin, origin + dir * reach), glm::max(origin, origin + dir * reach)}.Expanded(std::fabs(radius));
+  // Large colliders (the ground) are visited whatever the box and tested over the whole cast.
+  std::optional<RaycastHit> best;
+  _grid.Query(box, [&](uint32_t id) {
+    Proxy* p = Live(id);
+    if (!p || (triggers == QueryTriggers::Ignore && p->isTrigger)) return;
+    const float limit = best ? best->distance : maxDistance;
+    if (!p->shape.Bounds().Expanded(radius).RayEntry(origin, dir, limit)) return;
+    Collider* c = p->handle.Get();
+    if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) return;
+    auto h = physics::SphereCast(p->shape, origin, radius, dir, limit);
+    if (h && (!best || h->distance < best->distance)) best = RaycastHit{h->distance, h->point, h->normal, p->handle};
+  });
   return best;
 }
 

@@ -51,6 +51,9 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
 
   // Brings cached shapes up to date with the transforms (queries do this themselves).
   void SyncTransforms();
+  // The colliders of this subtree were placed, not carried (Rigidbody::SetPosition): they are
+  // examined at their new place at the next step, and not swept from the old one.
+  void Teleported(Transform& t);
 
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                     int layerMask = layers::kDefaultRaycastLayers,
@@ -77,17 +80,19 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   bool AreTouching(const Collider& a, const Collider& b) const;
 
  private:
-  struct Proxy {
-    Handle<Collider> handle;
+  // The fields a neighbour test reads come first, in the proxy's first cache line.
+  struct alignas(64) Proxy {
+    physics::Aabb path;  // box of the shape's way from stepStart to shape (as in the grid)
     const SceneObject* object = nullptr;  // identity only, never dereferenced
-    uint32_t transformSlot = 0;
-    uint32_t nextOnTransform = UINT32_MAX;
-    physics::WorldShape shape;      // now
-    physics::WorldShape stepStart;  // at the end of the previous step
     bool alive = false;
-    bool dirty = false;  // transform or settings changed since the last sync
     bool moved = false;  // shape changed since the previous step
     bool isTrigger = false;
+    bool dirty = false;  // transform or settings changed since the last sync
+    uint32_t transformSlot = 0;
+    uint32_t nextOnTransform = UINT32_MAX;
+    Handle<Collider> handle;
+    physics::WorldShape shape;      // now
+    physics::WorldShape stepStart;  // at the end of the previous step
     std::vector<uint32_t> partners;  // overlapping pairs (symmetric)
   };
   struct Entry {
@@ -103,6 +108,10 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   void ResolveSolids();
   void Dispatch();
   void UnlinkTransform(uint32_t id);
+  void TeleportProxies(Transform& t);
+  template <class F>
+  void ForEachRayCandidate(const Vec3& origin, const Vec3& dir, float maxDistance, const float& cutoff, int layerMask,
+                           QueryTriggers triggers, F&& f);
   template <class F>
   void ForEachCandidate(const physics::Aabb& box, int layerMask, QueryTriggers triggers, F&& f);
 
@@ -115,6 +124,8 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   std::vector<Handle<Rigidbody>> _bodies;
   std::vector<Entry> _entries;
   std::vector<Entry> _dispatching;
+  std::vector<uint32_t> _seen;                  // scratch of FindEntries
+  std::vector<Handle<Component>> _receivers;    // scratch of Dispatch
   size_t _liveCount = 0;
 };
 

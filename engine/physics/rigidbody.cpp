@@ -26,10 +26,13 @@ Quat Rigidbody::Rotation() const { return GetTransform().Rotation(); }
 void Rigidbody::SetPosition(const Vec3& p) {
   _pendingPosition.reset();
   GetTransform().SetPosition(p);
+  // A teleport: the physics world must not sweep the colliders from where they stood.
+  if (auto* w = GetEngine().GetSystem<PhysicsWorld>()) w->Teleported(GetTransform());
 }
 void Rigidbody::SetRotation(const Quat& q) {
   _pendingRotation.reset();
   GetTransform().SetRotation(q);
+  if (auto* w = GetEngine().GetSystem<PhysicsWorld>()) w->Teleported(GetTransform());
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {

@@ -308,7 +308,8 @@ std::optional<ShapeRayHit> Raycast(const WorldShape& s, const Vec3& origin, cons
           }
         }
       }
-      if (!(best <= maxDistance)) return std::nullopt;
+      // Nothing hit leaves best infinite, which an endless ray's limit does not rule out.
+      if (!std::isfinite(best) || !(best <= maxDistance)) return std::nullopt;
       hit.distance = best;
       hit.point = origin + direction * best;
       hit.normal = glm::normalize(hit.point - bestCenter);
@@ -357,9 +358,12 @@ std::optional<ShapeRayHit> SphereCast(const WorldShape& s, const Vec3& origin, f
   // the radius can never pass through it.
   if (s.Distance(origin) <= radius) return std::nullopt;  // overlapping at the start
   float t = 0;
-  for (int i = 0; i < 96 && t <= maxDistance; ++i) {
+  // An endless cast steps ever farther once past the shape; far out the distances overflow, and
+  // an overflowed step must end the cast, not read as a hit at infinity.
+  for (int i = 0; i < 96 && t <= maxDistance && std::isfinite(t); ++i) {
     const Vec3 c = origin + direction * t;
     const float gap = s.Distance(c) - radius;
+    if (!std::isfinite(gap)) break;
     if (gap <= 1e-4f) {
       ShapeRayHit hit;
       hit.distance = t;

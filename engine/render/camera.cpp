@@ -1,6 +1,8 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,12 +25,49 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
   c.Setting("aspectOverride", &Camera::aspectOverride);
 }
 
+namespace {
+// Whether a comes before b in scene order (depth first from the roots).
+bool SceneOrderBefore(const SceneObject& a, const SceneObject& b) {
+  std::vector<int> pa, pb;
+  for (const SceneObject* o = &a; o; o = o->Parent()) pa.push_back(o->SiblingIndex());
+  for (const SceneObject* o = &b; o; o = o->Parent()) pb.push_back(o->SiblingIndex());
+  return std::lexicographical_compare(pa.rbegin(), pa.rend(), pb.rbegin(), pb.rend());
+}
+}  // namespace
+
+CameraList* CameraList::Of(Engine& engine) { return engine.GetSystem<CameraList>(); }
+
+void CameraList::Add(Camera& camera) {
+  for (const auto& c : _cameras)
+    if (c.Get() == &camera) return;
+  _cameras.emplace_back(&camera);
+}
+
+void CameraList::Remove(Camera& camera) {
+  std::erase_if(_cameras, [&](const Handle<Camera>& c) { return !c || c.Get() == &camera; });
+}
+
+void Camera::OnEnable() {
+  if (auto* list = CameraList::Of(GetEngine())) list->Add(*this);
+}
+
+void Camera::OnDisable() {
+  if (auto* list = CameraList::Of(GetEngine())) list->Remove(*this);
+}
+
 Camera* Camera::Main() {
   Engine* e = Engine::CurrentOrNull();
   if (!e || !e->HasScene()) return nullptr;
-  for (Camera* c : e->ActiveScene().FindAll<Camera>())
-    if (c->Enabled() && c->GetSceneObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+  CameraList* list = CameraList::Of(*e);
+  if (!list) return nullptr;
+  Camera* found = nullptr;
+  for (const auto& h : list->Cameras()) {
+    Camera* c = h.Get();
+    if (!c || !c->IsActiveAndEnabled() || !c->GetSceneObject().CompareTag("MainCamera")) continue;
+    // Several main cameras are rare; only then is scene order worked out.
+    if (!found || SceneOrderBefore(c->GetSceneObject(), found->GetSceneObject())) found = c;
+  }
+  return found;
 }
 
 int Camera::PixelWidth() const { return GetEngine().GetInput().ScreenWidth(); }

@@ -4,8 +4,10 @@
 // origin bottom-left, of the engine's screen). The GL renderer draws with ProjectionMatrix and
 // WorldToCameraMatrix, which follow OpenGL's conventions.
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
+#include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/bounds.h"
@@ -27,7 +29,8 @@ class Camera : public Component, public IScreenRaySource {
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   float aspectOverride = 0;  // 0: the screen's width / height
 
-  // The first enabled camera on an active object tagged "MainCamera" in the running scene.
+  // The first enabled camera (in scene order) on an active object tagged "MainCamera" in the
+  // running scene. Enabled cameras are listed with the engine, so this walks them, not the scene.
   static Camera* Main();
 
   int PixelWidth() const;
@@ -48,6 +51,22 @@ class Camera : public Component, public IScreenRaySource {
   Mat4 ProjectionMatrix() const;
   Mat4 WorldToCameraMatrix() const;
   FrustumPlanes CalculateFrustumPlanes() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The enabled cameras of the running scene, in the order they were enabled.
+class CameraList : public EngineSystem {
+ public:
+  static CameraList* Of(Engine& engine);
+  void Add(Camera& camera);
+  void Remove(Camera& camera);
+  const std::vector<Handle<Camera>>& Cameras() const { return _cameras; }
+  void SceneUnloading(Scene& scene) override { _cameras.clear(); }
+
+ private:
+  std::vector<Handle<Camera>> _cameras;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -50,6 +51,12 @@ float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
   auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
   if (!rect) return;
+  // A tree is laid out again only when something it depends on changed: the screen or the
+  // canvas's own settings (seen as different driven values), or the scene's structure (an
+  // element moved under another parent keeps its local place until laid out).
+  const uint64_t structure = GetScene().StructureVersion();
+  const bool structureChanged = structure != _laidOutStructure;
+  _laidOutStructure = structure;
   const bool isRoot = &RootCanvas() == this;
   if (IsScreenSpace() && isRoot) {
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) scaleFactor = ComputeScaleFactor(screenWidth, screenHeight);
@@ -59,11 +66,17 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     // is its local position.
     Vec3 centre(screen * 0.5f, 0);
     if (const Transform* parent = rect->Parent()) centre = parent->InverseTransformPoint(centre);
+    const Vec3 scale(s, s, 1);
+    const bool same = rect->LocalRotation() == kIdentityRotation && rect->LocalScale() == scale &&
+                      rect->AnchorMin() == Vec2(0) && rect->AnchorMax() == Vec2(0) && rect->Pivot() == Vec2(0.5f) &&
+                      rect->AnchoredPosition() == Vec2(centre) && rect->SizeDelta() == screen / s;
+    if (same && !structureChanged) return;
     rect->SetLocalRotation(kIdentityRotation);
-    rect->SetLocalScale(Vec3(s, s, 1));
+    rect->SetLocalScale(scale);
     rect->SetLayout(Vec2(0), Vec2(0), Vec2(0.5f), Vec2(centre), screen / s);
     return;
   }
+  if (!structureChanged) return;
   rect->ApplyLayout(true);
 }
 

@@ -44,10 +44,14 @@ class Canvas : public Component {
   // The scale factor for a screen of the given size.
   float ComputeScaleFactor(int screenWidth, int screenHeight) const;
   // Screen canvases: scale factor, then the rectangle of this object set to cover the screen,
-  // then the layout of the whole tree below.
+  // then the layout of the whole tree below; nothing when none of that changed since the last
+  // call and the scene's structure is the same.
   void UpdateLayout(int screenWidth, int screenHeight);
 
   void Awake() override;
+
+ private:
+  uint64_t _laidOutStructure = UINT64_MAX;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "engine/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -22,6 +24,9 @@ void EventSystem::RegisterJoystick(VariableJoystick& joystick) {
 
 void EventSystem::SceneUnloading(Scene&) {
   _canvases.clear();
+  _graphics.clear();
+  _targets.clear();
+  _targetsStale = true;
   _joysticks.clear();
   _pressed = nullptr;
 }
@@ -58,29 +63,113 @@ RaycastResult EventSystem::RaycastTop(Vec2 screenPoint) {
   return _scratch.empty() ? RaycastResult{} : _scratch.front();
 }
 
+void EventSystem::RegisterGraphic(Graphic& graphic) {
+  for (const auto& g : _graphics)
+    if (g.Get() == &graphic) return;
+  _graphics.emplace_back(&graphic);
+  _targetsStale = true;
+}
+
+void EventSystem::UnregisterGraphic(Graphic& graphic) {
+  std::erase_if(_graphics, [&](const Handle<Graphic>& g) { return !g || g.Get() == &graphic; });
+  _targetsStale = true;
+}
+
+namespace {
+// The path of sibling indices from the scene's roots down to o.
+void ScenePath(const SceneObject& o, std::vector<int>& path) {
+  path.clear();
+  for (const SceneObject* p = &o; p; p = p->Parent()) path.push_back(p->SiblingIndex());
+  std::reverse(path.begin(), path.end());
+}
+}  // namespace
+
+void EventSystem::RefreshTargets() {
+  if (!_engine.HasScene()) {
+    _targets.clear();
+    return;
+  }
+  const uint64_t structure = _engine.ActiveScene().StructureVersion();
+  const uint64_t sizes = RectTransform::SizeVersion();
+  if (!_targetsStale && structure == _builtStructure && sizes == _builtSizes) return;
+  _targetsStale = false;
+  _builtStructure = structure;
+  _builtSizes = sizes;
+  std::erase_if(_graphics, [](const Handle<Graphic>& g) { return !g; });
+  _targets.clear();
+  std::vector<Canvas*> roots;
+  for (const auto& h : _graphics) {
+    Graphic* g = h.Get();
+    RectTransform* rect = g->GetRectTransform();
+    Canvas* canvas = g->GetCanvas();
+    if (!rect || !canvas) continue;
+    Canvas* root = &canvas->RootCanvas();
+    if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    _targets.push_back(Target{h, rect, canvas, root, rect->GetRect(), 0});
+  }
+  // Drawing order is scene order: the root canvases in scene order, each one's subtree depth
+  // first, an object's components in their order.
+  std::vector<int> pa, pb;
+  std::sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
+    ScenePath(a->GetSceneObject(), pa);
+    ScenePath(b->GetSceneObject(), pb);
+    return pa < pb;
+  });
+  std::unordered_map<const SceneObject*, int> objectOrder;
+  int next = 0;
+  std::vector<const SceneObject*> stack;
+  for (const Canvas* root : roots) {
+    stack.push_back(&root->GetSceneObject());
+    while (!stack.empty()) {
+      const SceneObject* o = stack.back();
+      stack.pop_back();
+      objectOrder.try_emplace(o, next++);
+      for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+    }
+  }
+  for (Target& t : _targets) {
+    const SceneObject& o = t.graphic->GetSceneObject();
+    int index = 0;
+    const auto& components = o.Components();
+    while (index < static_cast<int>(components.size()) && components[static_cast<size_t>(index)].get() != t.graphic.Get())
+      ++index;
+    t.depth = objectOrder[&o] * 64 + std::min(index, 63);
+  }
+  std::sort(_targets.begin(), _targets.end(), [](const Target& a, const Target& b) { return a.depth < b.depth; });
+}
+
+bool EventSystem::Contains(const Target& t, Vec2 screenPoint) const {
+  if (t.root->renderMode == RenderMode::WorldSpace)
+    return RectTransformUtility::RectangleContainsScreenPoint(*t.rect, screenPoint, nullptr);
+  // Screen canvases: the view ray is +z through the pixel. In the element's own space (through
+  // the inverse world matrix its transform caches) the ray is l0 + s * l1; it meets the
+  // element's plane where z = 0.
+  const Mat4& inverse = t.rect->WorldToLocal();
+  const Vec4 l0 = inverse * Vec4(screenPoint, 0, 1);
+  const Vec4& l1 = inverse[2];
+  if (std::fabs(l1.z) < 1e-12f) return false;  // the element is seen edge on
+  const float s = -l0.z / l1.z;
+  return t.local.Contains(Vec2(l0.x + s * l1.x, l0.y + s * l1.y));
+}
+
 void EventSystem::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& results) {
   results.clear();
-  if (!_engine.HasScene()) return;
-  int depth = 0;
-  _engine.ActiveScene().ForEachObject([&](SceneObject& o) {
-    if (!o.ActiveInHierarchy()) return;
-    for (const auto& comp : o.Components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
-      if (!g) continue;
-      const int order = depth++;
-      if (!g->raycastTarget || !g->Enabled()) continue;
-      RectTransform* rect = g->GetRectTransform();
-      Canvas* canvas = g->GetCanvas();
-      if (!rect || !canvas || !canvas->IsActiveAndEnabled()) continue;
-      Canvas& root = canvas->RootCanvas();
-      if (!RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, nullptr)) continue;
-      results.push_back(RaycastResult{&o, g, canvas, root.sortingOrder, order, screenPoint});
-    }
-  });
-  std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.depth > b.depth;
-  });
+  RefreshTargets();
+  // The targets are rebuilt after any change of structure or of the set of enabled graphics, so
+  // their rectangles are alive here; the flags are read only for the few elements hit.
+  for (size_t i = _targets.size(); i-- > 0;) {
+    const Target& t = _targets[i];
+    if (!Contains(t, screenPoint)) continue;
+    Graphic* g = t.graphic.Get();
+    if (!g || !g->raycastTarget || !g->Enabled() || !g->GetSceneObject().ActiveInHierarchy()) continue;
+    if (!t.canvas->IsActiveAndEnabled()) continue;
+    results.push_back(RaycastResult{&g->GetSceneObject(), g, t.canvas, t.root->sortingOrder, t.depth, screenPoint});
+  }
+  // Later in drawing order first already; higher sorting order before that. Hits are few, and an
+  // insertion sort keeps equal orders as they are without the buffer a stable sort allocates.
+  for (size_t i = 1; i < results.size(); ++i)
+    for (size_t j = i; j > 0 && results[j - 1].sortingOrder < results[j].sortingOrder; --j)
+      std::swap(results[j - 1], results[j]);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
 #include "engine/ui/variable_joystick.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ class EventSystem : public EngineSystem {
 
   // Canvases announce themselves when they wake, so layout needs no scene walk.
   void Register(Canvas& canvas);
+  // Enabled graphics, so the hit test needs no scene walk.
+  void RegisterGraphic(Graphic& graphic);
+  void UnregisterGraphic(Graphic& graphic);
   // Joysticks get the pointer before the frame hooks run.
   void RegisterJoystick(VariableJoystick& joystick);
 
@@ -48,10 +52,26 @@ class EventSystem : public EngineSystem {
   void SceneUnloading(Scene& scene) override;
 
  private:
+  // What the hit test needs of one graphic, derived once from the scene and kept until the
+  // scene's structure, a rectangle's size or the set of graphics changes.
+  struct Target {
+    Handle<Graphic> graphic;
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    Canvas* root = nullptr;
+    Rect local;      // the rectangle in the element's own space
+    int depth = 0;   // drawing order: later is drawn over earlier
+  };
   Button* ButtonUnder(Vec2 screenPoint);
+  void RefreshTargets();
+  bool Contains(const Target& t, Vec2 screenPoint) const;
 
   Engine& _engine;
   std::vector<Handle<Canvas>> _canvases;
+  std::vector<Handle<Graphic>> _graphics;
+  std::vector<Target> _targets;  // in drawing order
+  bool _targetsStale = true;
+  uint64_t _builtStructure = 0, _builtSizes = 0;
   std::vector<Handle<VariableJoystick>> _joysticks;
   std::vector<RaycastResult> _scratch;
   Handle<Button> _pressed;

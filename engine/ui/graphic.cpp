@@ -1,8 +1,10 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -15,5 +17,13 @@ void Graphic::Describe(ClassBuilder<Graphic>& c) {
 RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(true); }
+
+void Graphic::OnEnable() {
+  if (auto* events = EventSystem::Of(GetEngine())) events->RegisterGraphic(*this);
+}
+
+void Graphic::OnDisable() {
+  if (auto* events = EventSystem::Of(GetEngine())) events->UnregisterGraphic(*this);
+}
 
 }  // namespace engine

@@ -21,6 +21,11 @@ class Graphic : public Component {
   RectTransform* GetRectTransform() const;
   // The nearest canvas on this object or above it.
   Canvas* GetCanvas() const;
+
+  // Enabled graphics are listed with the UI event system, so its hit test walks them and not
+  // the scene. Classes that override these must call them.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
   c.Setting("pivot", &RectTransform::_pivot);
   c.Setting("anchoredPosition", &RectTransform::_anchoredPosition);
   c.Setting("sizeDelta", &RectTransform::_sizeDelta);
+  c.AfterSettingWritten(&RectTransform::SizeChanged);
 }
 
 Rect RectTransform::ParentRect() const {
@@ -46,6 +47,7 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::ApplyLayout(bool recursive) {
+  if (recursive) SizeChanged();
   const Vec2 at = AnchorReference(ParentRect()) + _anchoredPosition;
   const Vec3 local = LocalPosition();
   WriteLocalPosition(Vec3(at.x, at.y, local.z));
@@ -63,7 +65,10 @@ void RectTransform::LocalPositionChanged() {
   _anchoredPosition = Vec2(local.x, local.y) - AnchorReference(ParentRect());
 }
 
-void RectTransform::Awake() { ApplyLayout(false); }
+void RectTransform::Awake() {
+  SizeChanged();
+  ApplyLayout(false);
+}
 
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
   _anchoredPosition = v;

@@ -45,6 +45,10 @@ class RectTransform : public Transform {
   // Lays this rectangle out in its parent (and, when recursive, every UI child below it).
   void ApplyLayout(bool recursive = false);
 
+  // Moves on whenever some rectangle's size may have changed (anchors, pivot, size delta, scene
+  // data), so the UI's hit test knows when its cached rectangles are stale. Main thread only.
+  static uint64_t SizeVersion() { return s_sizeVersion; }
+
   void Awake() override;
 
  protected:
@@ -59,6 +63,8 @@ class RectTransform : public Transform {
   Vec2 _pivot{0.5f, 0.5f};
   Vec2 _anchoredPosition{0, 0};
   Vec2 _sizeDelta{100, 100};
+  void SizeChanged() { ++s_sizeVersion; }
+  static inline uint64_t s_sizeVersion = 0;
 };
 
 }  // namespace engine

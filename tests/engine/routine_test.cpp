@@ -127,4 +127,45 @@ TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines) {
   EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
 }
 
+// Routines are kept per owner: ending one component's routines (by call, deactivation or from
+// inside one of its own steps) leaves every other routine running, and a handle of an ended
+// routine never stops the routine that later takes its place.
+TEST_F(RoutineTest, EndingOneOwnersRoutinesLeavesTheRest) {
+  Host* other = Scene().CreateObject("Other")->AddComponent<Host>();
+  Host* third = Scene().CreateObject("Third")->AddComponent<Host>();
+  Steps a1, a2, b, c;
+  host->StartRoutine(WaitFrames(*engine, a1, 10));
+  const RoutineHandle old = host->StartRoutine(WaitFrames(*engine, a2, 1));
+  other->StartRoutine(WaitFrames(*engine, b, 10));
+  // Stops its owner's routines, itself included, from inside its second step.
+  auto stopper = [](Host& h) -> Routine {
+    co_await NextFrame();
+    h.StopAllRoutines();
+    co_await NextFrame();
+    ADD_FAILURE() << "a stopped routine stepped again";
+  };
+  third->StartRoutine(stopper(*third));
+  third->StartRoutine(WaitFrames(*engine, c, 10));
+  Frames(3);  // a2 ended; its slot is free for the next start
+  EXPECT_FALSE(engine->Routines().IsRunning(old));
+  Steps later;
+  const RoutineHandle fresh = host->StartRoutine(WaitFrames(*engine, later, 10));
+  host->StopRoutine(old);
+  EXPECT_TRUE(engine->Routines().IsRunning(fresh)) << "a stale handle stopped another routine";
+  EXPECT_EQ(c.frames.size(), 1u) << "the third owner's other routine ends before its next step";
+
+  host->StopAllRoutines();
+  const size_t bSteps = b.frames.size();
+  Frames(2);
+  EXPECT_EQ(a1.frames.size(), 4u);
+  EXPECT_EQ(later.frames.size(), 1u);
+  EXPECT_EQ(b.frames.size(), bSteps + 2) << "another owner's routine goes on";
+  EXPECT_EQ(engine->Routines().ActiveCount(), 1u);
+
+  other->GetSceneObject().SetActive(false);
+  Frames(1);
+  EXPECT_EQ(b.frames.size(), bSteps + 2);
+  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+}
+
 }  // namespace

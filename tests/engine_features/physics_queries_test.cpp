@@ -166,6 +166,93 @@ TEST_F(QueryTest, SphereCastAndOverlaps) {
   EXPECT_TRUE(Physics::OverlapSphere(Vec3(10, 10, 10), 1).empty());
 }
 
+// An endless cast that misses must say so: a miss once read as a hit at infinity (capsule rays,
+// sphere casts whose steps overflowed far past the shape).
+TEST_F(QueryTest, EndlessCastsThatMissReportNothing) {
+  Add<CapsuleCollider>("Capsule", Vec3(0, 0, 5));
+  Add<BoxCollider>("Box", Vec3(6, 0, 5));
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, 0, 1)));
+  EXPECT_TRUE(Physics::RaycastAll(Vec3(0, 10, 0), Vec3(0, 0, 1)).empty());
+  EXPECT_FALSE(Physics::SphereCast(Vec3(-3, 0, 0), 0.5f, Vec3(-1, 0.5f, -0.4f)));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1)));
+  EXPECT_NEAR(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1))->distance, 4.5f, 1e-3f);
+}
+
+// Casts walk the grid (cell by cell for rays, stopping past the nearest hit) instead of every
+// collider: over a scattered field with a ground too large for the grid, moved colliders and
+// colliders far outside the rest, every answer must equal a test of every collider.
+TEST_F(QueryTest, CastsThroughTheGridFindWhatTestingEveryColliderFinds) {
+  std::vector<Collider*> all;
+  uint32_t seed = 11;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);  // [0, 1)
+  };
+  auto* ground = Add<BoxCollider>("Ground", Vec3(0, -1, 0));
+  ground->SetSize(Vec3(400, 1, 400));  // far more cells than an entry may hold
+  all.push_back(ground);
+  for (int i = 0; i < 300; ++i) {
+    const Vec3 at(next() * 80 - 40, next() * 10, next() * 80 - 40);
+    const Vec3 euler(next() * 90, next() * 90, 0);
+    Collider* c = nullptr;
+    switch (i % 3) {
+      case 0: c = Add<SphereCollider>("S", at); static_cast<SphereCollider*>(c)->SetRadius(0.2f + next()); break;
+      case 1: c = Add<BoxCollider>("B", at, euler); static_cast<BoxCollider*>(c)->SetSize(Vec3(0.3f + next() * 3)); break;
+      default: c = Add<CapsuleCollider>("C", at, euler); break;
+    }
+    c->SetIsTrigger(i % 7 == 0);
+    if (i % 11 == 0) c->GetSceneObject().SetLayer(5);
+    all.push_back(c);
+  }
+  Add<SphereCollider>("Far", Vec3(5000, 3, 0));
+  all.push_back(Scene().Find("/Far")->GetComponent<Collider>());
+  Frames(1);
+  // Some colliders move after the grid knew them.
+  for (size_t i = 1; i < all.size(); i += 5) {
+    Transform& t = all[i]->GetTransform();
+    t.SetPosition(t.Position() + Vec3(6, 0, -3));
+  }
+  const int mask = ~(1 << 5);
+  for (int q = 0; q < 300; ++q) {
+    SCOPED_TRACE(q);
+    const Vec3 origin(next() * 100 - 50, next() * 12 - 1, next() * 100 - 50);
+    Vec3 dir(next() * 2 - 1, next() * 2 - 1, next() * 2 - 1);
+    if (q % 10 == 0) dir = Vec3(1, 0, 0.001f);  // towards the far sphere, almost along an axis
+    if (glm::length(dir) < 1e-3f) continue;
+    const float maxDistance = q % 4 == 0 ? kInfinity : 5 + next() * 60;
+    const QueryTriggers triggers = q % 2 ? QueryTriggers::Ignore : QueryTriggers::Collide;
+    const float radius = 0.1f + next();
+
+    const Vec3 unit = dir / glm::length(dir);  // as the world normalizes it
+    float wantRay = kInfinity, wantSphere = kInfinity;
+    size_t wantAll = 0;
+    for (Collider* c : all) {
+      if (triggers == QueryTriggers::Ignore && c->IsTrigger()) continue;
+      if (!layers::InMask(c->GetSceneObject().Layer(), mask)) continue;
+      const physics::WorldShape shape = c->ComputeWorldShape();
+      if (auto h = physics::Raycast(shape, origin, unit, maxDistance)) {
+        wantRay = std::min(wantRay, h->distance);
+        ++wantAll;
+      }
+      if (auto h = physics::SphereCast(shape, origin, radius, unit, maxDistance))
+        wantSphere = std::min(wantSphere, h->distance);
+    }
+    auto ray = Physics::Raycast(origin, dir, maxDistance, mask, triggers);
+    ASSERT_EQ(ray.has_value(), wantRay < kInfinity);
+    if (ray) {
+      EXPECT_NEAR(ray->distance, wantRay, 1e-4f);
+    }
+    auto hits = Physics::RaycastAll(origin, dir, maxDistance, mask, triggers);
+    ASSERT_EQ(hits.size(), wantAll);
+    for (size_t k = 1; k < hits.size(); ++k) EXPECT_LE(hits[k - 1].distance, hits[k].distance);
+    auto sphere = Physics::SphereCast(origin, radius, dir, maxDistance, mask, triggers);
+    ASSERT_EQ(sphere.has_value(), wantSphere < kInfinity);
+    if (sphere) {
+      EXPECT_NEAR(sphere->distance, wantSphere, 1e-4f);
+    }
+  }
+}
+
 TEST_F(QueryTest, RotatedBoxesOverlapOnlyWhereTheyTouch) {
   // Two boxes whose bounding boxes overlap but whose oriented shapes do not.
   auto* a = Add<BoxCollider>("A", Vec3(0, 0, 0), Vec3(0, 45, 0));

@@ -225,6 +225,33 @@ TEST_F(TriggerTest, KinematicMoveAppliesAtTheNextStepAndIsSwept) {
   EXPECT_EQ(entries.size(), 2u);
 }
 
+// Rigidbody::SetPosition places the body: nothing between the two places is entered, whatever
+// the distance, but a place inside a trigger is an entry at the next step.
+TEST_F(TriggerTest, BodySetPositionIsATeleportWithoutASweep) {
+  struct Case {
+    const char* name;
+    float to;         // z of the new place; the gate stands at z = 5
+    size_t entries;   // both sides count
+  };
+  const Case cases[] = {{"across the gate", 10.0f, 0u}, {"into the gate", 5.0f, 2u}, {"short hop across", 6.0f, 0u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->NewEmptyScene();
+    entries.clear();
+    Gate("Gate", 5.0f, 0.2f);
+    SceneObject* ball = SphereBody("Ball", Vec3(0, 1, 4), 0.1f);
+    SceneObject* child = SphereBody("Child", Vec3(0, 1, 4), 0.1f);
+    child->SetParent(ball);
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    Frames(1);
+    ASSERT_TRUE(entries.empty());
+    body->SetPosition(Vec3(0, 1, c.to));
+    Frames(2);
+    EXPECT_EQ(entries.size(), c.entries * 2);  // the ball and its child collider
+  }
+}
+
 TEST_F(TriggerTest, ChildColliderFollowsAMovingParentWithWorldScale) {
   Gate("Gate", 0.0f);
   SceneObject* carrier = Scene().CreateObject("Carrier");

@@ -63,7 +63,20 @@ TEST_F(RenderTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(), main);
   main->GetSceneObject().SetActive(false);
   EXPECT_EQ(Camera::Main(), nullptr);
-  (void)other;
+  // Cameras are listed as they are enabled; among several main cameras scene order decides.
+  main->GetSceneObject().SetActive(true);
+  off->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), off);
+  off->GetSceneObject().SetSiblingIndex(5);
+  EXPECT_EQ(Camera::Main(), main);
+  main->GetSceneObject().SetTag("Untagged");
+  other->GetSceneObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(), other);
+  engine->Destroy(&other->GetSceneObject());
+  Frames(1);
+  EXPECT_EQ(Camera::Main(), off);
+  engine->NewEmptyScene();
+  EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 TEST_F(RenderTest, FrustumPlanesSeeWhatIsInFrontOnly) {

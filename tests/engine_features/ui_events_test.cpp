@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,47 @@ TEST_F(UiEventsTest, RaycastListsElementsTopmostFirst) {
   // Order within a canvas follows the hierarchy: moving A after B puts it (and its child) on top.
   a->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
   EXPECT_EQ(NamesAt({70, 70}), (std::vector<std::string>{"Dialog", "AChild", "A", "B"}));
+}
+
+// The hit test keeps what it derived from the scene between presses; every change that moves,
+// resizes, hides, re-parents or removes an element must still be seen at the next press.
+TEST_F(UiEventsTest, HitTestSeesEveryChangeBetweenPresses) {
+  NewCanvasScene();
+  SceneObject* root = &canvas->GetSceneObject();
+  SceneObject* a = Box("A", root, {0, 0, 100, 100});
+  SceneObject* b = Box("B", root, {200, 0, 100, 100});
+  Canvas* popup = MakeCanvas("Popup", 5);
+  Frames(1);
+  ASSERT_EQ(NamesAt({50, 50}), (std::vector<std::string>{"A"}));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec2 at;
+    std::vector<std::string> want;
+  };
+  auto anchored = [](SceneObject* o, Vec2 v) { static_cast<RectTransform&>(o->GetTransform()).SetAnchoredPosition(v); };
+  const std::vector<Step> steps = {
+      {"moved by its anchored position", [&] { anchored(a, Vec2(600, 0)); }, {350, 50}, {"A"}},
+      {"resized", [&] { static_cast<RectTransform&>(b->GetTransform()).SetSizeDelta(Vec2(800, 200)); }, {350, 50},
+       {"B", "A"}},
+      {"disabled", [&] { a->GetComponent<Image>()->SetEnabled(false); }, {350, 50}, {"B"}},
+      {"enabled again", [&] { a->GetComponent<Image>()->SetEnabled(true); }, {350, 50}, {"B", "A"}},
+      {"object hidden", [&] { b->SetActive(false); }, {350, 50}, {"A"}},
+      {"shown again", [&] { b->SetActive(true); }, {350, 50}, {"B", "A"}},
+      {"moved to a canvas drawn on top", [&] { a->SetParent(&popup->GetSceneObject()); }, {350, 50}, {"A", "B"}},
+      {"put under the other", [&] { b->SetParent(a); }, {350, 50}, {"B", "A"}},
+      {"its parent moved", [&] { anchored(a, Vec2(2600, 0)); }, {350, 50}, {}},
+      {"its parent moved back", [&] { anchored(a, Vec2(600, 0)); }, {350, 50}, {"B", "A"}},
+      {"destroyed", [&] { engine->Destroy(a); }, {350, 50}, {}},
+      {"added", [&] { Box("C", root, {340, 40, 20, 20}); }, {350, 50}, {"C"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Frames(1);
+    EXPECT_EQ(NamesAt(step.at), step.want);
+  }
 }
 
 TEST_F(UiEventsTest, AButtonClicksOnPressAndReleaseOverItselfAndRunsItsEventList) {

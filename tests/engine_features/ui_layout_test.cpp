@@ -59,6 +59,49 @@ TEST_F(UiLayoutTest, AScreenCanvasScalesToTheReferenceResolutionAndCoversTheScre
   }
 }
 
+class CountingObserver : public TransformObserver {
+ public:
+  void TransformChanged(Transform&) override { ++count; }
+  int count = 0;
+};
+
+// The root canvas is laid out when the screen, its settings or the scene's structure changed,
+// and left alone in frames where nothing did.
+TEST_F(UiLayoutTest, TheRootCanvasIsLaidOutOnlyWhenSomethingChanged) {
+  SceneObject* panel = Ui("Panel", &canvas->GetSceneObject());
+  R(panel).SetLayout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));  // stretched over the canvas
+  Frames(1);
+  CountingObserver seen;
+  R(panel).AddObserver(&seen);
+  auto laidOutIn = [&](int frames) {
+    seen.count = 0;
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      (void)R(panel).Position();  // fresh again, so the next change is heard
+    }
+    return seen.count;
+  };
+  EXPECT_EQ(laidOutIn(3), 0) << "nothing changed";
+
+  engine->GetInput().SetScreenSize(1080, 1080);
+  EXPECT_GT(laidOutIn(1), 0);
+  ExpectVec(R(panel).GetWorldCorners()[2], Vec3(1080, 1080, 0), "the panel covers the new screen");
+  EXPECT_EQ(laidOutIn(2), 0);
+
+  canvas->matchWidthOrHeight = 1;
+  EXPECT_GT(laidOutIn(1), 0);
+  EXPECT_NEAR(canvas->scaleFactor, 0.5625f, 1e-5f);
+  ExpectVec(R(panel).GetWorldCorners()[2], Vec3(1080, 1080, 0), "still covering the screen");
+
+  // An element put under the canvas without keeping its world place is laid out by its anchors.
+  SceneObject* badge = Ui("Badge");
+  R(badge).SetLayout(Vec2(1), Vec2(1), Vec2(1), Vec2(0), Vec2(100, 100));
+  badge->SetParent(&canvas->GetSceneObject(), false);
+  Frames(1);
+  ExpectVec(R(badge).GetWorldCorners()[2], Vec3(1080, 1080, 0), "the badge sits in the top-right corner");
+  R(panel).RemoveObserver(&seen);
+}
+
 TEST_F(UiLayoutTest, AnchorsPivotAndSizeDeltaPlaceNestedRectangles) {
   // A panel stretched over the canvas with a 10 / 20 unit margin.
   SceneObject* panel = Ui("Panel", &canvas->GetSceneObject());
