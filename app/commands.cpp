@@ -76,6 +76,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   auto* play = cli.add_subcommand("play", "play in a window (headless on a fresh data folder when there is no display)");
   addCommon(play);
   play->add_option("--frames", frames, "close the window after N frames");
+  play->add_option("--record", run.recordFile, "write the session's input to FILE as an input script (with the seed)");
   auto* autoplay = cli.add_subcommand("autoplay", "run headless at a fixed frame time");
   addCommon(autoplay);
   autoplay->add_option("--frames", frames, "frames to run at 1/60 s (default 600)");
@@ -110,7 +111,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     if (!frames.empty()) {
       run.frames = static_cast<int>(ReadWholeNumber("--frames", frames, "a whole number of frames, 0 or more", INT32_MAX));
     }
-    if (!seed.empty()) run.seed = ReadWholeNumber("--seed", seed, "a whole number, 0 or more");
+    if (!seed.empty()) {
+      run.seed = ReadWholeNumber("--seed", seed, "a whole number, 0 or more");
+      run.seedGiven = true;
+    }
     if (!at.empty()) shotRequest.atSeconds = ReadNonNegative("--at", at, "a game time in seconds, 0 or more (a finite number)");
   } catch (const UsageError& e) {
     err << e.message << "\n";

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/data_folder.h"
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/progress_line.h"
 #include "app/runtime_folder.h"
@@ -49,13 +50,33 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
     if (!EnsureFolder(dataDir, err)) return 1;
     engine::Log::SetFile(dataDir / "fortune-run.log");
     int status = 1;
+    InputRecorder recorder;
+    if (!options.recordFile.empty()) {
+      std::string error;
+      if (!recorder.Open(options.recordFile, options.seed, error)) {
+        err << error << "\n";
+        return 1;
+      }
+    }
     if (auto eng = StartSession(options, dataDir, err)) {
       platform::InstallPlatformDevices(*eng);
       platform::WindowOptions window;
       window.maxFrames = maxWindowFrames;
+      if (!options.recordFile.empty()) {
+        window.fixedFrameTime = 1.0f / 60.0f;  // as the headless replay steps
+        window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
+      }
       status = platform::RunWindow(*eng, window);
     }  // the engine's destructor writes the preference store
     engine::Log::SetFile({});
+    if (!options.recordFile.empty()) {
+      if (!recorder.Close()) {
+        err << options.recordFile.string() << ": the recording could not be written in full\n";
+        if (status == 0) status = 1;
+      } else if (status == 0) {
+        out << fmt::format("Recorded {} input events to {}\n", recorder.Count(), options.recordFile.string());
+      }
+    }
     if (status != platform::kNoWindow) return status;
     err << "The game window cannot open; playing headless instead, on a fresh data folder unless --data-dir is given\n";
   } else {
@@ -99,7 +120,9 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
   engine::Log::SetStderr(!request.run.quiet);
   int status = 1;
   double at = 0;
-  if (auto eng = StartSession(request.run, folder->Path(), err)) {
+  RunOptions run = request.run;
+  if (script.seed && !run.seedGiven) run.seed = *script.seed;  // a recorded session's own seed
+  if (auto eng = StartSession(run, folder->Path(), err)) {
     eng->GetInput().SetScreenSize(width, height);
     ProgressLine progress(err, request.run.progress && StderrIsTerminal(), "screenshot: game time", true);
     // Frames at the runner's fixed step until the wanted game time.

@@ -44,6 +44,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     const auto words = Words(line);
     if (words.empty()) continue;
+    if (words[0] == "seed") {
+      const auto s = words.size() == 2 ? ParseInteger(words[1]) : std::nullopt;
+      if (!s || *s < 0) return fail("expected one whole number, 0 or more, after 'seed'");
+      script.seed = uint64_t(*s);
+      continue;
+    }
     const auto t = ParseFiniteNumber(words[0]);
     if (!t || *t < 0) return fail(fmt::format("expected a time in seconds first (a number, 0 or more), not '{}'", words[0]));
     if (*t < last) return fail(fmt::format("times must not decrease ({} after {})", *t, last));

@@ -8,6 +8,7 @@
 //   0.70 up 300 480       primary button released
 //   1.00 key space        key goes down ("keyup space" releases it)
 //   1.00 resize 540 960   screen size
+//   seed 42               the run's seed (a recorded session's), unless --seed is given
 //
 // Times must not decrease. Events are queued on the frame whose start time reaches them.
 #include <filesystem>
@@ -26,6 +27,7 @@ struct ScriptedEvent {
 
 struct InputScript {
   std::vector<ScriptedEvent> events;
+  std::optional<uint64_t> seed;
   size_t next = 0;
 
   // Parses the text; on a bad line returns nothing and sets error to "FILE:LINE: what".

@@ -42,7 +42,8 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   return eng;
 }
 
-RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& err) {
+  RunOptions options = given;
   RunResult result;
   result.exitCode = 1;
   // The script first: a bad line stops the run before anything is created.
@@ -55,6 +56,8 @@ RunResult RunHeadless(const RunOptions& options, std::ostream& out, std::ostream
       return result;
     }
     script = std::move(*loaded);
+    // A recorded session replays with its own seed.
+    if (script.seed && !options.seedGiven) options.seed = *script.seed;
   }
   auto folder = DataFolder::Open(options.dataDir, options.keepData, err);
   if (!folder) return result;

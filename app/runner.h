@@ -21,7 +21,9 @@ struct RunOptions {
   std::string scene = "0";           // a build index or a scene file
   int frames = 600;
   uint64_t seed = 1;
+  bool seedGiven = false;             // --seed was given: it wins over a script's seed line
   std::filesystem::path inputScript;  // empty: no input
+  std::filesystem::path recordFile;   // play: write the session's input here as a script
   bool quiet = false;
   bool progress = false;             // a progress line on stderr for long runs (when it is a terminal)
   float frameTime = 1.0f / 60.0f;

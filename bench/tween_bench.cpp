@@ -1,7 +1,9 @@
-// The tween manager's cost per running tween per frame, for 10,000 and 100,000 local-position
-// tweens, beside a hand-written loop that eases the same transforms the same way in the same
-// run (counter "ratio": manager time over hand-loop time). Also counts heap allocations per
-// manager step once the tweens run (the target is none).
+// The tween manager's cost per running tween per frame, for 1,000 to 100,000 local-position
+// tweens, beside a hand-written loop that eases the same transforms the same way and beside
+// tweeny (libtweeny-dev) driving the same transforms through its step callback, all in the same
+// run. Counters: "ratio" manager time over hand-loop time (target: at most 2), "vs_tweeny"
+// manager time over tweeny's (target: below 1), and heap allocations per manager step once the
+// tweens run (target: none).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/alloc_counter.h"
@@ -19,6 +21,12 @@
 #include "engine/transform.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
+
+#if FR_HAVE_TWEENY
+#include <cstdint>  // tweeny's headers use the fixed-width integers without including it
+
+#include <tweeny/tweeny.h>
+#endif
 
 
 namespace {
@@ -50,8 +58,31 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
   }
   manager.Step(kDt);  // every tween takes its start value
 
+#if FR_HAVE_TWEENY
+  // The same motion in tweeny: out-quad over the duration, turned around at each end (yoyo),
+  // each step handing the values to the transform through the tween's callback. Steps are in
+  // microseconds, tweeny's integer time.
+  using Tweeny = tweeny::tween<float, float, float>;
+  std::vector<Tweeny> tweeny;
+  std::vector<engine::Transform*> tweenyTargets;
+  tweeny.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    engine::Transform& t = scene.CreateObject("W")->GetTransform();
+    tweenyTargets.push_back(&t);
+    tweeny.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
+                         .to(static_cast<float>(i % 7), 1.0f, 2.0f)
+                         .during(static_cast<uint32_t>(kDuration * 1e6f))
+                         .via(tweeny::easing::quadraticOut));
+    tweeny.back().onStep([&t](float x, float y, float z) {
+      t.SetLocalPosition(engine::Vec3(x, y, z));
+      return false;
+    });
+  }
+  const int32_t stepUs = static_cast<int32_t>(kDt * 1e6f);
+#endif
+
   using Clock = std::chrono::steady_clock;
-  double managerNs = 0, handNs = 0;
+  double managerNs = 0, handNs = 0, tweenyNs = 0;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();
@@ -67,17 +98,30 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
       h.target->SetLocalPosition(h.from + (h.to - h.from) * p);
     }
     const auto t2 = Clock::now();
+#if FR_HAVE_TWEENY
+    for (Tweeny& tw : tweeny) {
+      tw.step(stepUs);
+      if (tw.direction() > 0 && tw.progress() >= 1.0f) tw.backward();
+      else if (tw.direction() < 0 && tw.progress() <= 0.0f) tw.forward();
+    }
+#endif
+    const auto t3 = Clock::now();
     benchmark::ClobberMemory();
     managerNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
     handNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    tweenyNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
     ++frames;
   }
   const double perTween = static_cast<double>(frames) * n;
   state.counters["manager_ns_per_tween"] = managerNs / perTween;
   state.counters["hand_ns_per_tween"] = handNs / perTween;
   state.counters["ratio"] = handNs > 0 ? managerNs / handNs : 0;
+#if FR_HAVE_TWEENY
+  state.counters["tweeny_ns_per_tween"] = tweenyNs / perTween;
+  state.counters["vs_tweeny"] = tweenyNs > 0 ? managerNs / tweenyNs : 0;
+#endif
   state.counters["allocs_per_step"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
-BENCHMARK(BM_TweenManagerVsHandLoop)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenManagerVsHandLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

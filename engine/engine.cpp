@@ -364,14 +364,18 @@ void Engine::UnloadScene() {
 bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
   SceneLoader loader(*this);
   std::vector<std::string> errors;
-  auto data = loader.Parse(file, errors);
-  if (!data) {
+  std::optional<SceneData> data;
+  // Bad scene data is reported as errors; whatever else a loader throws (memory) still never
+  // leaves the call.
+  if (!Guarded("SceneLoader", "Parse", file.string(), [&] { data = loader.Parse(file, errors); }) || !data) {
     for (const auto& e : errors) Log::Error(e);
     return false;
   }
   UnloadScene();
   _scene = std::make_unique<Scene>(*this, data->name, buildIndex, file);
-  if (!loader.Build(*data, *_scene, errors)) {
+  bool built = false;
+  Guarded("SceneLoader", "Build", file.string(), [&] { built = loader.Build(*data, *_scene, errors); });
+  if (!built) {
     for (const auto& e : errors) Log::Error(e);
     // A half-built scene never runs.
     UnloadScene();

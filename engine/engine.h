@@ -41,6 +41,8 @@ struct EngineConfig {
   std::filesystem::path dataDir;  // empty: nothing is written to disk
   uint64_t seed = 1;
   std::shared_ptr<IFileSystem> fileSystem;  // default: the disk
+  // At most this many objects in one scene or prefab, prefab contents included (more is an error).
+  size_t maxSceneObjects = 100000;
 };
 
 // The build: scene files by build index, from assets/build.json.

@@ -4,21 +4,24 @@
 #include <vector>
 
 namespace engine {
+
+const detail::SlotEntry* detail::g_slots = nullptr;
+uint32_t detail::g_slotCount = 0;
+
 namespace {
 // Main-thread only. A slot's generation is odd while it holds a live object and even when free,
 // so a handle can never match a freed slot, even after reuse.
-struct SlotEntry {
-  Object* object = nullptr;
-  uint32_t generation = 0;
-};
+using detail::SlotEntry;
 struct Table {
   std::vector<SlotEntry> slots{SlotEntry{}};  // slot 0 is never used
   std::vector<uint32_t> free;
   size_t live = 0;
 };
+// Never destroyed: handles held by process-wide values may still be read while the process
+// ends, and the inline reads above must never see a freed table.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 }  // namespace
 
@@ -30,6 +33,9 @@ Object::Object() {
   } else {
     _slot = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    // The table may have moved: handles read it through these.
+    detail::g_slots = t.slots.data();
+    detail::g_slotCount = static_cast<uint32_t>(t.slots.size());
   }
   SlotEntry& e = t.slots[_slot];
   e.generation += 1;  // now odd
@@ -46,13 +52,6 @@ Object::~Object() {
   e.generation += 1;  // now even: every handle to this object reads empty
   t.free.push_back(_slot);
   --t.live;
-}
-
-Object* detail::Resolve(uint32_t slot, uint32_t generation) {
-  const Table& t = TheTable();
-  if (slot >= t.slots.size()) return nullptr;
-  const SlotEntry& e = t.slots[slot];
-  return e.generation == generation ? e.object : nullptr;
 }
 
 size_t LiveObjectCount() { return TheTable().live; }

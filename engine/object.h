@@ -29,8 +29,20 @@ class Object {
 };
 
 namespace detail {
+// The object table as handles read it (object.cpp keeps it): inline, because every handle read
+// in every system goes through it.
+struct SlotEntry {
+  Object* object = nullptr;
+  uint32_t generation = 0;  // odd while the slot holds a live object
+};
+extern const SlotEntry* g_slots;
+extern uint32_t g_slotCount;
 // Live object at (slot, generation), or nullptr.
-Object* Resolve(uint32_t slot, uint32_t generation);
+inline Object* Resolve(uint32_t slot, uint32_t generation) {
+  if (slot >= g_slotCount) return nullptr;
+  const SlotEntry& e = g_slots[slot];
+  return e.generation == generation ? e.object : nullptr;
+}
 }  // namespace detail
 
 template <class T>

@@ -18,6 +18,9 @@ struct SceneLoader::Ctx {
   const SceneObject* prefabRoot = nullptr;  // base of "./" references
   std::vector<PendingReference> references;
   std::vector<std::string> prefabStack;    // cycle guard
+  int depth = 0;                           // nesting of the object being built, prefabs included
+  size_t objects = 0;                      // objects built so far, prefab contents included
+  bool tooMany = false;                    // the object limit was reported
   void Error(const std::string& path, const std::string& what) {
     errors->push_back(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, what));
   }
@@ -47,20 +50,20 @@ void ValueCodec<Color>::Load(Color& v, const json& j, LoadContext&, const std::s
 }
 
 namespace {
-bool CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& path,
-               std::function<void(const std::string&, const std::string&)> error) {
-  bool ok = true;
+std::string UnknownKeyMessage(std::initializer_list<const char*> allowed) {
+  std::string list;
+  for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+  return "unknown key (expected one of: " + list + ")";
+}
+
+// The one unknown-key check of scene data: every key not allowed is one error.
+void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& path,
+               const std::function<void(const std::string&, const std::string&)>& error) {
   for (const auto& [k, v] : j.items()) {
     bool known = false;
     for (const char* a : allowed) known |= k == a;
-    if (!known) {
-      std::string list;
-      for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-      error(path + "/" + k, "unknown key (expected one of: " + list + ")");
-      ok = false;
-    }
+    if (!known) error(path + "/" + k, UnknownKeyMessage(allowed));
   }
-  return ok;
 }
 }  // namespace
 
@@ -73,7 +76,8 @@ std::optional<SceneData> SceneLoader::Parse(const std::filesystem::path& file, s
   json doc;
   try {
     doc = json::parse(*text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers out of range such as 1e400.
     errors.push_back(fmt::format("{}: /: expected valid JSON ({})", file.string(), e.what()));
     return std::nullopt;
   }
@@ -100,13 +104,50 @@ bool SceneLoader::Build(const SceneData& data, Scene& scene, std::vector<std::st
   const size_t before = errors.size();
   Ctx ctx{&scene, &errors, data.file.string()};
   CheckKeys(data.doc, {"format", "name", "objects"}, "", [&](auto& p, auto& w) { ctx.Error(p, w); });
-  scene.BeginBuilding();
+  Scene::BuildingScope building(scene);
   const json& objects = data.doc["objects"];
   for (size_t i = 0; i < objects.size(); ++i) BuildObject(objects[i], "/objects/" + std::to_string(i), ctx, nullptr);
   Resolve(ctx);
-  scene.ForEachObject([](SceneObject& o) { o.RefreshActiveInHierarchy(); });
-  scene.EndBuilding();
+  for (const auto& root : scene.Roots()) root->RefreshActiveInHierarchy();
   return errors.size() == before;
+}
+
+bool SceneLoader::ReadHeader(const json& j, const std::string& path, Ctx& ctx, ObjectHeader& h) {
+  const size_t before = ctx.errors->size();
+  if (j.contains("name")) {
+    if (j["name"].is_string()) h.name = j["name"].get<std::string>();
+    else ctx.Error(path + "/name", "expected the object's name (a string)");
+  }
+  if (j.contains("tag")) {
+    if (j["tag"].is_string()) h.tag = j["tag"].get<std::string>();
+    else ctx.Error(path + "/tag", "expected a string");
+  }
+  if (j.contains("layer")) {
+    const json& l = j["layer"];
+    if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) h.layer = l.get<int>();
+    else ctx.Error(path + "/layer", "expected an integer from 0 to 31");
+  }
+  if (j.contains("active")) {
+    if (j["active"].is_boolean()) h.active = j["active"].get<bool>();
+    else ctx.Error(path + "/active", "expected true or false");
+  }
+  return ctx.errors->size() == before;
+}
+
+void SceneLoader::ApplyHeader(const ObjectHeader& h, SceneObject& obj) {
+  if (h.name) obj.SetName(*h.name);
+  if (h.tag) obj.SetTag(*h.tag);
+  if (h.layer) obj.SetLayer(*h.layer);
+  if (h.active) obj.SetActiveSelfRaw(*h.active);
+}
+
+bool SceneLoader::CountObject(const std::string& path, Ctx& ctx) {
+  const size_t limit = _engine.Config().maxSceneObjects;
+  if (++ctx.objects <= limit) return true;
+  if (!ctx.tooMany)
+    ctx.Error(path, fmt::format("expected at most {} objects in one scene or prefab, prefab contents included", limit));
+  ctx.tooMany = true;
+  return false;
 }
 
 SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ctx& ctx, SceneObject* parent) {
@@ -114,13 +155,25 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
     ctx.Error(path, "expected an object");
     return nullptr;
   }
+  if (ctx.depth >= kMaxSceneDepth) {
+    ctx.Error(path, fmt::format("expected at most {} levels of nested objects, prefabs included", kMaxSceneDepth));
+    return nullptr;
+  }
+  struct DepthScope {
+    int& depth;
+    explicit DepthScope(int& d) : depth(d) { ++depth; }
+    ~DepthScope() { --depth; }
+  } depthScope(ctx.depth);
   if (j.contains("prefab")) return BuildPrefabInstance(j, path, ctx, parent);
   CheckKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, path,
             [&](auto& p, auto& w) { ctx.Error(p, w); });
-  if (!j.contains("name") || !j["name"].is_string()) {
-    ctx.Error(path + "/name", "expected the object's name (a string)");
+  ObjectHeader header;
+  ReadHeader(j, path, ctx, header);
+  if (!header.name) {
+    if (!j.contains("name")) ctx.Error(path + "/name", "expected the object's name (a string)");
     return nullptr;
   }
+  if (!CountObject(path, ctx)) return nullptr;
   const ClassDescriptor* transformType = &Registry::Of<Transform>();
   if (j.contains("transform") && j["transform"].is_object() && j["transform"].contains("type")) {
     const json& t = j["transform"]["type"];
@@ -131,20 +184,8 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
       transformType = d;
     }
   }
-  SceneObject* obj = ctx.scene->CreateObject(j["name"].get<std::string>(), parent, transformType);
-  if (j.contains("tag")) {
-    if (j["tag"].is_string()) obj->SetTag(j["tag"].get<std::string>());
-    else ctx.Error(path + "/tag", "expected a string");
-  }
-  if (j.contains("layer")) {
-    if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() < 32)
-      obj->SetLayer(j["layer"].get<int>());
-    else ctx.Error(path + "/layer", "expected an integer from 0 to 31");
-  }
-  if (j.contains("active")) {
-    if (j["active"].is_boolean()) obj->SetActiveSelfRaw(j["active"].get<bool>());
-    else ctx.Error(path + "/active", "expected true or false");
-  }
+  SceneObject* obj = ctx.scene->CreateObject(*header.name, parent, transformType);
+  ApplyHeader(header, *obj);
   if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *obj);
   if (j.contains("components")) {
     const json& comps = j["components"];
@@ -230,6 +271,9 @@ void SceneLoader::ApplyComponentSettings(const json& settings, const std::string
       f->load(c, value, lc, spath);
     } catch (const DataError& e) {
       ctx.Error(e.path, "expected " + e.what_);
+    } catch (const std::exception& e) {
+      // A codec's own failure (a JSON conversion, a value it cannot hold): still one line.
+      ctx.Error(spath, std::string("expected a valid value (") + e.what() + ")");
     }
   }
 }
@@ -239,9 +283,11 @@ const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vecto
   if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return &it->second;
   auto text = _engine.FileSystem().ReadAll(file);
   if (!text) return nullptr;  // the caller names where it was referenced
-  json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    errors.push_back(fmt::format("{}: /: expected valid JSON", key));
+  json doc;
+  try {
+    doc = json::parse(*text);
+  } catch (const json::exception& e) {
+    errors.push_back(fmt::format("{}: /: expected valid JSON ({})", key, e.what()));
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormat) {
@@ -304,22 +350,9 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
   // Overrides from the scene; "./" in them is relative to this instance.
   const SceneObject* savedRoot = ctx.prefabRoot;
   ctx.prefabRoot = root;
-  if (j.contains("name")) {
-    if (j["name"].is_string()) root->SetName(j["name"].get<std::string>());
-    else ctx.Error(path + "/name", "expected a string");
-  }
-  if (j.contains("tag")) {
-    if (j["tag"].is_string()) root->SetTag(j["tag"].get<std::string>());
-    else ctx.Error(path + "/tag", "expected a string");
-  }
-  if (j.contains("layer")) {
-    if (j["layer"].is_number_integer()) root->SetLayer(j["layer"].get<int>());
-    else ctx.Error(path + "/layer", "expected an integer");
-  }
-  if (j.contains("active")) {
-    if (j["active"].is_boolean()) root->SetActiveSelfRaw(j["active"].get<bool>());
-    else ctx.Error(path + "/active", "expected true or false");
-  }
+  ObjectHeader header;
+  ReadHeader(j, path, ctx, header);
+  ApplyHeader(header, *root);
   if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *root);
   if (j.contains("overrides")) ApplyOverrides(j["overrides"], path + "/overrides", ctx, *root);
   if (j.contains("children")) {
@@ -344,20 +377,21 @@ void SceneLoader::ApplyOverrides(const json& list, const std::string& path, Ctx&
       ctx.Error(opath, "expected an override object");
       continue;
     }
-    CheckKeys(o, {"object", "active", "name", "tag", "transform", "components"}, opath,
+    CheckKeys(o, {"object", "active", "name", "tag", "layer", "transform", "components"}, opath,
               [&](auto& p, auto& w) { ctx.Error(p, w); });
-    const std::string target = o.contains("object") && o["object"].is_string() ? o["object"].get<std::string>() : "";
+    if (o.contains("object") && !o["object"].is_string()) {
+      ctx.Error(opath + "/object", "expected the path of an object inside the prefab (a string)");
+      continue;
+    }
+    const std::string target = o.contains("object") ? o["object"].get<std::string>() : "";
     SceneObject* obj = target.empty() || target == "." ? &root : root.Find(target);
     if (!obj) {
       ctx.Error(opath + "/object", "expected the path of an object inside the prefab, not \"" + target + "\"");
       continue;
     }
-    if (o.contains("active")) {
-      if (o["active"].is_boolean()) obj->SetActiveSelfRaw(o["active"].get<bool>());
-      else ctx.Error(opath + "/active", "expected true or false");
-    }
-    if (o.contains("name") && o["name"].is_string()) obj->SetName(o["name"].get<std::string>());
-    if (o.contains("tag") && o["tag"].is_string()) obj->SetTag(o["tag"].get<std::string>());
+    ObjectHeader header;
+    ReadHeader(o, opath, ctx, header);
+    ApplyHeader(header, *obj);
     if (o.contains("transform")) ApplyTransform(o["transform"], opath + "/transform", ctx, *obj);
     if (o.contains("components")) {
       const json& comps = o["components"];
@@ -379,12 +413,22 @@ void SceneLoader::ApplyOverrides(const json& list, const std::string& path, Ctx&
           continue;
         }
         auto matches = obj->GetComponents(*d);
-        const size_t index = c.contains("index") && c["index"].is_number_unsigned() ? c["index"].get<size_t>() : 0;
+        size_t index = 0;
+        if (c.contains("index")) {
+          if (!c["index"].is_number_unsigned()) {
+            ctx.Error(cpath + "/index", "expected a non-negative integer");
+            continue;
+          }
+          index = c["index"].get<size_t>();
+        }
         if (index >= matches.size()) {
           ctx.Error(cpath, fmt::format("expected a {} on '{}' to override", d->name, obj->Name()));
           continue;
         }
-        if (c.contains("enabled") && c["enabled"].is_boolean()) matches[index]->SetEnabled(c["enabled"].get<bool>());
+        if (c.contains("enabled")) {
+          if (c["enabled"].is_boolean()) matches[index]->SetEnabled(c["enabled"].get<bool>());
+          else ctx.Error(cpath + "/enabled", "expected true or false");
+        }
         if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *matches[index]);
       }
     }
@@ -439,14 +483,15 @@ SceneObject* SceneLoader::BuildPrefab(const std::filesystem::path& prefab, Scene
     if (errors.size() == errorsBefore) errors.push_back(fmt::format("{}: /: the prefab file cannot be read", prefab.string()));
     return nullptr;
   }
-  scene.BeginBuilding();
+  Scene::BuildingScope building(scene);
+  // Nested under parent: its depth counts against the limit.
+  for (const SceneObject* p = parent; p; p = p->Parent()) ++ctx.depth;
   const size_t firstRef = ctx.references.size();
   SceneObject* root = BuildObject((*doc)["root"], "/root", ctx, parent);
   for (size_t i = firstRef; i < ctx.references.size(); ++i)
     if (!ctx.references[i].base) ctx.references[i].base = root;
   Resolve(ctx);
   if (root) root->RefreshActiveInHierarchy();
-  scene.EndBuilding();
   return root;
 }
 

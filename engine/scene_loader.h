@@ -17,6 +17,9 @@ class Scene;
 class SceneObject;
 
 constexpr int kSceneFormat = 1;
+// Nesting of one scene or prefab, prefab contents included: deeper is an error naming the file and
+// the JSON path where the limit was passed (as is passing EngineConfig::maxSceneObjects).
+constexpr int kMaxSceneDepth = 100;
 
 struct SceneData {
   std::filesystem::path file;
@@ -38,6 +41,16 @@ class SceneLoader {
 
  private:
   struct Ctx;
+  // What an object, a prefab instance and an override may say of an object; one parser with one
+  // set of checks for all three.
+  struct ObjectHeader {
+    std::optional<std::string> name, tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+  };
+  bool ReadHeader(const nlohmann::json& j, const std::string& path, Ctx& ctx, ObjectHeader& header);
+  static void ApplyHeader(const ObjectHeader& header, SceneObject& obj);
+  bool CountObject(const std::string& path, Ctx& ctx);
   SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   SceneObject* BuildPrefabInstance(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   void ApplyTransform(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject& obj);

@@ -28,7 +28,15 @@ void SceneObject::SetParentRaw(SceneObject* parent) {
 
 void SceneObject::RefreshActiveInHierarchy() {
   _activeInHierarchy = _activeSelf && (!_parent || _parent->_activeInHierarchy);
-  for (auto& c : _children) c->RefreshActiveInHierarchy();
+  if (_children.empty()) return;
+  // Iterative: a deep subtree must not need a deep stack.
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->_activeInHierarchy = o->_activeSelf && (!o->_parent || o->_parent->_activeInHierarchy);
+    for (auto& c : o->_children) stack.push_back(c.get());
+  }
 }
 
 void SceneObject::SetActive(bool active) {

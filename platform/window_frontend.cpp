@@ -134,6 +134,13 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   engine::Log::InfoF("Window open: {}x{} points, {}x{} pixels", surface.windowWidth, surface.windowHeight,
                      surface.pixelWidth, surface.pixelHeight);
 
+  auto give = [&](engine::InputEvent event) {
+    if (options.onInput) options.onInput(engine.GetTime().unscaledTime, event);
+    engine.GetInput().Queue(std::move(event));
+  };
+  // The drawable's size is the game's first input, so a replay starts with the same screen.
+  give({engine::InputEvent::Kind::Resize, engine::Vec2(surface.pixelWidth, surface.pixelHeight), 0, {}});
+
   while (running) {
     const double frameStart = clock.Now();
     SDL_Event e;
@@ -143,7 +150,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       overlay.HandleEvent(e);
       times.HandleEvent(e);
       if (pause.Observe(e) && pause.Paused()) {
-        for (auto& release : input.ReleaseAll()) engine.GetInput().Queue(std::move(release));
+        for (auto& release : input.ReleaseAll()) give(std::move(release));
         // A paused phone app may be killed without another word: what is stored goes to disk now.
         engine.Prefs().FlushNow();
         engine::Log::Flush();
@@ -156,7 +163,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
           input.SetSurface(s);
           event->position = engine::Vec2(s.pixelWidth, s.pixelHeight);
         }
-        engine.GetInput().Queue(std::move(*event));
+        give(std::move(*event));
       }
     }
     if (!running) break;
@@ -171,7 +178,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     const auto delta = float(now - last);
     last = now;
     const uint64_t allocationsBefore = AllocationCount();
-    engine.Frame(frames == 0 ? 1.0f / 60.0f : delta);
+    engine.Frame(options.fixedFrameTime > 0 ? options.fixedFrameTime : frames == 0 ? 1.0f / 60.0f : delta);
     const double simulated = clock.Now();
     overlay.AddFrame(delta);
     overlay.Submit(engine);

@@ -2,6 +2,7 @@
 // The window frontend: a resizable, high-DPI aware SDL2 window in phone portrait with an
 // OpenGL 3.3 core context, running the engine loop on real frame times.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
@@ -14,6 +15,12 @@ struct WindowOptions {
   std::filesystem::path fontPath;  // empty: DefaultFontPath(the engine's assets folder)
   bool showOverlay = false;        // the developer overlay from the start
   int maxFrames = 0;               // stop after this many frames (smoke runs); 0: until closed
+  // Above 0: every frame advances the game by this much, whatever the real time, so that a
+  // recorded session replays headless frame for frame.
+  float fixedFrameTime = 0;
+  // Called with every input event the engine is given, and the game time (unscaled) before the
+  // frame that will latch it: what a replaying script's clock reads at that point.
+  std::function<void(double, const engine::InputEvent&)> onInput;
 };
 
 // True when a real display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video

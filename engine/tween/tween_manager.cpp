@@ -33,15 +33,56 @@ Vec3 UnitVector(uint32_t seed, uint32_t n) {
   const float r = std::sqrt(std::max(0.0f, 1 - z * z));
   return Vec3(r * std::cos(phi), r * std::sin(phi), z);
 }
-// Getters, setters and callbacks are user code: guarded, named by the tween's target if any.
-template <class F>
-void CallUser(Component* target, std::string_view hook, F&& f) {
-  if (target)
-    Guarded(*target, hook, f);
-  else
-    Guarded("Tween", hook, {}, f);
+// Which class a tween kind writes to; checked once, when the tween is made or retargeted, so the
+// step may cast without looking.
+enum class TargetClass { Transform, Rect, Image, Any };
+TargetClass ClassOf(TweenKind kind) {
+  switch (kind) {
+    case TweenKind::AnchoredPosition:
+    case TweenKind::AnchoredAxis: return TargetClass::Rect;
+    case TweenKind::FillAmount: return TargetClass::Image;
+    case TweenKind::Float: return TargetClass::Any;
+    default: return TargetClass::Transform;
+  }
+}
+bool Fits(TweenKind kind, const Component* target) {
+  switch (ClassOf(kind)) {
+    case TargetClass::Transform: return dynamic_cast<const Transform*>(target) != nullptr;
+    case TargetClass::Rect: return dynamic_cast<const RectTransform*>(target) != nullptr;
+    case TargetClass::Image: return dynamic_cast<const Image*>(target) != nullptr;
+    case TargetClass::Any: return true;
+  }
+  return false;
+}
+const char* ClassName(TweenKind kind) {
+  switch (ClassOf(kind)) {
+    case TargetClass::Transform: return "Transform";
+    case TargetClass::Rect: return "RectTransform";
+    case TargetClass::Image: return "Image";
+    case TargetClass::Any: return "Component";
+  }
+  return "?";
+}
+std::string Describe(const Component* c) {
+  return c ? "the " + c->Descriptor().name + " of '" + c->Name() + "'" : std::string("nothing");
 }
 }  // namespace
+
+template <class F>
+void TweenManager::CallUser(Component* target, std::string_view hook, F&& f) {
+  // User code sees every change made so far, in order, and its own turns are not gathered.
+  FlushTurns();
+  const bool gathering = _gatherTurns;
+  _gatherTurns = false;
+  {
+    CounterScope inUserCode(_inUserCode);
+    if (target)
+      Guarded(*target, hook, f);
+    else
+      Guarded("Tween", hook, {}, f);
+  }
+  _gatherTurns = gathering;
+}
 
 TweenManager& TweenManager::Of(Engine& engine) {
   if (auto* m = engine.GetSystem<TweenManager>()) return *m;
@@ -50,6 +91,10 @@ TweenManager& TweenManager::Of(Engine& engine) {
 }
 
 Tween TweenManager::Create(const TweenRequest& request) {
+  if (ClassOf(request.kind) != TargetClass::Any && !Fits(request.kind, request.target)) {
+    Log::ErrorF("A tween that needs a {} cannot run on {}", ClassName(request.kind), Describe(request.target));
+    return Tween();
+  }
   uint32_t slot;
   if (!_freeSlots.empty()) {
     slot = _freeSlots.back();
@@ -57,25 +102,27 @@ Tween TweenManager::Create(const TweenRequest& request) {
   } else {
     slot = static_cast<uint32_t>(_slots.size());
     _slots.emplace_back();
-    _callbacks.emplace_back();
+    _data.emplace_back();
   }
-  Callbacks& cb = _callbacks[slot];
-  cb.getter = request.getter;
-  cb.setter = request.setter;
+  SlotData& d = _data[slot];
+  d.getter = request.getter;
+  d.setter = request.setter;
+  d.onComplete = nullptr;
+  d.extra = request.extra;
+  d.lastProgress = 0;
+  d.vibrato = request.vibrato;
+  d.fadeOut = request.fadeOut;
+  d.seed = request.kind == TweenKind::ShakeScale ? static_cast<uint32_t>(_engine.GetRandom().Range(0, INT_MAX)) : 0;
   Record r{};
   r.slot = slot;
   r.kind = request.kind;
   // A shake's own curve already rises and fades; it runs linearly unless told otherwise.
   r.ease = request.kind == TweenKind::ShakeScale ? Ease::Linear : defaultEase;
   r.axis = request.axis;
-  r.fadeOut = request.fadeOut;
-  r.vibrato = request.vibrato;
   r.duration = std::max(0.0f, request.duration);
   r.to = request.to;
-  r.extra = request.extra;
   if (request.kind == TweenKind::Rotation || request.kind == TweenKind::LocalRotation)
     r.to = FromQuat(EulerToQuat(Vec3(request.to)));
-  if (request.kind == TweenKind::ShakeScale) r.seed = static_cast<uint32_t>(_engine.GetRandom().Range(0, INT_MAX));
   if (request.target) {
     r.hasTarget = true;
     r.target = request.target;
@@ -116,13 +163,18 @@ void TweenManager::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopT
   }
 }
 void TweenManager::SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> callback) {
-  if (Find(slot, generation)) _callbacks[slot].onComplete = std::move(callback);
+  if (Find(slot, generation)) _data[slot].onComplete = std::move(callback);
 }
 void TweenManager::SetTarget(uint32_t slot, uint32_t generation, Component* target) {
-  if (Record* r = Find(slot, generation)) {
-    r->hasTarget = target != nullptr;
-    r->target = target;
+  Record* r = Find(slot, generation);
+  if (!r) return;
+  if (ClassOf(r->kind) != TargetClass::Any && !Fits(r->kind, target)) {
+    Log::ErrorF("A tween that needs a {} cannot be retargeted to {}; it keeps its target", ClassName(r->kind),
+                Describe(target));
+    return;
   }
+  r->hasTarget = target != nullptr;
+  r->target = target;
 }
 
 void TweenManager::Kill(uint32_t slot, uint32_t generation, bool complete) {
@@ -130,29 +182,40 @@ void TweenManager::Kill(uint32_t slot, uint32_t generation, bool complete) {
   if (!r) return;
   if (complete && r->loops >= 0) {
     Component* target = r->hasTarget ? r->target.Get() : nullptr;
-    if (!r->hasTarget || target) Advance(*r, target, std::numeric_limits<float>::infinity());
-    // A setter may have created tweens meanwhile, moving the records.
+    if (!r->hasTarget || target) {
+      const float all = std::numeric_limits<float>::infinity();
+      if (r->kind == TweenKind::Float)
+        AdvanceUser(slot, generation, target, all);
+      else
+        Advance(*r, target, all);
+    }
+    // A setter may have created tweens meanwhile, moving the records, or killed this one.
     r = Find(slot, generation);
     if (!r) return;
   }
-  r->dead = true;
-  _anyDead = true;
+  MarkDead(*r);
 }
 
 int TweenManager::Kill(const Component& target, bool complete) {
   int n = 0;
   auto killIn = [&](std::vector<Record>& list) {
-    // Indexed: completing a Float tween runs its setter, which may create tweens.
+    // Indexed, and nothing kept across Kill: completing a float tween runs its setter, which may
+    // create tweens (nothing is compacted meanwhile, so the indices hold).
     for (size_t i = 0; i < list.size(); ++i) {
-      Record& r = list[i];
+      const Record& r = list[i];
       if (r.dead || !r.hasTarget || r.target.Slot() != target.Slot() || r.target.Generation() != target.Generation())
         continue;
-      Kill(r.slot, _slots[r.slot].generation, complete);
+      const uint32_t slot = r.slot;
+      Kill(slot, _slots[slot].generation, complete);
       ++n;
     }
   };
-  killIn(_records);
-  killIn(_pending);
+  {
+    CounterScope holdCompaction(_inUserCode);
+    killIn(_records);
+    killIn(_pending);
+  }
+  CompactWhenSafe();
   return n;
 }
 
@@ -160,7 +223,7 @@ void TweenManager::KillAll() {
   for (Record& r : _records) r.dead = true;
   for (Record& r : _pending) r.dead = true;
   _anyDead = true;
-  if (!_stepping) Compact();
+  CompactWhenSafe();
 }
 
 size_t TweenManager::ActiveCount() const {
@@ -170,28 +233,51 @@ size_t TweenManager::ActiveCount() const {
   return n;
 }
 
-void TweenManager::Step(float dt) {
-  _stepping = true;
-  const size_t count = _records.size();
-  for (size_t i = 0; i < count; ++i) {
-    Record& r = _records[i];
-    if (r.dead) continue;
-    Component* target = nullptr;
-    if (r.hasTarget) {
-      target = r.target.Get();
-      if (!target) {  // the target was destroyed: the tween ends silently
-        r.dead = true;
-        _anyDead = true;
+// Flattened: the per-tween path (advance, ease, apply) is the hot loop of every frame with tweens.
+[[gnu::flatten]] void TweenManager::Step(float dt) {
+  if (_stepping) return;  // a setter that runs the frame again: the outer step goes on
+  size_t dead = 0;
+  {
+    FlagScope stepping(_stepping);
+    _gatherTurns = true;
+    // _records neither grows nor shrinks during the step: new tweens wait in _pending and
+    // compaction waits for the end, so an index stays good across user calls.
+    const size_t count = _records.size();
+    for (size_t i = 0; i < count; ++i) {
+      Record& r = _records[i];
+      if (r.dead) {
+        ++dead;
         continue;
       }
+      Component* target = nullptr;
+      if (r.hasTarget) {
+        target = r.target.Get();
+        if (!target) {  // the target was destroyed: the tween ends silently
+          MarkDead(r);
+          ++dead;
+          continue;
+        }
+      }
+      const uint32_t slot = r.slot;
+      bool finished;
+      if (r.kind == TweenKind::Float) {
+        finished = AdvanceUser(slot, _slots[slot].generation, target, dt) == Outcome::Finished;
+        if (finished && _records[i].dead) {  // killed by its own setter
+          ++dead;
+          continue;
+        }
+      } else {
+        finished = !Advance(r, target, dt);
+      }
+      if (finished) {
+        MarkDead(_records[i]);
+        ++dead;
+        Finish(slot, target);
+      }
     }
-    if (!Advance(r, target, dt) && !r.dead) {
-      r.dead = true;
-      _anyDead = true;
-      Complete(r);
-    }
+    FlushTurns();
+    _gatherTurns = false;
   }
-  _stepping = false;
   if (!_pending.empty()) {
     for (Record& p : _pending) {
       Slot& s = _slots[p.slot];
@@ -201,19 +287,49 @@ void TweenManager::Step(float dt) {
     }
     _pending.clear();
   }
-  if (_anyDead) Compact();
+  // Dead records are skipped until they make up a quarter of the list, so that a steady stream
+  // of short tweens does not move the whole list every frame.
+  if (dead * 4 >= _records.size() || _records.size() < 64) CompactWhenSafe();
 }
 
-void TweenManager::Complete(Record& r) {
+// slot: the transform's object slot, read from the tween's own handle so that gathering does not
+// touch the transform itself.
+void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees) {
+  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
+  uint32_t& at = _turnOfSlot[slot];
+  if (at == 0) {
+    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation});
+    at = static_cast<uint32_t>(_turns.size());
+    return;
+  }
+  Turn& turn = _turns[at - 1];
+  if (turn.axis == axis) {
+    turn.degrees += degrees;
+  } else {
+    turn.before = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.axis = axis;
+    turn.degrees = degrees;
+  }
+}
+
+void TweenManager::FlushTurns() {
+  for (const Turn& turn : _turns) {
+    _turnOfSlot[turn.slot] = 0;
+    const Quat q = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.target->SetRotation(glm::normalize(q * turn.target->Rotation()));
+  }
+  _turns.clear();
+}
+
+void TweenManager::Finish(uint32_t slot, Component* target) {
   // Moved out first: the callback may create tweens, and the slot must not call it twice.
-  std::function<void()> callback = std::move(_callbacks[r.slot].onComplete);
-  _callbacks[r.slot].onComplete = nullptr;
-  if (!callback) return;
-  Component* target = r.hasTarget ? r.target.Get() : nullptr;
-  if (target)
-    Guarded(*target, "tween completion", callback);
-  else
-    Guarded("Tween", "completion", {}, callback);
+  std::function<void()> callback = std::move(_data[slot].onComplete);
+  _data[slot].onComplete = nullptr;
+  if (callback) CallUser(target, "tween completion", callback);
+}
+
+void TweenManager::CompactWhenSafe() {
+  if (_anyDead && !_stepping && _inUserCode == 0) Compact();
 }
 
 void TweenManager::Compact() {
@@ -228,19 +344,66 @@ void TweenManager::Compact() {
     ++w;
   }
   _records.resize(w);
+  // Pending tweens killed before they ever ran (KillAll at unload) go too.
+  size_t pw = 0;
+  for (size_t i = 0; i < _pending.size(); ++i) {
+    if (_pending[i].dead) {
+      Release(_pending[i].slot);
+      continue;
+    }
+    if (pw != i) _pending[pw] = _pending[i];
+    _slots[_pending[pw].slot].index = static_cast<uint32_t>(pw);
+    ++pw;
+  }
+  _pending.resize(pw);
   _anyDead = false;
 }
 
 void TweenManager::Release(uint32_t slot) {
-  Callbacks& cb = _callbacks[slot];
-  cb.onComplete = nullptr;
-  cb.getter = nullptr;
-  cb.setter = nullptr;
+  SlotData& d = _data[slot];
+  d.onComplete = nullptr;
+  d.getter = nullptr;
+  d.setter = nullptr;
   Slot& s = _slots[slot];
   s.used = false;
   s.generation += 1;
   _freeSlots.push_back(slot);
 }
+
+namespace {
+// The loop bookkeeping shared by both kinds of advance: elapsed moves on by whole loops that
+// ended, calling onLoopEnd(progress at the end of that loop) for each. Returns the eased
+// progress to apply now, and whether the tween is finished.
+template <class R, class F>
+float RunLoops(R& r, bool& finished, F&& onLoopEnd) {
+  const bool endless = r.loops < 0;
+  const int last = endless ? INT_MAX : r.loops - 1;
+  auto progress = [&r](float t) {
+    const bool back = r.loopType == LoopType::Yoyo && (r.loop & 1);
+    return EaseValue(r.ease, back ? 1 - t : t);
+  };
+  finished = false;
+  if (r.duration <= 0) {
+    if (!endless) r.loop = last;
+    finished = !endless;
+    return progress(1);
+  }
+  // A huge step (completing a killed tween) stops at the last loop; an endless one keeps only
+  // the loop parity of what it skips.
+  int guard = 0;
+  while (r.elapsed >= r.duration && r.loop < last) {
+    onLoopEnd(progress(1));
+    r.elapsed -= r.duration;
+    r.loop = endless && r.loop == INT_MAX - 2 ? (r.loop & 1) : r.loop + 1;
+    if (++guard == 1000 && std::isfinite(r.elapsed)) r.elapsed = std::fmod(r.elapsed, r.duration);
+  }
+  if (r.elapsed >= r.duration) {
+    finished = true;
+    return progress(1);
+  }
+  return progress(r.elapsed / r.duration);
+}
+}  // namespace
 
 bool TweenManager::Advance(Record& r, Component* target, float dt) {
   r.elapsed += dt;
@@ -250,36 +413,49 @@ bool TweenManager::Advance(Record& r, Component* target, float dt) {
     r.started = true;
     Begin(r, target);
   }
-  const bool endless = r.loops < 0;
-  const int last = endless ? INT_MAX : r.loops - 1;
-  auto progress = [&r](float t) {
-    const bool back = r.loopType == LoopType::Yoyo && (r.loop & 1);
-    return EaseValue(r.ease, back ? 1 - t : t);
-  };
-  if (r.duration <= 0) {
-    if (!endless) r.loop = last;
-    Apply(r, target, progress(1));
-    return endless;
+  bool finished = false;
+  float p;
+  if (r.kind == TweenKind::WorldAxisAdd) {
+    // Additive: every loop that ended adds its rest before the next one starts.
+    p = RunLoops(r, finished, [&](float end) {
+      Apply(r, target, end);
+      if (r.loopType == LoopType::Restart) _data[r.slot].lastProgress = 0;
+    });
+  } else {
+    p = RunLoops(r, finished, [](float) {});
   }
-  // Whole loops that ended in this step; a huge step (completing a killed tween) stops at the
-  // last loop, an endless one keeps only the loop parity of what it skips.
-  int guard = 0;
-  while (r.elapsed >= r.duration && r.loop < last) {
-    Apply(r, target, progress(1));
-    r.elapsed -= r.duration;
-    r.loop = endless && r.loop == INT_MAX - 2 ? (r.loop & 1) : r.loop + 1;
-    if (r.loopType == LoopType::Restart) r.lastProgress = 0;
-    if (++guard == 1000 && std::isfinite(r.elapsed)) r.elapsed = std::fmod(r.elapsed, r.duration);
+  Apply(r, target, p);
+  return !finished;
+}
+
+TweenManager::Outcome TweenManager::AdvanceUser(uint32_t slot, uint32_t generation, Component* target, float dt) {
+  Record* r = Find(slot, generation);
+  if (!r) return Outcome::Gone;
+  r->elapsed += dt;
+  if (!r->started) {
+    if (r->elapsed < r->delay) return Outcome::Running;
+    r->elapsed -= r->delay;
+    r->started = true;
+    float from = _data[slot].extra.x;
+    if (_data[slot].getter) {
+      CallUser(target, "tween getter", [&] { from = _data[slot].getter(); });
+      r = Find(slot, generation);
+      if (!r) return Outcome::Gone;
+    }
+    r->from.x = from;
   }
-  if (r.elapsed >= r.duration) {
-    Apply(r, target, progress(1));
-    return false;
-  }
-  Apply(r, target, progress(r.elapsed / r.duration));
-  return true;
+  bool finished = false;
+  const float p = RunLoops(*r, finished, [](float) {});
+  const float value = Lerp(r->from.x, r->to.x, p);
+  // Not touched after this: the setter may grow the arrays or kill this tween.
+  r = nullptr;
+  if (_data[slot].setter) CallUser(target, "tween setter", [&] { _data[slot].setter(value); });
+  return finished ? Outcome::Finished : Outcome::Running;
 }
 
 void TweenManager::Begin(Record& r, Component* target) {
+  // A start value sees the turns gathered so far.
+  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position: r.from = Vec4(static_cast<Transform*>(target)->Position(), 0); break;
     case TweenKind::LocalPosition: r.from = Vec4(static_cast<Transform*>(target)->LocalPosition(), 0); break;
@@ -287,7 +463,7 @@ void TweenManager::Begin(Record& r, Component* target) {
     case TweenKind::LocalPositionAxis: r.from.x = static_cast<Transform*>(target)->LocalPosition()[r.axis]; break;
     case TweenKind::Rotation: r.from = FromQuat(static_cast<Transform*>(target)->Rotation()); break;
     case TweenKind::LocalRotation: r.from = FromQuat(static_cast<Transform*>(target)->LocalRotation()); break;
-    case TweenKind::WorldAxisAdd: r.lastProgress = 0; break;
+    case TweenKind::WorldAxisAdd: _data[r.slot].lastProgress = 0; break;
     case TweenKind::LocalScale:
     case TweenKind::ShakeScale: r.from = Vec4(static_cast<Transform*>(target)->LocalScale(), 0); break;
     case TweenKind::AnchoredPosition:
@@ -295,16 +471,13 @@ void TweenManager::Begin(Record& r, Component* target) {
       break;
     case TweenKind::AnchoredAxis: r.from.x = static_cast<RectTransform*>(target)->AnchoredPosition()[r.axis]; break;
     case TweenKind::FillAmount: r.from.x = static_cast<Image*>(target)->FillAmount(); break;
-    case TweenKind::Float: {
-      auto& getter = _callbacks[r.slot].getter;
-      r.from.x = r.extra.x;
-      if (getter) CallUser(target, "tween getter", [&] { r.from.x = getter(); });
-      break;
-    }
+    case TweenKind::Float: break;  // AdvanceUser reads the getter
   }
 }
 
 void TweenManager::Apply(Record& r, Component* target, float p) {
+  // Any other change lands after the turns gathered so far.
+  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position:
       static_cast<Transform*>(target)->SetPosition(Vec3(r.from) + (Vec3(r.to) - Vec3(r.from)) * p);
@@ -334,15 +507,22 @@ void TweenManager::Apply(Record& r, Component* target, float p) {
       static_cast<Transform*>(target)->SetLocalRotation(glm::slerp(ToQuat(r.from), ToQuat(r.to), p));
       break;
     case TweenKind::WorldAxisAdd: {
-      const float degrees = (p - r.lastProgress) * r.extra.w;
-      r.lastProgress = p;
-      if (degrees != 0) static_cast<Transform*>(target)->Rotate(Vec3(r.extra), degrees, Space::World);
+      SlotData& d = _data[r.slot];
+      const float degrees = (p - d.lastProgress) * d.extra.w;
+      d.lastProgress = p;
+      if (degrees == 0) break;
+      if (_gatherTurns)
+        QueueTurn(*static_cast<Transform*>(target), r.target.Slot(), Vec3(d.extra), degrees);
+      else
+        static_cast<Transform*>(target)->Rotate(Vec3(d.extra), degrees, Space::World);
       break;
     }
     case TweenKind::LocalScale:
       static_cast<Transform*>(target)->SetLocalScale(Vec3(r.from) + (Vec3(r.to) - Vec3(r.from)) * p);
       break;
-    case TweenKind::ShakeScale: static_cast<Transform*>(target)->SetLocalScale(Vec3(r.from) + ShakeOffset(r, p)); break;
+    case TweenKind::ShakeScale:
+      static_cast<Transform*>(target)->SetLocalScale(Vec3(r.from) + ShakeOffset(r, _data[r.slot], p));
+      break;
     case TweenKind::AnchoredPosition: {
       const Vec2 from(r.from), to(r.to);
       static_cast<RectTransform*>(target)->SetAnchoredPosition(from + (to - from) * p);
@@ -356,35 +536,31 @@ void TweenManager::Apply(Record& r, Component* target, float p) {
       break;
     }
     case TweenKind::FillAmount: static_cast<Image*>(target)->SetFillAmount(Lerp(r.from.x, r.to.x, p)); break;
-    case TweenKind::Float: {
-      auto& setter = _callbacks[r.slot].setter;
-      if (setter) CallUser(target, "tween setter", [&] { setter(Lerp(r.from.x, r.to.x, p)); });
-      break;
-    }
+    case TweenKind::Float: break;  // AdvanceUser calls the setter
   }
 }
 
 // The shake runs through points 0, P1, ..., P(n-1), 0 at even intervals: each point lies
 // opposite the previous one, turned by up to `randomness` degrees, scaled by the strength per
 // axis and, with fade-out, shrinking towards the end.
-Vec3 TweenManager::ShakeOffset(const Record& r, float t) const {
-  const int n = std::max(2, static_cast<int>(static_cast<float>(r.vibrato) * r.duration));
+Vec3 TweenManager::ShakeOffset(const Record& r, const SlotData& d, float t) const {
+  const int n = std::max(2, static_cast<int>(static_cast<float>(d.vibrato) * r.duration));
   const float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(n);
   const int seg = std::min(static_cast<int>(at), n - 1);
   const float f = at - static_cast<float>(seg);
-  const Vec3 strength(r.extra);
-  const float randomness = r.extra.w;
-  Vec3 dir = UnitVector(r.seed, 0);
+  const Vec3 strength(d.extra);
+  const float randomness = d.extra.w;
+  Vec3 dir = UnitVector(d.seed, 0);
   Vec3 a(0), b(0);
   for (int k = 1; k <= seg + 1 && k < n; ++k) {
     if (k > 1) {
-      Vec3 axis = glm::cross(dir, UnitVector(r.seed, 4 * static_cast<uint32_t>(k)));
+      Vec3 axis = glm::cross(dir, UnitVector(d.seed, 4 * static_cast<uint32_t>(k)));
       const float len = glm::length(axis);
       axis = len > 1e-4f ? axis / len : Vec3(0, 0, 1);
-      const float turn = (Unit(r.seed, 4 * static_cast<uint32_t>(k) + 2) * 2 - 1) * randomness;
+      const float turn = (Unit(d.seed, 4 * static_cast<uint32_t>(k) + 2) * 2 - 1) * randomness;
       dir = glm::normalize(AngleAxis(turn, axis) * -dir);
     }
-    const float fade = r.fadeOut ? 1 - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
+    const float fade = d.fadeOut ? 1 - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
     const Vec3 point = dir * strength * fade;
     if (k == seg) a = point;
     if (k == seg + 1) b = point;

@@ -10,9 +10,14 @@
 // What a step sees: it covers the tweens that existed when it began. A tween created during the
 // step (by a completion callback or a setter) waits in a pending list and takes its first step
 // in the next frame. A tween killed during the step is marked and skipped from then on, in this
-// same step too; nothing is removed until the step is over.
+// same step too; nothing is removed until the step is over and no user code is running.
+//
+// User code (float getters and setters, completion callbacks) runs through the engine's guard,
+// and no reference into the record arrays is held across it: such a call may create, kill or
+// complete tweens, growing either array.
 #include <deque>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -39,6 +44,9 @@ enum class TweenKind : uint8_t {
 };
 
 // What a new tween is: its kind, its target and its end value (layout by kind in tween_manager.cpp).
+// The target must be of the kind's class (a Transform for moves, rotations and scales, a
+// RectTransform for anchored positions, an Image for fill amounts; any component or none for
+// Float): Create refuses a mismatch with an error line and returns an empty Tween.
 struct TweenRequest {
   TweenKind kind = TweenKind::Float;
   Component* target = nullptr;
@@ -82,6 +90,7 @@ class TweenManager : public EngineSystem {
   void Kill(uint32_t slot, uint32_t generation, bool complete);
 
  private:
+  // What a step reads for every tween, kept small so that many tweens stream through the cache.
   struct Record {
     uint32_t slot;
     TweenKind kind;
@@ -91,25 +100,27 @@ class TweenManager : public EngineSystem {
     bool started = false;
     bool dead = false;
     bool hasTarget = false;
-    bool fadeOut = true;
     Handle<Component> target;
     float delay = 0;
     float duration = 0;
     float elapsed = 0;  // in the delay, then in the current loop
     int loops = 1;
     int loop = 0;
-    int vibrato = 10;
-    uint32_t seed = 0;
-    float lastProgress = 0;  // additive tweens: eased progress already applied in this loop
     Vec4 from{0};
     Vec4 to{0};
-    Vec4 extra{0};
   };
 
-  struct Callbacks {
+  // What only some kinds need, and the user's functions, by slot. A deque, so that a function
+  // being called never moves; a slot's functions are only cleared when no user code runs.
+  struct SlotData {
     std::function<void()> onComplete;
     std::function<float()> getter;
     std::function<void(float)> setter;
+    Vec4 extra{0};           // shake: strength and randomness; world-axis spin: axis and degrees
+    float lastProgress = 0;  // additive tweens: eased progress already applied in this loop
+    uint32_t seed = 0;
+    int vibrato = 10;
+    bool fadeOut = true;
   };
   struct Slot {
     uint32_t generation = 1;
@@ -117,26 +128,57 @@ class TweenManager : public EngineSystem {
     bool pending = false;
     bool used = false;
   };
+  enum class Outcome { Running, Finished, Gone };
 
   Record* Find(uint32_t slot, uint32_t generation);
   const Record* Find(uint32_t slot, uint32_t generation) const;
-  // Advances one record; false when it finished (its callback is the caller's business).
+  // Advances a tween that calls no user code (transforms, rectangles, images); false when it
+  // finished. The record stays put: no user code runs inside.
   bool Advance(Record& r, Component* target, float dt);
+  // Advances a float tween, whose getter and setter are user code: the record is looked up
+  // again after every call, and not touched after the setter.
+  Outcome AdvanceUser(uint32_t slot, uint32_t generation, Component* target, float dt);
   void Begin(Record& r, Component* target);
   void Apply(Record& r, Component* target, float progress);
-  Vec3 ShakeOffset(const Record& r, float t) const;
-  void Complete(Record& r);
+  Vec3 ShakeOffset(const Record& r, const SlotData& d, float t) const;
+  void Finish(uint32_t slot, Component* target);
+  void MarkDead(Record& r) {
+    r.dead = true;
+    _anyDead = true;
+  }
+  void CompactWhenSafe();
   void Compact();
   void Release(uint32_t slot);
+  template <class F>
+  void CallUser(Component* target, std::string_view hook, F&& f);
+  // Additive world turns made during a step are gathered per transform and applied together
+  // (one rotation write per transform instead of one per tween); see FlushTurns.
+  void QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees);
+  void FlushTurns();
 
   Engine& _engine;
   std::vector<Record> _records;
   std::vector<Record> _pending;
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
-  std::deque<Callbacks> _callbacks;
+  std::deque<SlotData> _data;
   bool _stepping = false;
   bool _anyDead = false;
+  int _inUserCode = 0;
+  // The turns gathered in this step, one entry per transform, in the order of each transform's
+  // first turn, and the index (+1) of each transform's entry by its object slot. Pointers stay
+  // valid because they never outlive the stretch of the step between two calls of user code
+  // (every call of user code flushes them first).
+  struct Turn {
+    Transform* target;
+    uint32_t slot;
+    Vec3 axis;
+    float degrees;
+    Quat before;  // turns about other axes gathered earlier, to be applied first
+  };
+  std::vector<Turn> _turns;
+  std::vector<uint32_t> _turnOfSlot;
+  bool _gatherTurns = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/registry.h"
+#include "engine/scene_loader.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "tests/support/test_support.h"
@@ -86,7 +87,30 @@ TEST_F(SceneDataTest, BadDataGivesOneLineWithFileAndPathAndNeverRuns) {
        "/settings/count: expected an integer"},
       {R"({"format":1,"objects":[{"prefab":"../outside.json"}]})", "/objects/0/prefab: expected a path inside"},
       {R"({"format":1,"objects":[{"prefab":"prefabs/none.json"}]})", "/objects/0/prefab: expected a readable prefab file, not \"prefabs/none.json\""},
+      // A number out of range is bad JSON, not an abort.
+      {R"({"format":1,"objects":[{"name":"A","components":[{"type":"TestMover","settings":{"speed":1e400}}]}]})",
+       ": /: expected valid JSON"},
+      // Name, tag, layer and active have the same checks on objects, prefab instances and overrides.
+      {R"({"format":1,"objects":[{"name":5}]})", ": /objects/0/name: expected the object's name (a string)"},
+      {R"({"format":1,"objects":[{"name":"A","layer":40}]})", ": /objects/0/layer: expected an integer from 0 to 31"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","layer":40}]})", ": /objects/0/layer: expected an integer from 0 to 31"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","layer":1.5}]})", ": /objects/0/layer: expected an integer from 0 to 31"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","tag":3}]})", ": /objects/0/tag: expected a string"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","active":"yes"}]})", ": /objects/0/active: expected true or false"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","overrides":[{"name":5}]}]})",
+       ": /objects/0/overrides/0/name: expected the object's name (a string)"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","overrides":[{"tag":false}]}]})",
+       ": /objects/0/overrides/0/tag: expected a string"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","overrides":[{"layer":-1}]}]})",
+       ": /objects/0/overrides/0/layer: expected an integer from 0 to 31"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","overrides":[{"object":7}]}]})",
+       ": /objects/0/overrides/0/object: expected the path of an object inside the prefab"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","overrides":[{"components":[{"type":"TestMover","enabled":"no"}]}]}]})",
+       ": /objects/0/overrides/0/components/0/enabled: expected true or false"},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/p.json","overrides":[{"components":[{"type":"TestMover","index":"one"}]}]}]})",
+       ": /objects/0/overrides/0/components/0/index: expected a non-negative integer"},
   };
+  WriteAsset("prefabs/p.json", R"({"format":1,"root":{"name":"P","components":[{"type":"TestMover"}]}})");
   for (const Case& c : cases) {
     log->Clear();
     EXPECT_FALSE(Load(c.text)) << c.text;
@@ -182,6 +206,64 @@ TEST_F(SceneDataTest, PrefabInstancesAtRunTimeAndLoadsFromInsideAFrameWait) {
   Frames(1);
   EXPECT_FALSE(h) << "the load happened at the end of the frame";
   EXPECT_EQ(Scene().Name(), "B");
+}
+
+// Nesting written out as a scene: depth objects, each the only child of the one before.
+std::string DeepScene(int depth) {
+  std::string text = R"({"format":1,"name":"Deep","objects":[)";
+  for (int i = 0; i < depth; ++i) text += R"({"name":"N","children":[)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(SceneDataTest, NestingAndPrefabFanOutHaveLimitsWithAClearError) {
+  // A lower object limit than the game's, so that passing it is quick.
+  engine.reset();
+  engine::EngineConfig config = Config();
+  config.maxSceneObjects = 5000;
+  engine = std::make_unique<engine::Engine>(config);
+  // At the limit the scene loads.
+  ASSERT_TRUE(Load(DeepScene(kMaxSceneDepth))) << ::testing::PrintToString(Errors());
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* fragment;
+  };
+  // Prefabs nest ten wide: five levels of them would be 111,111 objects.
+  static_assert(kMaxSceneDepth < 5000);
+  for (int level = 0; level < 5; ++level) {
+    std::string children;
+    for (int k = 0; k < 10; ++k)
+      children += std::string(k ? "," : "") + R"({"prefab":"prefabs/fan)" + std::to_string(level + 1) + R"(.json"})";
+    WriteAsset("prefabs/fan" + std::to_string(level) + ".json",
+               R"({"format":1,"root":{"name":"F","children":[)" + children + "]}}");
+  }
+  WriteAsset("prefabs/fan5.json", R"({"format":1,"root":{"name":"Leaf"}})");
+  WriteAsset("prefabs/huge.json", R"({"format":1,"root":{"name":"P","components":[{"type":"TestMover",
+    "settings":{"speed":-1e400}}]}})");
+  const Case cases[] = {
+      {"one level too deep", DeepScene(kMaxSceneDepth + 1), "levels of nested objects"},
+      {"3,000 deep", DeepScene(3000), "levels of nested objects"},
+      {"prefab fan-out", R"({"format":1,"objects":[{"prefab":"prefabs/fan0.json"}]})", "objects in one scene or prefab"},
+      {"a number out of range in a prefab", R"({"format":1,"objects":[{"prefab":"prefabs/huge.json"}]})",
+       "huge.json: /: expected valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log->Clear();
+    EXPECT_FALSE(Load(c.text));
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(c.fragment), std::string::npos) << errors[0];
+    EXPECT_FALSE(engine->HasScene());
+  }
+  // A prefab instantiated during play counts the depth of the parent it goes under.
+  ASSERT_TRUE(Load(DeepScene(kMaxSceneDepth)));
+  SceneObject* deepest = Scene().Roots()[0].get();
+  while (deepest->ChildCount() > 0) deepest = deepest->Child(0);
+  log->Clear();
+  EXPECT_EQ(engine->InstantiatePrefab("prefabs/fan5.json", deepest), nullptr);
+  EXPECT_EQ(log->Count(LogLevel::Error), 1u) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tween_manager.h"
@@ -202,6 +203,36 @@ TEST_F(TweenTest, WorldAxisRotationsAddUp) {
   EXPECT_NEAR(T().EulerAngles().y, 60.0f, 0.01f);
 }
 
+// A step gathers the additive turns of each transform and writes them once; what anyone can see
+// is the same as turning tween by tween: other axes keep their order, an absolute rotation
+// created later still wins, and completion callbacks see every turn made before them.
+TEST_F(TweenTest, GatheredTurnsLookLikeTurnsMadeOneByOne) {
+  Transform& other = Scene().CreateObject("Other")->GetTransform();
+  auto turnAll = [&](Transform& t) {
+    Tweens::RotateAroundWorldAxis(t, Vec3(0, 1, 0), 30, 0.25f).SetEase(Ease::Linear);
+    Tweens::RotateAroundWorldAxis(t, Vec3(1, 0, 0), 20, 0.25f).SetEase(Ease::Linear);
+    Tweens::RotateAroundWorldAxis(t, Vec3(0, 1, 0), -10, 0.25f).SetEase(Ease::Linear);
+  };
+  turnAll(T());
+  Quat seenByCallback{};
+  Tweens::To([] { return 0.0f; }, [](float) {}, 1, 0.25f).OnComplete([&] { seenByCallback = T().Rotation(); });
+  turnAll(other);
+  Step(4);
+  // By hand: each step turns by a quarter of each of the three, in creation order.
+  Quat want = kIdentityRotation;
+  for (int i = 0; i < 4; ++i)
+    want = AngleAxis(-2.5f, Vec3(0, 1, 0)) * AngleAxis(5, Vec3(1, 0, 0)) * AngleAxis(7.5f, Vec3(0, 1, 0)) * want;
+  EXPECT_NEAR(std::fabs(glm::dot(T().Rotation(), want)), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(glm::dot(other.Rotation(), want)), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(glm::dot(seenByCallback, want)), 1.0f, 1e-5f);
+
+  // An absolute rotation created after a turn overrides it in the same step.
+  Tweens::RotateAroundWorldAxis(T(), Vec3(0, 1, 0), 90, 0.25f).SetEase(Ease::Linear);
+  Tweens::Rotate(T(), Vec3(0, 0, 0), 0);
+  Step(1);
+  EXPECT_NEAR(std::fabs(glm::dot(T().Rotation(), kIdentityRotation)), 1.0f, 1e-5f);
+}
+
 TEST_F(TweenTest, ShakeReturnsToTheOriginalScaleStaysWithinItsStrengthAndRepeatsForTheSameSeed) {
   auto run = [&](Transform& t) {
     std::vector<Vec3> seen;
@@ -281,6 +312,104 @@ TEST(EaseTest, CurvesAtKnownPoints) {
     EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 0), 0, 1e-6f) << "ease " << e;
     EXPECT_NEAR(EaseValue(static_cast<Ease>(e), 1), 1, 1e-6f) << "ease " << e;
   }
+}
+
+// User code that starts, kills or completes tweens from inside the manager: many new tweens at
+// once, so that whichever record array the running tween sits in has to grow under it. (A
+// reference kept across such a call reads freed memory; the sanitizer build shows it.)
+TEST_F(TweenTest, CallbacksThatStartOrCompleteTweensNeverReadMovedRecords) {
+  auto spawn = [this](int n) {
+    for (int i = 0; i < n; ++i) Tweens::LocalMoveY(T(), 1, 1);
+  };
+  struct Case {
+    const char* name;
+    // Starts what is under test; returns the values the float tween's setter must have seen.
+    std::function<std::vector<float>(std::vector<float>& seen)> run;
+  };
+  const Case cases[] = {
+      {"a setter starts tweens during the step",
+       [&](std::vector<float>& seen) {
+         Tweens::To([] { return 0.0f; }, [&](float v) { seen.push_back(v), spawn(64); }, 1, 2 * kDt, engine.get())
+             .SetEase(Ease::Linear);
+         Step(2);
+         return std::vector<float>{0.5f, 1.0f};
+       }},
+      {"kill-and-complete from a frame hook, the setter starts tweens",
+       [&](std::vector<float>& seen) {
+         Tween t = Tweens::To([] { return 0.0f; }, [&](float v) { seen.push_back(v), spawn(64); }, 1, 1, engine.get())
+                       .SetEase(Ease::Linear);
+         Step();
+         t.Kill(true);
+         return std::vector<float>{kDt, 1.0f};
+       }},
+      {"kill-and-complete of a looping tween whose getter starts tweens",
+       [&](std::vector<float>& seen) {
+         Tween t = Tweens::To([&] { return spawn(64), 0.0f; }, [&](float v) { seen.push_back(v); }, 1, 1, engine.get())
+                       .SetEase(Ease::Linear)
+                       .SetLoops(3, LoopType::Yoyo);
+         t.Kill(true);
+         return std::vector<float>{1.0f};
+       }},
+      {"a completion callback completes a pending tween whose setter starts tweens",
+       [&](std::vector<float>& seen) {
+         Tweens::LocalMoveX(T(), 1, kDt).OnComplete([&] {
+           Tweens::To([] { return 0.0f; }, [&](float v) { seen.push_back(v), spawn(64); }, 1, 1, engine.get())
+               .SetEase(Ease::Linear)
+               .Kill(true);
+         });
+         Step();
+         return std::vector<float>{1.0f};
+       }},
+      {"a setter kills every tween, itself included",
+       [&](std::vector<float>& seen) {
+         spawn(8);
+         Tweens::To([] { return 0.0f; }, [&](float v) { seen.push_back(v), Manager().KillAll(), spawn(64); }, 1, 1,
+                    engine.get())
+             .SetEase(Ease::Linear);
+         Step(2);
+         return std::vector<float>{kDt};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager().KillAll();
+    std::vector<float> seen;
+    const std::vector<float> expected = c.run(seen);
+    EXPECT_EQ(seen, expected);
+    Step(20);  // everything started meanwhile runs out normally
+  }
+}
+
+TEST_F(TweenTest, ATargetOfTheWrongClassIsRefusedWithAnError) {
+  SceneObject* ui = Scene().CreateObject("Bar", nullptr, &Registry::Of<RectTransform>());
+  Image* image = ui->AddComponent<Image>();
+  LogCapture log;
+  TweenRequest move;
+  move.kind = TweenKind::LocalPosition;
+  move.target = image;  // a move needs a transform
+  move.duration = 1;
+  EXPECT_FALSE(Manager().Create(move).IsActive());
+  TweenRequest fill;
+  fill.kind = TweenKind::FillAmount;
+  fill.target = &T();  // a fill needs an image
+  fill.duration = 1;
+  EXPECT_FALSE(Manager().Create(fill).IsActive());
+  TweenRequest anchor;
+  anchor.kind = TweenKind::AnchoredPosition;
+  anchor.target = &T();  // a plain transform has no anchors
+  anchor.duration = 1;
+  EXPECT_FALSE(Manager().Create(anchor).IsActive());
+  EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "A tween that needs a Transform cannot run on the Image of 'Bar'"));
+  // Retargeting a running tween to the wrong class keeps the old target.
+  Tween t = Tweens::LocalMoveX(T(), 4, 1).SetEase(Ease::Linear);
+  t.SetTarget(image);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be retargeted"));
+  Step(16);
+  EXPECT_FLOAT_EQ(T().LocalPosition().x, 4);
+  EXPECT_FLOAT_EQ(image->FillAmount(), 1);
+  // A UI rectangle is a transform: moves may run on it.
+  EXPECT_TRUE(Tweens::LocalMoveX(ui->GetTransform(), 1, 1).IsActive());
 }
 
 }  // namespace

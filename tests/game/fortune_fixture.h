@@ -20,6 +20,8 @@ class FortuneTest : public GameTest {
     while (engine->GetTime().time < t) Frames(1);
   }
 
+  // Scene text, usable outside the fixture too.
+ public:
   // The fortune chooser object `name` with `fortunes` fortunes of `sentences` sentences each.
   static std::string Fortunes(const std::string& name, int fortunes, int sentences) {
     std::vector<std::string> fs;
@@ -43,6 +45,7 @@ class FortuneTest : public GameTest {
                        Fortunes("Fortunes", fortunes, sentences), extraChildren.empty() ? "" : ",", extraChildren);
   }
 
+ protected:
   void SetFortune(int chosen, int number, int unlocked, float fill = 0.0f) {
     engine::PreferenceStore& p = engine->Prefs();
     p.SetInt("FortuneisChosen", chosen);
