@@ -24,3 +24,6 @@ endif()
 add_test(NAME ConfigureTest.MissingPartsStopTheConfigureWithAMessage
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/configure_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(ConfigureTest.MissingPartsStopTheConfigureWithAMessage PROPERTIES LABELS configure TIMEOUT 300)
+add_test(NAME ConfigureTest.ThePlayScriptBuildsOnlyTheProgram
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/play_script_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(ConfigureTest.ThePlayScriptBuildsOnlyTheProgram PROPERTIES LABELS configure)
