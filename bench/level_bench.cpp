@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/cpu_clock.h"
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +28,6 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSegments = 30;
 constexpr int kGemsPerSegment = 100;
@@ -118,21 +117,21 @@ void BM_UnloadSpinningGems(benchmark::State& state) {
     BuildLevel(engine);
     engine.Frame(kDt);  // every gem spins
     state.ResumeTiming();
-    const auto t0 = Clock::now();
+    const double t0 = bench::ThreadCpuNs();
     engine.UnloadScene();
-    const auto t1 = Clock::now();
+    const double t1 = bench::ThreadCpuNs();
     state.PauseTiming();
     // The baseline: the same level, its objects freed by hand with nothing else done.
     BuildLevel(engine);
     engine.Frame(kDt);
-    const auto t2 = Clock::now();
+    const double t2 = bench::ThreadCpuNs();
     engine.ActiveScene().RootList().clear();
     engine.Routines().Clear();
-    const auto t3 = Clock::now();
+    const double t3 = bench::ThreadCpuNs();
     engine.UnloadScene();
     state.ResumeTiming();
-    unloadNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    handNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    unloadNs += (t1 - t0);
+    handNs += (t3 - t2);
   }
   const double gems = static_cast<double>(state.iterations()) * kGems;
   state.counters["unload_ns_per_gem"] = unloadNs / gems;

@@ -10,8 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/cpu_clock.h"
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -123,8 +123,7 @@ void BM_MovingTriggers(benchmark::State& state) {
     plain.push_back(&p->GetTransform());
   }
   level.World().FixedStep(scene, kStep);
-  using Clock = std::chrono::steady_clock;
-  double movingNs = 0, plainNs = 0, idleNs = 0;
+    double movingNs = 0, plainNs = 0, idleNs = 0;
   uint64_t allocations = 0, steps = 0;
   int step = 0;
   auto bob = [&](std::vector<Transform*>& list, float base) {
@@ -138,19 +137,19 @@ void BM_MovingTriggers(benchmark::State& state) {
   for (auto _ : state) {
     ++step;
     const uint64_t before = bench::AllocationCount();
-    const auto t0 = Clock::now();
+    const double t0 = bench::ThreadCpuNs();
     bob(movers, 2.5f);
     level.World().FixedStep(scene, kStep);
-    const auto t1 = Clock::now();
+    const double t1 = bench::ThreadCpuNs();
     allocations += bench::AllocationCount() - before;
     bob(plain, 22.5f);
     level.World().FixedStep(scene, kStep);
-    const auto t2 = Clock::now();
+    const double t2 = bench::ThreadCpuNs();
     level.World().FixedStep(scene, kStep);
-    const auto t3 = Clock::now();
-    movingNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    plainNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    idleNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    const double t3 = bench::ThreadCpuNs();
+    movingNs += (t1 - t0);
+    plainNs += (t2 - t1);
+    idleNs += (t3 - t2);
     ++steps;
   }
   const double n = static_cast<double>(steps) * kMovers;

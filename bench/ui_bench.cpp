@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/cpu_clock.h"
 
-#include <chrono>
 #include <vector>
 
 #include "engine/engine.h"
@@ -20,7 +20,6 @@
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 struct HandRect {
   Mat4 worldToLocal;
@@ -60,25 +59,34 @@ void BM_UiHitTest(benchmark::State& state) {
   double systemNs = 0, handNs = 0;
   uint64_t allocations = 0, tests = 0;
   size_t found = 0;
+  // Points in batches, so that the thread's CPU clock is read once per 64 hit tests.
+  constexpr int kBatch = 64;
+  Vec2 points[kBatch];
   for (auto _ : state) {
-    seed = seed * 1664525u + 1013904223u;
-    const Vec2 p(static_cast<float>(seed % 1080u), static_cast<float>((seed >> 11) % 1920u));
-    const uint64_t before = bench::AllocationCount();
-    const auto t0 = Clock::now();
-    events.RaycastAll(p, results);
-    const auto t1 = Clock::now();
-    allocations += bench::AllocationCount() - before;
-    handHits.clear();
-    for (size_t i = hand.size(); i-- > 0;) {
-      const Vec3 local(hand[i].worldToLocal * Vec4(p, 0, 1));
-      if (hand[i].local.Contains(Vec2(local))) handHits.push_back(i);
+    for (Vec2& p : points) {
+      seed = seed * 1664525u + 1013904223u;
+      p = Vec2(static_cast<float>(seed % 1080u), static_cast<float>((seed >> 11) % 1920u));
     }
-    const auto t2 = Clock::now();
-    benchmark::DoNotOptimize(handHits.data());
-    found += results.size();
-    systemNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    handNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    ++tests;
+    const uint64_t before = bench::AllocationCount();
+    const double t0 = bench::ThreadCpuNs();
+    for (const Vec2& p : points) {
+      events.RaycastAll(p, results);
+      found += results.size();
+    }
+    const double t1 = bench::ThreadCpuNs();
+    allocations += bench::AllocationCount() - before;
+    for (const Vec2& p : points) {
+      handHits.clear();
+      for (size_t i = hand.size(); i-- > 0;) {
+        const Vec3 local(hand[i].worldToLocal * Vec4(p, 0, 1));
+        if (hand[i].local.Contains(Vec2(local))) handHits.push_back(i);
+      }
+      benchmark::DoNotOptimize(handHits.data());
+    }
+    const double t2 = bench::ThreadCpuNs();
+    systemNs += t1 - t0;
+    handNs += t2 - t1;
+    tests += kBatch;
   }
   state.counters["system_ns_per_test"] = systemNs / static_cast<double>(tests);
   state.counters["hand_ns_per_test"] = handNs / static_cast<double>(tests);

@@ -52,13 +52,9 @@ void Transform::RefreshWorld() const {
   _inverseStale = true;
 }
 
-const Mat4& Transform::WorldToLocal() const {
-  const WorldCache& w = World();
-  if (_inverseStale) {
-    _world.inverse = glm::inverse(w.matrix);
-    _inverseStale = false;
-  }
-  return _world.inverse;
+void Transform::RefreshInverse() const {
+  _world.inverse = glm::inverse(_world.matrix);
+  _inverseStale = false;
 }
 
 void Transform::SetPosition(const Vec3& world) {

@@ -68,7 +68,11 @@ class Transform : public Component {
 
   const Mat4& LocalToWorld() const { return World().matrix; }
   // The inverse, cached beside the world matrix.
-  const Mat4& WorldToLocal() const;
+  const Mat4& WorldToLocal() const {
+    World();
+    if (_inverseStale) RefreshInverse();
+    return _world.inverse;
+  }
   Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
   Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1)); }
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
@@ -113,6 +117,7 @@ class Transform : public Component {
     return _world;
   }
   void RefreshWorld() const;
+  void RefreshInverse() const;
   // Settings were written by scene data or a copy, not through the setters.
   void SettingsWritten() { NotifyChanged(); }
 

@@ -9,16 +9,41 @@ namespace {
 // floor for values the clamp above keeps well inside int (std::floor is a library call here).
 int FloorToInt(float v) {
   const int i = static_cast<int>(v);
-  return v < static_cast<float>(i) ? i - 1 : i;
+  return i - static_cast<int>(v < static_cast<float>(i));  // no branch: cell edges are common
 }
 }  // namespace
+
+std::vector<uint32_t>& CellTable::Get(uint64_t key) {
+  if ((_lists.size() + 1) * 2 > _slots.size()) Grow();
+  for (size_t i = Hash(key) & _mask;; i = (i + 1) & _mask) {
+    Slot& s = _slots[i];
+    if (s.list == kEmpty) {
+      s.key = key;
+      s.list = static_cast<uint32_t>(_lists.size());
+      return _lists.emplace_back();
+    }
+    if (s.key == key) return _lists[s.list];
+  }
+}
+
+void CellTable::Grow() {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+  _mask = _slots.size() - 1;
+  for (const Slot& s : old) {
+    if (s.list == kEmpty) continue;
+    size_t i = Hash(s.key) & _mask;
+    while (_slots[i].list != kEmpty) i = (i + 1) & _mask;
+    _slots[i] = s;
+  }
+}
 
 UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
   CellRange r;
   for (int i = 0; i < 3; ++i) {
     // Clamped so that far-away or infinite boxes still give a finite range.
-    const float lo = std::clamp(box.min[i] * _inverse, -1.0e6f, 1.0e6f);
-    const float hi = std::clamp(box.max[i] * _inverse, -1.0e6f, 1.0e6f);
+    const float lo = std::min(std::max(box.min[i] * _inverse, -1.0e6f), 1.0e6f);
+    const float hi = std::min(std::max(box.max[i] * _inverse, -1.0e6f), 1.0e6f);
     r.lo[i] = FloorToInt(lo);
     r.hi[i] = FloorToInt(hi);
   }
@@ -29,6 +54,16 @@ void UniformGrid::Place(uint32_t id, const Aabb& box) {
   if (id >= _entries.size()) _entries.resize(id + 1);
   Entry& e = _entries[id];
   e.box = box;
+  // Still inside the cells it is listed in: nothing to do. An entry may so stay listed in a cell
+  // it has left but whose block it has not (queries test the kept box, so that costs nothing).
+  if (e.placed && !e.large) {
+    const CellRange& c = e.range;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i)
+      inside = inside && box.min[i] >= static_cast<float>(c.lo[i]) * _cellSize &&
+               box.max[i] < static_cast<float>(c.hi[i] + 1) * _cellSize;
+    if (inside) return;
+  }
   const CellRange r = RangeOf(box);
   const bool large = r.Count() > kMaxEntryCells;
   if (e.placed && e.large == large && (large || e.range == r)) return;
@@ -55,7 +90,7 @@ void UniformGrid::Place(uint32_t id, const Aabb& box) {
   ++_placedCount;
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-      for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells[Key(x, y, z)].push_back(id);
+      for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells.Get(Key(x, y, z)).push_back(id);
 }
 
 void UniformGrid::Unlink(uint32_t id) {
@@ -76,9 +111,8 @@ void UniformGrid::Unlink(uint32_t id) {
     for (int x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
         for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-          auto it = _cells.find(Key(x, y, z));
-          if (it == _cells.end()) continue;
-          erase(it->second);  // empty cells stay: a runner crossing them again allocates nothing
+          if (auto* list = _cells.FindMutable(Key(x, y, z)))
+            erase(*list);  // empty cells stay: a runner crossing them again allocates nothing
         }
   }
   e.placed = false;
@@ -91,7 +125,7 @@ void UniformGrid::Remove(uint32_t id) {
 void UniformGrid::Clear() {
   _entries.clear();
   _large.clear();
-  _cells.clear();
+  _cells.Clear();
   _content = Aabb{};
   _hasContent = _unbounded = false;
   _placedCount = 0;

@@ -4,12 +4,51 @@
 // short list of their own that every query checks, which keeps the grid small.
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/shapes.h"
 
 namespace engine::physics {
+
+// Cell key -> list of entries: open addressing with linear probing in a power-of-two table, so
+// a look-up is a multiply and a mask, not a division. Cells are never removed (an emptied cell
+// stays, so a runner crossing it again allocates nothing); Clear drops them all.
+class CellTable {
+ public:
+  const std::vector<uint32_t>* Find(uint64_t key) const {
+    if (_slots.empty()) return nullptr;
+    for (size_t i = Hash(key) & _mask;; i = (i + 1) & _mask) {
+      const Slot& s = _slots[i];
+      if (s.list == kEmpty) return nullptr;
+      if (s.key == key) return &_lists[s.list];
+    }
+  }
+  std::vector<uint32_t>* FindMutable(uint64_t key) { return const_cast<std::vector<uint32_t>*>(Find(key)); }
+  // The cell's list, made when missing.
+  std::vector<uint32_t>& Get(uint64_t key);
+  void Clear() {
+    _slots.clear();
+    _lists.clear();
+    _mask = 0;
+  }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t list = kEmpty;
+  };
+  static size_t Hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
+  void Grow();
+  std::vector<Slot> _slots;
+  std::vector<std::vector<uint32_t>> _lists;
+  size_t _mask = 0;
+};
 
 class UniformGrid {
  public:
@@ -61,8 +100,8 @@ class UniformGrid {
       return;
     }
     for (float enter = t0; enter <= cutoff;) {
-      if (auto it = _cells.find(Key(cell[0], cell[1], cell[2])); it != _cells.end())
-        for (uint32_t id : it->second) Visit(id, f);
+      if (const auto* list = _cells.Find(Key(cell[0], cell[1], cell[2])))
+        for (uint32_t id : *list) Visit(id, f);
       const int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
       enter = tMax[axis];
       if (enter > t1) break;
@@ -96,9 +135,8 @@ class UniformGrid {
     for (int x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
         for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-          auto it = _cells.find(Key(x, y, z));
-          if (it == _cells.end()) continue;
-          for (uint32_t id : it->second) Visit(id, f);
+          if (const auto* list = _cells.Find(Key(x, y, z)))
+            for (uint32_t id : *list) Visit(id, f);
         }
   }
 
@@ -150,7 +188,7 @@ class UniformGrid {
   bool _hasContent = false;
   bool _unbounded = false;  // an entry with a box that is not finite: rays look at every entry
   size_t _placedCount = 0;  // entries in cells (not large)
-  std::unordered_map<uint64_t, std::vector<uint32_t>> _cells;
+  CellTable _cells;
 };
 
 }  // namespace engine::physics

@@ -69,9 +69,9 @@ PhysicsWorld::PhysicsWorld(float cellSize) : _grid(cellSize) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Transforms that outlive the world must not call into it.
-  for (auto& [slot, first] : _byTransform)
-    if (Collider* c = _proxies[first].handle.Get())
-      c->GetTransform().RemoveObserver(this);
+  _byTransform.ForEach([&](uint32_t first) {
+    if (Collider* c = _proxies[first].handle.Get()) c->GetTransform().RemoveObserver(this);
+  });
 }
 
 // ---- Registration -----------------------------------------------------------------------------
@@ -103,9 +103,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
   _moved.push_back(id);
   p.path = p.shape.Bounds();
   _grid.Place(id, p.path);
-  auto [it, inserted] = _byTransform.try_emplace(t.Slot(), id);
-  p.nextOnTransform = inserted ? UINT32_MAX : it->second;
-  it->second = id;
+  auto [first, inserted] = _byTransform.TryEmplace(t.Slot(), id);
+  p.nextOnTransform = inserted ? UINT32_MAX : *first;
+  *first = id;
   if (inserted) t.AddObserver(this);
   c.proxyId = id;
   ++_liveCount;
@@ -113,18 +113,18 @@ void PhysicsWorld::AddCollider(Collider& c) {
 
 void PhysicsWorld::UnlinkTransform(uint32_t id) {
   Proxy& p = _proxies[id];
-  auto it = _byTransform.find(p.transformSlot);
-  if (it == _byTransform.end()) return;
-  if (it->second == id) {
+  uint32_t* first = _byTransform.Find(p.transformSlot);
+  if (!first) return;
+  if (*first == id) {
     if (p.nextOnTransform == UINT32_MAX) {
-      _byTransform.erase(it);
+      _byTransform.Erase(p.transformSlot);
       if (Collider* c = p.handle.Get())
         c->GetTransform().RemoveObserver(this);
     } else {
-      it->second = p.nextOnTransform;
+      *first = p.nextOnTransform;
     }
   } else {
-    for (uint32_t cur = it->second; cur != UINT32_MAX; cur = _proxies[cur].nextOnTransform) {
+    for (uint32_t cur = *first; cur != UINT32_MAX; cur = _proxies[cur].nextOnTransform) {
       if (_proxies[cur].nextOnTransform == id) {
         _proxies[cur].nextOnTransform = p.nextOnTransform;
         break;
@@ -169,16 +169,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 
 void PhysicsWorld::SceneUnloading(Scene&) {
   // Everything goes at once; the colliders' disable hooks that follow find nothing to remove.
-  for (auto& [slot, first] : _byTransform)
-    if (Collider* c = _proxies[first].handle.Get())
-      c->GetTransform().RemoveObserver(this);
+  _byTransform.ForEach([&](uint32_t first) {
+    if (Collider* c = _proxies[first].handle.Get()) c->GetTransform().RemoveObserver(this);
+  });
   for (Proxy& p : _proxies)
     if (Collider* c = p.handle.Get()) c->proxyId = Collider::kNoProxy;
   _proxies.clear();
   _free.clear();
   _dirty.clear();
   _moved.clear();
-  _byTransform.clear();
+  _byTransform.Clear();
   _bodies.clear();
   _entries.clear();
   _grid.Clear();
@@ -200,9 +200,9 @@ void PhysicsWorld::ObjectDestroying(SceneObject& object) {
 // ---- Keeping shapes current -------------------------------------------------------------------
 
 void PhysicsWorld::TransformChanged(Transform& t) {
-  auto it = _byTransform.find(t.Slot());
-  if (it == _byTransform.end()) return;
-  for (uint32_t id = it->second; id != UINT32_MAX; id = _proxies[id].nextOnTransform) MarkDirty(id);
+  const uint32_t* first = _byTransform.Find(t.Slot());
+  if (!first) return;
+  for (uint32_t id = *first; id != UINT32_MAX; id = _proxies[id].nextOnTransform) MarkDirty(id);
 }
 
 void PhysicsWorld::MarkDirty(uint32_t id) {
@@ -240,8 +240,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Teleported(Transform& t) { TeleportProxies(t); }
 
 void PhysicsWorld::TeleportProxies(Transform& t) {
-  if (auto it = _byTransform.find(t.Slot()); it != _byTransform.end()) {
-    for (uint32_t id = it->second; id != UINT32_MAX; id = _proxies[id].nextOnTransform) {
+  if (const uint32_t* first = _byTransform.Find(t.Slot())) {
+    for (uint32_t id = *first; id != UINT32_MAX; id = _proxies[id].nextOnTransform) {
       Proxy& p = _proxies[id];
       Collider* c = p.handle.Get();
       if (!p.alive || !c) continue;
@@ -287,11 +287,11 @@ void PhysicsWorld::ResolveSolids() {
   for (size_t i = 0; i < _bodies.size(); ++i) {
     Rigidbody* b = _bodies[i].Get();
     if (!b || b->isKinematic || !b->IsActiveAndEnabled()) continue;
-    auto it = _byTransform.find(b->GetTransform().Slot());
-    if (it == _byTransform.end()) continue;
+    const uint32_t* first = _byTransform.Find(b->GetTransform().Slot());
+    if (!first) continue;
     Vec3 push(0);
     Vec3 velocity = b->velocity;
-    for (uint32_t id = it->second; id != UINT32_MAX; id = _proxies[id].nextOnTransform) {
+    for (uint32_t id = *first; id != UINT32_MAX; id = _proxies[id].nextOnTransform) {
       const Proxy& p = _proxies[id];
       if (p.isTrigger || p.shape.kind == physics::ShapeKind::Box) continue;
       physics::WorldShape moved = p.shape.Translated(push);

@@ -18,7 +18,8 @@
 // stacking; the game only needs triggers, kinematic bodies and ray casts.
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -120,7 +121,31 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   std::vector<uint32_t> _free;
   std::vector<uint32_t> _dirty;
   std::vector<uint32_t> _moved;
-  std::unordered_map<uint32_t, uint32_t> _byTransform;  // transform slot -> first proxy
+  // Transform slot -> first proxy on that transform: a plain array by slot (object slots are
+  // dense and reused), so a transform's change costs no hashing.
+  class SlotIndex {
+   public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    uint32_t* Find(uint32_t slot) { return slot < _first.size() && _first[slot] != kNone ? &_first[slot] : nullptr; }
+    // The entry for slot, and whether it was new (then it holds value).
+    std::pair<uint32_t*, bool> TryEmplace(uint32_t slot, uint32_t value) {
+      if (slot >= _first.size()) _first.resize(slot + 1, kNone);
+      const bool inserted = _first[slot] == kNone;
+      if (inserted) _first[slot] = value;
+      return {&_first[slot], inserted};
+    }
+    void Erase(uint32_t slot) { _first[slot] = kNone; }
+    void Clear() { std::fill(_first.begin(), _first.end(), kNone); }
+    template <class F>
+    void ForEach(F&& f) const {
+      for (uint32_t first : _first)
+        if (first != kNone) f(first);
+    }
+
+   private:
+    std::vector<uint32_t> _first;
+  };
+  SlotIndex _byTransform;
   std::vector<Handle<Rigidbody>> _bodies;
   std::vector<Entry> _entries;
   std::vector<Entry> _dispatching;

@@ -26,6 +26,7 @@ void EventSystem::SceneUnloading(Scene&) {
   _canvases.clear();
   _graphics.clear();
   _targets.clear();
+  _targetInfo.clear();
   _targetsStale = true;
   _joysticks.clear();
   _pressed = nullptr;
@@ -87,6 +88,7 @@ void ScenePath(const SceneObject& o, std::vector<int>& path) {
 void EventSystem::RefreshTargets() {
   if (!_engine.HasScene()) {
     _targets.clear();
+    _targetInfo.clear();
     return;
   }
   const uint64_t structure = _engine.ActiveScene().StructureVersion();
@@ -96,7 +98,7 @@ void EventSystem::RefreshTargets() {
   _builtStructure = structure;
   _builtSizes = sizes;
   std::erase_if(_graphics, [](const Handle<Graphic>& g) { return !g; });
-  _targets.clear();
+  std::vector<std::pair<Target, TargetInfo>> found;
   std::vector<Canvas*> roots;
   for (const auto& h : _graphics) {
     Graphic* g = h.Get();
@@ -105,7 +107,7 @@ void EventSystem::RefreshTargets() {
     if (!rect || !canvas) continue;
     Canvas* root = &canvas->RootCanvas();
     if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-    _targets.push_back(Target{h, rect, canvas, root, rect->GetRect(), 0});
+    found.push_back({Target{rect, root, rect->GetRect()}, TargetInfo{h, canvas, 0}});
   }
   // Drawing order is scene order: the root canvases in scene order, each one's subtree depth
   // first, an object's components in their order.
@@ -127,15 +129,22 @@ void EventSystem::RefreshTargets() {
       for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
     }
   }
-  for (Target& t : _targets) {
-    const SceneObject& o = t.graphic->GetSceneObject();
+  for (auto& [t, info] : found) {
+    const SceneObject& o = info.graphic->GetSceneObject();
     int index = 0;
     const auto& components = o.Components();
-    while (index < static_cast<int>(components.size()) && components[static_cast<size_t>(index)].get() != t.graphic.Get())
+    while (index < static_cast<int>(components.size()) &&
+           components[static_cast<size_t>(index)].get() != info.graphic.Get())
       ++index;
-    t.depth = objectOrder[&o] * 64 + std::min(index, 63);
+    info.depth = objectOrder[&o] * 64 + std::min(index, 63);
   }
-  std::sort(_targets.begin(), _targets.end(), [](const Target& a, const Target& b) { return a.depth < b.depth; });
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second.depth < b.second.depth; });
+  _targets.clear();
+  _targetInfo.clear();
+  for (const auto& [t, info] : found) {
+    _targets.push_back(t);
+    _targetInfo.push_back(info);
+  }
 }
 
 bool EventSystem::Contains(const Target& t, Vec2 screenPoint) const {
@@ -160,10 +169,12 @@ void EventSystem::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& resul
   for (size_t i = _targets.size(); i-- > 0;) {
     const Target& t = _targets[i];
     if (!Contains(t, screenPoint)) continue;
-    Graphic* g = t.graphic.Get();
+    const TargetInfo& info = _targetInfo[i];
+    Graphic* g = info.graphic.Get();
     if (!g || !g->raycastTarget || !g->Enabled() || !g->GetSceneObject().ActiveInHierarchy()) continue;
-    if (!t.canvas->IsActiveAndEnabled()) continue;
-    results.push_back(RaycastResult{&g->GetSceneObject(), g, t.canvas, t.root->sortingOrder, t.depth, screenPoint});
+    if (!info.canvas->IsActiveAndEnabled()) continue;
+    results.push_back(
+        RaycastResult{&g->GetSceneObject(), g, info.canvas, t.root->sortingOrder, info.depth, screenPoint});
   }
   // Later in drawing order first already; higher sorting order before that. Hits are few, and an
   // insertion sort keeps equal orders as they are without the buffer a stable sort allocates.

@@ -54,13 +54,18 @@ class EventSystem : public EngineSystem {
  private:
   // What the hit test needs of one graphic, derived once from the scene and kept until the
   // scene's structure, a rectangle's size or the set of graphics changes.
+  // What the hit test needs of one graphic, derived once from the scene and kept until the
+  // scene's structure, a rectangle's size or the set of graphics changes. The part every press
+  // reads for every element is kept apart from the part read for hits only.
   struct Target {
-    Handle<Graphic> graphic;
     RectTransform* rect = nullptr;
+    const Canvas* root = nullptr;
+    Rect local;  // the rectangle in the element's own space
+  };
+  struct TargetInfo {
+    Handle<Graphic> graphic;
     Canvas* canvas = nullptr;
-    Canvas* root = nullptr;
-    Rect local;      // the rectangle in the element's own space
-    int depth = 0;   // drawing order: later is drawn over earlier
+    int depth = 0;  // drawing order: later is drawn over earlier
   };
   Button* ButtonUnder(Vec2 screenPoint);
   void RefreshTargets();
@@ -70,6 +75,7 @@ class EventSystem : public EngineSystem {
   std::vector<Handle<Canvas>> _canvases;
   std::vector<Handle<Graphic>> _graphics;
   std::vector<Target> _targets;  // in drawing order
+  std::vector<TargetInfo> _targetInfo;  // beside _targets
   bool _targetsStale = true;
   uint64_t _builtStructure = 0, _builtSizes = 0;
   std::vector<Handle<VariableJoystick>> _joysticks;
