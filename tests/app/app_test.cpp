@@ -60,7 +60,7 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
 
 TEST(InputScriptTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
   std::string error;
-  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\n1 key f1\n", "bom.txt", error);
+  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\r\n1 key f1\r\n", "bom.txt", error);
   ASSERT_TRUE(s) << error;
   ASSERT_EQ(s->events.size(), 2u);
   EXPECT_EQ(s->events[0].event.kind, engine::InputEvent::Kind::Resize);
