@@ -61,7 +61,7 @@ bool Contains(const std::string& text, std::string_view word) {
 MeshLook LookOf(const engine::Material* m, PrimitiveShape shape, bool lit, float& alphaOut) {
   MeshLook look;
   look.lit = lit;
-  if (shape == PrimitiveShape::Gem) look.gloss = 0.9f;
+  if (shape == PrimitiveShape::Gem || shape == PrimitiveShape::GemFar) look.gloss = 0.9f;
   if (!m) return look;
   look.texture = m->mainTexture;
   look.tiling = m->mainTextureScale;
@@ -187,9 +187,39 @@ void CollectCamera(engine::Scene& scene, FrameDrawList& list) {
   list.camera.position = camera->GetTransform().Position();
 }
 
+// Past this distance a gem is drawn with fewer facets: it covers a few pixels there.
+constexpr float kGemDetailDistance = 30;
+// Beyond the end of the fog everything is the horizon's colour: nothing there is drawn.
+constexpr float kFogEnd = 140;
+
 void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList& list) {
   const engine::RenderList* registry = engine::RenderList::Of(scene.GetEngine());
   if (!registry) return;
+  // What the camera cannot see is not drawn: the frustum's planes, tested against each
+  // renderer's box where the world bending puts it.
+  const engine::FrustumPlanes planes = engine::geometry::PlanesFromMatrix(list.camera.projection * list.camera.view);
+  const Vec3 ahead = [&] {
+    const Vec3 f(list.camera.view[0][2], 0, list.camera.view[2][2]);
+    return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
+  }();
+  auto visible = [&](const engine::Renderer& r, const engine::Material* m) {
+    engine::Bounds box = r.WorldBounds();
+    if (list.fog && glm::length(box.center - list.camera.position) - glm::length(box.extents) > kFogEnd) return false;
+    if (m && m->HasVector("_Center") && m->HasFloat("_Power")) {
+      // The box moved as the vertex shader moves its centre, grown by the move so that a
+      // tall thing bent down into view is kept.
+      const Vec3 centre(m->GetVector("_Center"));
+      float d = glm::dot(box.center - centre, ahead);
+      d = m->HasFloat("_Offset") ? std::max(0.0f, d - m->GetFloat("_Offset")) : std::max(0.0f, d);
+      Vec3 dir(0, -1, 0);
+      if (!m->HasFloat("_Offset") && m->HasVector("_Direction") && glm::length(Vec3(m->GetVector("_Direction"))) > 1e-6f)
+        dir = Vec3(m->GetVector("_Direction"));
+      const Vec3 move = dir * (m->GetFloat("_Power") * 0.001f * d * d);
+      box.center += move * 0.5f;
+      box.extents += glm::abs(move) * 0.5f + glm::length(box.extents) * 0.1f;
+    }
+    return engine::geometry::TestPlanesAABB(planes, box);
+  };
   list.time = float(scene.GetEngine().GetTime().time);
   if (list.looks.empty()) list.looks.emplace_back();
   struct Item {
@@ -216,10 +246,15 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     if (look.blend != Blend::Opaque) queue = std::max(queue, 3000);
     const float distance = glm::length(Vec3(model[3]) - list.camera.position);
     const int index = list.LookIndex(look);
-    items.push_back({{shape, model, color, look.lit, index, queue}, distance});
+    // Big pieces (the ground, the water) go last among the solid ones, so that the depth test
+    // skips their pixels under everything else: the software renderer pays per pixel shaded.
+    const float reach = glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2]));
+    const bool large = shape == PrimitiveShape::Plane ? reach > 3 : reach > 30;
+    items.push_back({{shape, model, color, look.lit, index, queue, large}, distance});
   };
   for (const engine::Renderer* r : registry->Renderers()) {
     if (!Shown(*r) || &r->GetScene() != &scene) continue;
+    if (!visible(*r, r->DrawMaterial())) continue;
     const Mat4 world = r->GetTransform().LocalToWorld();
     if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r)) {
       if (mesh->mesh == engine::PrimitiveType::Character) {
@@ -232,7 +267,10 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
         for (const auto& [shape, model] : parts) add(r->DrawMaterial(), shape, model, Color{}, true);
         continue;
       }
-      add(r->DrawMaterial(), ShapeOf(mesh->mesh), world, Color{}, true);
+      PrimitiveShape shape = ShapeOf(mesh->mesh);
+      if (shape == PrimitiveShape::Gem && glm::length(Vec3(world[3]) - list.camera.position) > kGemDetailDistance)
+        shape = PrimitiveShape::GemFar;
+      add(r->DrawMaterial(), shape, world, Color{}, true);
     } else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
       const Mat4 model = glm::scale(world, Vec3(sprite->size, 1));
       add(r->DrawMaterial(), PrimitiveShape::Quad, model, sprite->color, false, &sprite->sprite);
@@ -243,6 +281,8 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     if (at != bt) return !at;
     if (a.draw.queue != b.draw.queue) return a.draw.queue < b.draw.queue;
     if (at) return a.distance > b.distance;
+    if (a.draw.large != b.draw.large) return b.draw.large;
+    if (a.draw.large) return a.distance < b.distance;
     // Solid meshes grouped by look, then shape: each group is one instanced draw.
     if (a.draw.look != b.draw.look) return a.draw.look < b.draw.look;
     return a.draw.shape < b.draw.shape;

@@ -48,6 +48,7 @@ struct MeshDraw {
   bool lit = true;  // sprites are flat
   int look = 0;     // index into FrameDrawList::looks
   int queue = 2000;
+  bool large = false;  // ground and water: drawn after the small solid things they lie under
 };
 
 // A camera-facing square in the world: a particle or an emoji.

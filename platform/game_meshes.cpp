@@ -122,6 +122,22 @@ MeshData Gem() {
   return m;
 }
 
+// Six sides: a table, six crown facets, six pavilion facets.
+MeshData GemFar() {
+  MeshData m;
+  const int n = 6;
+  const Vec3 centre(0);
+  for (int i = 0; i < n; ++i) {
+    const float a0 = 2 * kPi * float(i) / float(n), a1 = 2 * kPi * float(i + 1) / float(n);
+    const Vec3 t0(0.3f * std::cos(a0), 0.5f, 0.3f * std::sin(a0)), t1(0.3f * std::cos(a1), 0.5f, 0.3f * std::sin(a1));
+    const Vec3 g0(0.5f * std::cos(a0), 0.12f, 0.5f * std::sin(a0)), g1(0.5f * std::cos(a1), 0.12f, 0.5f * std::sin(a1));
+    Facet(m, Vec3(0, 0.5f, 0), t0, t1, centre, kTinted);
+    FacetQuad(m, t0, t1, g1, g0, centre, kTinted);
+    Facet(m, g0, g1, Vec3(0, -0.5f, 0), centre, kTinted);
+  }
+  return m;
+}
+
 // Two posts and a round band over them; the band is a strip of boxes around a half circle.
 MeshData Arch() {
   MeshData m;
@@ -274,6 +290,7 @@ MeshData BuildGameShape(PrimitiveShape shape) {
     case PrimitiveShape::CharacterBody: CharacterBodyInto(m); return m;
     case PrimitiveShape::CharacterArm: CharacterArmInto(m, Vec3(0)); return m;
     case PrimitiveShape::CharacterLeg: CharacterLegInto(m, Vec3(0)); return m;
+    case PrimitiveShape::GemFar: return GemFar();
     default: return m;
   }
 }

@@ -19,6 +19,9 @@ namespace platform {
 
 namespace {
 
+// The light is worked out per vertex: the game's shapes are flat-shaded (a facet's vertices
+// share its normal) and the long pieces are fine grids, so it looks the same as per pixel, and
+// a software renderer pays per pixel shaded. The pixel only samples the texture and mixes.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,6 +34,7 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraForward;
+uniform vec3 uCameraPos;
 uniform int uBend;
 uniform vec3 uBendCenter;
 uniform vec3 uBendDirection;
@@ -38,14 +42,21 @@ uniform float uBendPower;
 uniform float uBendOffset;
 uniform vec2 uTiling;
 uniform vec2 uOffset;
-out vec3 vNormal;
+uniform int uLit;
+uniform float uGloss;
+uniform vec3 uToLight;
+uniform vec3 uSun;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out vec3 vGlint;
+out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = mat3(model) * aNormal;
+  vec3 n = normalize(mat3(model) * aNormal);
   if (uBend != 0) {
     // The world bends away with the square of the distance ahead of the centre, along the
     // camera's heading over the ground.
@@ -55,37 +66,12 @@ void main() {
     d = uBend == 2 ? max(0.0, d - uBendOffset) : max(0.0, d);
     world.xyz += uBendDirection * (uBendPower * 0.001 * d * d);
   }
-  vWorld = world.xyz;
   vUv = aUv * uTiling + uOffset;
   // Vertex alpha says how much of the instance's colour the vertex takes.
-  vColor = vec4(mix(aColor.rgb, aColor.rgb * iColor.rgb, aColor.a), iColor.a);
-  gl_Position = uViewProjection * world;
-})";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform int uHasTexture;
-uniform int uLit;
-uniform float uGloss;
-uniform vec3 uToLight;
-uniform vec3 uSun;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uFog;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPos;
-out vec4 outColor;
-void main() {
-  vec4 base = vColor;
-  if (uHasTexture == 1) base *= texture(uTexture, vUv);
-  vec3 color = base.rgb;
+  vec3 base = mix(aColor.rgb, aColor.rgb * iColor.rgb, aColor.a);
+  vec3 toEye = normalize(uCameraPos - world.xyz);
+  vGlint = vec3(0.0);
   if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPos - vWorld);
     // Primitives are drawn without culling: a face seen from behind is lit as its front.
     if (dot(n, toEye) < -0.2) n = -n;
     // Wrapped diffuse in three soft bands: the shading of a casual game.
@@ -94,14 +80,26 @@ void main() {
     float band = (floor(t) + smoothstep(0.4, 0.6, fract(t))) / 3.0;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    color = base.rgb * (ambient + uSun * band) + rim * 0.22 * uSky;
-    if (uGloss > 0.0) {
-      vec3 h = normalize(uToLight + toEye);
-      color += uGloss * pow(max(dot(n, h), 0.0), 36.0) * vec3(1.0);
-    }
+    base = base * (ambient + uSun * band);
+    vGlint = rim * 0.22 * uSky;
+    if (uGloss > 0.0) vGlint += uGloss * pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 36.0) * vec3(1.0);
   }
-  float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCameraPos));
-  outColor = vec4(mix(color, uFog, fog), base.a);
+  vColor = vec4(base, iColor.a);
+  vFog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
+  gl_Position = uViewProjection * world;
+})";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vGlint;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec3 uFog;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  outColor = vec4(mix(vColor.rgb * t.rgb + vGlint, uFog, vFog), vColor.a * t.a);
 })";
 
 constexpr const char* kBillboardVertex = R"(#version 330 core
@@ -213,7 +211,7 @@ struct GlRenderer::Gpu {
   GLuint meshProgram = 0, billboardProgram = 0, overlayProgram = 0;
   struct MeshUniforms {
     GLint viewProjection, cameraForward, bend, bendCenter, bendDirection, bendPower, bendOffset, tiling, offset,
-        texture, hasTexture, lit, gloss, toLight, sun, sky, ground, fog, fogRange, cameraPos;
+        texture, lit, gloss, toLight, sun, sky, ground, fog, fogRange, cameraPos;
   } mu{};
   GLint bbViewProjection = -1, bbTexture = -1;
   GLint uScreen = -1, uAtlas = -1, uPicture = -1;
@@ -258,7 +256,8 @@ struct GlRenderer::Gpu {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Bilinear within the nearest mip level: half the texel reads of trilinear, per pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -342,7 +341,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   auto u = [mp](const char* name) { return glGetUniformLocation(mp, name); };
   gpu->mu = {u("uViewProjection"), u("uCameraForward"), u("uBend"),     u("uBendCenter"), u("uBendDirection"),
              u("uBendPower"),      u("uBendOffset"),    u("uTiling"),   u("uOffset"),     u("uTexture"),
-             u("uHasTexture"),     u("uLit"),           u("uGloss"),    u("uToLight"),    u("uSun"),
+             u("uLit"),           u("uGloss"),    u("uToLight"),    u("uSun"),
              u("uSky"),            u("uGround"),        u("uFog"),      u("uFogRange"),   u("uCameraPos")};
   gpu->bbViewProjection = glGetUniformLocation(gpu->billboardProgram, "uViewProjection");
   gpu->bbTexture = glGetUniformLocation(gpu->billboardProgram, "uTexture");
@@ -538,7 +537,6 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list) {
         currentTexture = bound;
         ++_stats.stateChanges;
       }
-      glUniform1i(mu.hasTexture, texture ? 1 : 0);
       glUniform2f(mu.tiling, look.tiling.x, look.tiling.y);
       glUniform2f(mu.offset, look.offset.x, look.offset.y);
       glUniform1i(mu.bend, look.bend);

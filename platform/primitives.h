@@ -18,9 +18,11 @@ enum class PrimitiveShape : uint8_t {
   Gem, Arch, Door, Character, Rock, Tree, Bank,
   // The character's parts, each about its own joint: the body (torso and head) from the
   // feet, an arm from the shoulder and a leg from the hip, both hanging down -y.
-  CharacterBody, CharacterArm, CharacterLeg
+  CharacterBody, CharacterArm, CharacterLeg,
+  // A gem of a third of the facets, for far away (the same size and outline).
+  GemFar
 };
-inline constexpr int kPrimitiveShapeCount = 16;
+inline constexpr int kPrimitiveShapeCount = 17;
 
 // The joints of the character's parts in its rest pose (arms and legs on the +x side; the
 // other side mirrors them).

@@ -43,9 +43,9 @@ class ParticleSystem : public Component {
   float startSpeed = 2.5f;
   float shapeRadius = 0.2f;
   float gravity = 3;  // units per second per second, downwards
-  float startSize = 0.3f;
-  float endSize = 0.05f;
-  Color startColor{1, 0.9f, 0.35f, 1};
+  float startSize = 0.18f;
+  float endSize = 0.04f;
+  Color startColor{1, 0.8f, 0.25f, 1};
   Color endColor{1, 1, 1, 0};
   bool additive = true;  // glows (sparkles); false blends by alpha (emoji, smoke)
   std::string sprite;    // a texture under assets/textures; empty: a soft round spark

@@ -291,6 +291,43 @@ TEST_F(JoystickTest, DragsStartOnlyInsideTheAreaAndNotUnderOtherUi) {
   Release({295, 200});
 }
 
+TEST_F(JoystickTest, ArrowKeysAndADPushTheStickAsADragWould) {
+  Build(JoystickType::Fixed);
+  struct Case {
+    const char* key;
+    float horizontal;
+  } cases[] = {{"left", -1}, {"a", -1}, {"right", 1}, {"d", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    engine->GetInput().QueueKey(c.key, true);
+    Frames(1);
+    EXPECT_EQ(joystick->Horizontal(), c.horizontal);
+    EXPECT_EQ(joystick->Vertical(), 0.0f);
+    EXPECT_TRUE(joystick->IsHeld());
+    EXPECT_FALSE(joystick->IsDragging());
+    EXPECT_NEAR(Handle().AnchoredPosition().x, c.horizontal * 100, 1e-3f) << "the knob shows the push";
+    engine->GetInput().QueueKey(c.key, false);
+    Frames(1);
+    EXPECT_EQ(joystick->Direction(), Vec2(0));
+    EXPECT_EQ(Handle().AnchoredPosition(), Vec2(0));
+    EXPECT_FALSE(joystick->IsHeld());
+  }
+  // Both ways at once cancel; a drag wins over the keys while it lasts.
+  engine->GetInput().QueueKey("left", true);
+  engine->GetInput().QueueKey("right", true);
+  Frames(1);
+  EXPECT_EQ(joystick->Horizontal(), 0.0f);
+  engine->GetInput().QueueKey("right", false);
+  Press({270, 200});
+  MoveTo({295, 200});
+  EXPECT_NEAR(joystick->Horizontal(), 0.5f, 1e-4f);
+  Release({295, 200});
+  EXPECT_EQ(joystick->Horizontal(), -1.0f) << "the held key pushes again once the drag ends";
+  engine->GetInput().QueueKey("left", false);
+  Frames(1);
+  EXPECT_EQ(joystick->Horizontal(), 0.0f);
+}
+
 TEST_F(JoystickTest, DeadZoneAxisOptionsAndFloatingBackground) {
   Build(JoystickType::Fixed, 0.2f);
   Press({270, 200});

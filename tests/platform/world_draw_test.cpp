@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "engine/animation/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/transform.h"
@@ -131,3 +136,178 @@ TEST_F(WorldDrawTest, TextMeshesAreDrawnWhereTheyStand) {
   t->GetSceneObject().GetTransform().SetPosition({0, 0, -20});  // behind the camera
   EXPECT_TRUE(platform::BuildDrawList(*engine, atlas, 540, 960).overlay.empty());
 }
+
+namespace {
+
+TEST_F(WorldDrawTest, MaterialsBecomeLooksThatBatchAndBendTheWorld) {
+  // Forty gems of two colours but one material each, as scene files write them: one look, so
+  // one instanced run; the water's texture, drift and bending make a second look.
+  for (int i = 0; i < 40; ++i) {
+    MeshRenderer* g = AddMesh("Gem", PrimitiveType::Gem, {float(i % 4), 0, float(i)}, i % 2 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+    g->GetMaterial().SetVector("_Center", {0, 0, 0, 0});
+    g->GetMaterial().SetFloat("_Power", 2);
+  }
+  MeshRenderer* water = AddMesh("Water", PrimitiveType::Plane, {0, -1, 0}, {1, 1, 1, 1});
+  Material& m = water->GetMaterial();
+  m.mainTexture = "water.png";
+  m.mainTextureScale = {4.9f, 5.59f};
+  m.SetVector("_Center", {0, 0, 2, 0});
+  m.SetFloat("_Power", 1.5f);
+  m.SetFloat("_Offset", 3);
+  MeshRenderer* glow = AddMesh("Glow", PrimitiveType::Sphere, {0, 2, 0}, {1, 1, 0, 1});
+  glow->GetMaterial().SetInt("_DstBlend", 1);
+  // Out of sight: behind the camera, and far beyond the fog.
+  AddMesh("Behind", PrimitiveType::Cube, {0, 0, -30}, {1, 1, 1, 1});
+  AddMesh("Beyond", PrimitiveType::Cube, {0, 0, 400}, {1, 1, 1, 1});
+  Frames(1);
+
+  const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
+  ASSERT_EQ(list.meshes.size(), 42u) << "what the camera cannot see is left out";
+  auto isGem = [](const platform::MeshDraw& d) {
+    return d.shape == PrimitiveShape::Gem || d.shape == PrimitiveShape::GemFar;
+  };
+  std::set<int> gemLooks;
+  for (const auto& d : list.meshes)
+    if (isGem(d)) gemLooks.insert(d.look);
+  ASSERT_EQ(gemLooks.size(), 1u);
+  const platform::MeshLook& gem = list.looks[size_t(*gemLooks.begin())];
+  EXPECT_EQ(gem.bend, 1);
+  EXPECT_EQ(gem.bendDirection, Vec3(0, -1, 0)) << "without a direction the world bends down";
+  EXPECT_GT(gem.gloss, 0) << "gems glint";
+  // The gems are two runs in the list (near ones with all their facets, far ones with fewer):
+  // two instanced draws for forty gems.
+  size_t first = list.meshes.size(), last = 0, runs = 0;
+  for (size_t i = 0; i < list.meshes.size(); ++i) {
+    if (!isGem(list.meshes[i])) continue;
+    first = std::min(first, i), last = i;
+    runs += i == 0 || list.meshes[i - 1].shape != list.meshes[i].shape;
+  }
+  EXPECT_EQ(last - first + 1, 40u);
+  EXPECT_EQ(runs, 2u);
+
+  const auto waterDraw = std::find_if(list.meshes.begin(), list.meshes.end(),
+                                      [](const auto& d) { return d.shape == PrimitiveShape::Plane; });
+  ASSERT_NE(waterDraw, list.meshes.end());
+  const platform::MeshLook& w = list.looks[size_t(waterDraw->look)];
+  EXPECT_EQ(w.texture, "water.png");
+  EXPECT_EQ(w.tiling, Vec2(4.9f, 5.59f));
+  EXPECT_EQ(w.bend, 2);
+  EXPECT_EQ(w.bendCenter, Vec3(0, 0, 2));
+  EXPECT_EQ(w.bendOffset, 3);
+  // The drift a scenery script writes each frame shows in the next frame's look.
+  m.mainTextureScale = {4.91f, 5.49f};
+  const auto later = platform::BuildDrawList(*engine, atlas, 540, 960);
+  bool drifted = false;
+  for (const auto& d : later.meshes)
+    if (d.shape == PrimitiveShape::Plane) drifted = later.looks[size_t(d.look)].tiling == Vec2(4.91f, 5.49f);
+  EXPECT_TRUE(drifted);
+
+  EXPECT_EQ(list.meshes.back().shape, PrimitiveShape::Sphere) << "what blends comes after the solid meshes";
+  EXPECT_EQ(list.looks[size_t(list.meshes.back().look)].blend, platform::Blend::Additive);
+}
+
+TEST_F(WorldDrawTest, TheRunnerIsPosedByItsAnimatorState) {
+  MeshRenderer* runner = AddMesh("Runner", PrimitiveType::Character, {0, 0, 0}, {1, 0.4f, 0.5f, 1});
+  // Set up while inactive, so the animator wakes with its graph, as a loaded scene's does.
+  runner->GetSceneObject().SetActive(false);
+  auto* animator = runner->GetSceneObject().AddComponent<Animator>();
+  animator->parameters = {{"IsRunning", AnimatorParameterType::Bool, 0}, {"IsEnded", AnimatorParameterType::Trigger, 0}};
+  animator->states = {{"Idle", 1}, {"Run", 0.6f}, {"Dance", 2}};
+  animator->defaultState = "Idle";
+  animator->transitions = {{"Idle", "Run", {{"IsRunning", AnimatorConditionMode::If, 0}}, false, 1, false},
+                           {"any", "Dance", {{"IsEnded", AnimatorConditionMode::If, 0}}, false, 1, false}};
+  runner->GetSceneObject().SetActive(true);
+  Frames(1);
+  auto legs = [&] {
+    std::vector<Mat4> out;
+    for (const auto& d : platform::BuildDrawList(*engine, atlas, 540, 960).meshes)
+      if (d.shape == PrimitiveShape::CharacterLeg || d.shape == PrimitiveShape::CharacterArm) out.push_back(d.model);
+    return out;
+  };
+  const auto idle = platform::BuildDrawList(*engine, atlas, 540, 960);
+  ASSERT_EQ(idle.meshes.size(), 5u) << "body, two arms, two legs";
+  const auto still = legs();
+  Frames(10);
+  const auto stillLater = legs();
+  animator->SetBool("IsRunning", true);
+  Frames(2);
+  ASSERT_EQ(animator->CurrentState(), "Run");
+  const auto run1 = legs();
+  Frames(9);
+  const auto run2 = legs();
+  auto moved = [](const std::vector<Mat4>& a, const std::vector<Mat4>& b) {
+    float most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+      most = std::max(most, glm::length(Vec3(a[i][1]) - Vec3(b[i][1])));
+    return most;
+  };
+  EXPECT_LT(moved(still, stillLater), 0.05f) << "standing, the limbs hang still";
+  EXPECT_GT(moved(run1, run2), 0.2f) << "running, the limbs swing";
+  // Cheering at the end: the arms go up over the head.
+  animator->SetTrigger("IsEnded");
+  Frames(3);
+  ASSERT_EQ(animator->CurrentState(), "Dance");
+  for (const auto& d : platform::BuildDrawList(*engine, atlas, 540, 960).meshes)
+    if (d.shape == PrimitiveShape::CharacterArm) {
+      EXPECT_GT(Vec3(d.model * Vec4(0, -0.3f, 0, 1)).y, 0.8f);
+    }
+}
+
+TEST_F(WorldDrawTest, ParticlesAreCameraFacingSquaresThatLeaveWithTheirEffect) {
+  SceneObject* fx = Scene().CreateObject("Sparkle");
+  fx->GetTransform().SetPosition({0, 1, 0});
+  fx->SetActive(false);
+  auto* p = fx->AddComponent<ParticleSystem>();
+  p->playOnAwake = false;
+  p->burstCount = 12;
+  p->startLifetime = 1;
+  p->startSize = 0.4f;
+  p->endSize = 0.1f;
+  fx->SetActive(true);
+  p->Play();
+  Frames(1);
+  auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
+  ASSERT_EQ(list.billboards.size(), 12u);
+  for (size_t i = 1; i < list.billboards.size(); ++i)
+    EXPECT_GE(glm::length(list.billboards[i - 1].position - list.camera.position),
+              glm::length(list.billboards[i].position - list.camera.position))
+        << "far to near";
+  const float early = list.billboards[0].size;
+  Frames(30);
+  list = platform::BuildDrawList(*engine, atlas, 540, 960);
+  ASSERT_FALSE(list.billboards.empty());
+  EXPECT_LT(list.billboards[0].size, early) << "sizes go from start to end over the life";
+  // The effect's particles move: they left the emitter.
+  float farthest = 0;
+  for (const auto& b : list.billboards) farthest = std::max(farthest, glm::length(b.position - Vec3(0, 1, 0)));
+  EXPECT_GT(farthest, 0.3f);
+  // A disabled effect leaves the render list: nothing of it is drawn.
+  p->SetEnabled(false);
+  EXPECT_TRUE(platform::BuildDrawList(*engine, atlas, 540, 960).billboards.empty());
+  EXPECT_TRUE(RenderList::Of(*engine)->Particles().empty());
+}
+
+TEST_F(WorldDrawTest, TheRenderListFollowsEnablingDisablingAndDestruction) {
+  MeshRenderer* a = AddMesh("A", PrimitiveType::Cube, {0, 0, 0}, {1, 1, 1, 1});
+  MeshRenderer* b = AddMesh("B", PrimitiveType::Cube, {1, 0, 0}, {1, 1, 1, 1});
+  MeshRenderer* c = AddMesh("C", PrimitiveType::Cube, {2, 0, 0}, {1, 1, 1, 1});
+  const RenderList& list = *RenderList::Of(*engine);
+  EXPECT_EQ(list.Renderers().size(), 3u);
+  a->GetSceneObject().SetActive(false);
+  EXPECT_EQ(list.Renderers().size(), 2u);
+  b->SetEnabled(false);
+  EXPECT_EQ(list.Renderers().size(), 1u);
+  EXPECT_EQ(list.Renderers()[0], c);
+  b->SetEnabled(true);
+  a->GetSceneObject().SetActive(true);
+  EXPECT_EQ(list.Renderers().size(), 3u);
+  engine->Destroy(&b->GetSceneObject());
+  Frames(1);
+  EXPECT_EQ(list.Renderers().size(), 2u);
+  for (const Renderer* r : list.Renderers()) EXPECT_NE(r, static_cast<const Renderer*>(b));
+  // Loading another scene leaves nothing of this one behind.
+  engine->NewEmptyScene("Next");
+  EXPECT_TRUE(list.Renderers().empty());
+}
+
+}  // namespace
