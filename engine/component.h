@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/engine_key.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -59,7 +60,7 @@ class Component : public Object {
   virtual void OnDisable() {}    // disable hook
   virtual void OnDestroy() {}    // destroy hook
 
-  // Engine bookkeeping; game code does not call these.
+  // Engine bookkeeping: readable by all, changed only by the engine (EngineKey).
   struct LifeState {
     bool awoken = false;
     bool started = false;
@@ -67,8 +68,9 @@ class Component : public Object {
     bool destroyQueued = false;
     bool destroyed = false;        // OnDestroy ran
   };
-  LifeState& Life() { return _life; }
-  void Attach(SceneObject* object, const ClassDescriptor* descriptor, uint32_t hooks) {
+  const LifeState& Life() const { return _life; }
+  LifeState& Life(EngineKey) { return _life; }
+  void Attach(EngineKey, SceneObject* object, const ClassDescriptor* descriptor, uint32_t hooks) {
     _object = object;
     _descriptor = descriptor;
     _hooks = hooks;

@@ -85,7 +85,7 @@ void Engine::RunStarts(Scene& scene) {
   {
     Scene::WalkScope walk(scene);
     for (Component* c : pending) {
-      auto& life = c->Life();
+      auto& life = c->Life(EngineKey{});
       if (life.started || !life.awoken || life.destroyed || !c->IsActiveAndEnabled()) continue;
       life.started = true;
       if (c->Hooks() & kHookStart) lifecycle::Guard(*c, "Start", &Component::Start);
@@ -158,13 +158,13 @@ void Engine::ProcessDestroyQueue() {
       Object* o = detail::Resolve(slot, gen);
       if (!o) continue;  // already gone (a parent went first)
       if (auto* so = dynamic_cast<SceneObject*>(o)) {
-        if (so->destroyQueued) continue;
-        so->destroyQueued = true;
+        if (so->DestroyQueued()) continue;
+        so->MarkDestroyQueued(EngineKey{});
         lifecycle::DestroyHooks(*so);
         NotifyDestroying(*so);
         if (!detail::Resolve(slot, gen)) continue;
         Scene& scene = so->GetScene();
-        auto& list = so->Parent() ? so->Parent()->ChildList() : scene.RootList();
+        auto& list = so->Parent() ? so->Parent()->ChildList(EngineKey{}) : scene.RootList();
         auto it = std::find_if(list.begin(), list.end(), [so](const auto& p) { return p.get() == so; });
         if (it != list.end()) {
           std::unique_ptr<SceneObject> doomed = std::move(*it);
@@ -177,10 +177,10 @@ void Engine::ProcessDestroyQueue() {
           Log::ErrorF("Cannot destroy the transform of '{}'; destroy the object instead", c->Name());
           continue;
         }
-        c->Life().destroyQueued = true;
+        c->Life(EngineKey{}).destroyQueued = true;
         lifecycle::DestroyComponentHooks(*c);
         if (!detail::Resolve(slot, gen)) continue;
-        auto owned = c->GetSceneObject().RemoveComponentRaw(c);
+        auto owned = c->GetSceneObject().RemoveComponentRaw(EngineKey{}, c);
       }
     }
   }
@@ -210,13 +210,13 @@ std::vector<CopyNode> SnapshotSubtree(const SceneObject& root) {
   return nodes;
 }
 
-SceneObject* CopyObject(Scene& scene, const SceneObject& from, SceneObject* parent, CopyContext& ctx,
+SceneObject* CopyObject(EngineKey key, Scene& scene, const SceneObject& from, SceneObject* parent, CopyContext& ctx,
                         std::vector<std::pair<const Component*, Component*>>& pairs) {
   const ClassDescriptor& tt = from.GetTransform().Descriptor();
   SceneObject* to = scene.CreateObject(from.Name(), parent, &tt);
   to->SetTag(from.Tag());
   to->SetLayer(from.Layer());
-  to->SetActiveSelfRaw(from.ActiveSelf());
+  to->SetActiveSelfRaw(key, from.ActiveSelf());
   ctx.map[&from] = to;
   ctx.map[&from.GetTransform()] = &to->GetTransform();
   pairs.emplace_back(&from.GetTransform(), &to->GetTransform());
@@ -224,7 +224,7 @@ SceneObject* CopyObject(Scene& scene, const SceneObject& from, SceneObject* pare
     if (c.get() == &from.GetTransform()) continue;
     const ClassDescriptor& d = c->Descriptor();
     if (!d.create) continue;
-    Component* copy = to->AddComponentRaw(d.create(), d);
+    Component* copy = to->AddComponentRaw(key, d.create(), d);
     copy->SetEnabled(c->Enabled());
     ctx.map[c.get()] = copy;
     pairs.emplace_back(c.get(), copy);
@@ -263,7 +263,7 @@ SceneObject* Engine::InstantiateCopy(const SceneObject& original, SceneObject* p
     const std::vector<CopyNode> nodes = SnapshotSubtree(original);
     std::vector<SceneObject*> copies(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i)
-      copies[i] = CopyObject(scene, *nodes[i].from, i == 0 ? parent : copies[nodes[i].parent], ctx, pairs);
+      copies[i] = CopyObject(EngineKey{}, scene, *nodes[i].from, i == 0 ? parent : copies[nodes[i].parent], ctx, pairs);
     root = copies[0];
     // Settings after every object exists, so references into the subtree find their copies.
     for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);

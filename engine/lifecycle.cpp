@@ -7,6 +7,13 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
+namespace engine {
+// The walks change components' life state, which takes the engine's key.
+struct LifecycleAccess {
+  static Component::LifeState& Life(Component& c) { return c.Life(EngineKey{}); }
+};
+}  // namespace engine
+
 namespace engine::lifecycle {
 namespace {
 
@@ -38,30 +45,30 @@ void Guard(Component& c, const char* hook, void (Component::*fn)()) {
 }
 
 void ActivateComponent(Component& c) {
-  if (!c.GetSceneObject().ActiveInHierarchy() || c.Life().destroyed) return;
-  if (!c.Life().awoken) {
-    c.Life().awoken = true;
+  if (!c.GetSceneObject().ActiveInHierarchy() || LifecycleAccess::Life(c).destroyed) return;
+  if (!LifecycleAccess::Life(c).awoken) {
+    LifecycleAccess::Life(c).awoken = true;
     Guard(c, "Awake", &Component::Awake);
   }
   // The creation hook may have deactivated the object or disabled the component.
-  if (c.Enabled() && !c.Life().enabledNotified && c.GetSceneObject().ActiveInHierarchy()) {
-    c.Life().enabledNotified = true;
+  if (c.Enabled() && !LifecycleAccess::Life(c).enabledNotified && c.GetSceneObject().ActiveInHierarchy()) {
+    LifecycleAccess::Life(c).enabledNotified = true;
     Guard(c, "OnEnable", &Component::OnEnable);
   }
 }
 
 void DeactivateComponent(Component& c) {
   c.GetEngine().Routines().StopAllOf(c);
-  if (c.Life().enabledNotified) {
-    c.Life().enabledNotified = false;
+  if (LifecycleAccess::Life(c).enabledNotified) {
+    LifecycleAccess::Life(c).enabledNotified = false;
     Guard(c, "OnDisable", &Component::OnDisable);
   }
 }
 
 void DestroyComponentHooks(Component& c) {
   DeactivateComponent(c);
-  if (c.Life().awoken && !c.Life().destroyed) {
-    c.Life().destroyed = true;
+  if (LifecycleAccess::Life(c).awoken && !LifecycleAccess::Life(c).destroyed) {
+    LifecycleAccess::Life(c).destroyed = true;
     Guard(c, "OnDestroy", &Component::OnDestroy);
   }
 }
@@ -91,14 +98,14 @@ void DestroyHooks(SceneObject& root) {
     for (const auto& h : components) {
       Component* c = h.Get();
       if (!c || !InSubtree(c->GetSceneObject(), root)) continue;  // moved out of the subtree
-      if (c->Life().enabledNotified || (c->Life().awoken && !c->Life().destroyed)) any = true;
+      if (LifecycleAccess::Life(*c).enabledNotified || (LifecycleAccess::Life(*c).awoken && !LifecycleAccess::Life(*c).destroyed)) any = true;
       DeactivateComponent(*c);
     }
     if (!any) return;
     for (const auto& h : components) {
       Component* c = h.Get();
-      if (!c || !InSubtree(c->GetSceneObject(), root) || !c->Life().awoken || c->Life().destroyed) continue;
-      c->Life().destroyed = true;
+      if (!c || !InSubtree(c->GetSceneObject(), root) || !LifecycleAccess::Life(*c).awoken || LifecycleAccess::Life(*c).destroyed) continue;
+      LifecycleAccess::Life(*c).destroyed = true;
       Guard(*c, "OnDestroy", &Component::OnDestroy);
     }
   }

@@ -14,11 +14,12 @@ Scene::~Scene() { _roots.clear(); }
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent, const ClassDescriptor* transformType) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = obj.get();
-  raw->SetParentRaw(parent);
-  (parent ? parent->ChildList() : _roots).push_back(std::move(obj));
+  const EngineKey key{};
+  raw->SetParentRaw(key, parent);
+  (parent ? parent->ChildList(key) : _roots).push_back(std::move(obj));
   const ClassDescriptor& tt = transformType ? *transformType : Registry::Of<Transform>();
-  auto* t = static_cast<Transform*>(raw->AddComponentRaw(tt.create(), tt));
-  raw->SetTransformRaw(t);
+  auto* t = static_cast<Transform*>(raw->AddComponentRaw(key, tt.create(), tt));
+  raw->SetTransformRaw(key, t);
   raw->RefreshActiveInHierarchy();
   MarkStructureChanged();
   if (!Building()) lifecycle::Activate(*raw);

@@ -138,7 +138,7 @@ void SceneLoader::ApplyHeader(const ObjectHeader& h, SceneObject& obj) {
   if (h.name) obj.SetName(*h.name);
   if (h.tag) obj.SetTag(*h.tag);
   if (h.layer) obj.SetLayer(*h.layer);
-  if (h.active) obj.SetActiveSelfRaw(*h.active);
+  if (h.active) obj.SetActiveSelfRaw(EngineKey{}, *h.active);
 }
 
 bool SceneLoader::CountObject(const std::string& path, Ctx& ctx) {

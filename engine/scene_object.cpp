@@ -21,7 +21,7 @@ SceneObject::~SceneObject() {
 
 Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }
 
-void SceneObject::SetParentRaw(SceneObject* parent) {
+void SceneObject::SetParentRaw(EngineKey, SceneObject* parent) {
   _parent = parent;
   if (_transform) _transform->NotifyChanged();
 }
@@ -117,14 +117,14 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     lifecycle::Deactivate(*this);
 }
 
-Component* SceneObject::AddComponentRaw(std::unique_ptr<Component> c, const ClassDescriptor& type) {
-  c->Attach(this, &type, type.hooks);
+Component* SceneObject::AddComponentRaw(EngineKey key, std::unique_ptr<Component> c, const ClassDescriptor& type) {
+  c->Attach(key, this, &type, type.hooks);
   _components.push_back(std::move(c));
   _scene->MarkStructureChanged();
   return _components.back().get();
 }
 
-std::unique_ptr<Component> SceneObject::RemoveComponentRaw(Component* c) {
+std::unique_ptr<Component> SceneObject::RemoveComponentRaw(EngineKey, Component* c) {
   auto it = std::find_if(_components.begin(), _components.end(), [c](const auto& p) { return p.get() == c; });
   if (it == _components.end()) return nullptr;
   auto out = std::move(*it);
@@ -146,7 +146,7 @@ Component* SceneObject::AddComponent(const ClassDescriptor& type) {
     const ClassDescriptor* r = req();
     if (!GetComponent(*r)) AddComponent(*r);
   }
-  Component* c = AddComponentRaw(type.create(), type);
+  Component* c = AddComponentRaw(EngineKey{}, type.create(), type);
   if (!_scene->Building()) lifecycle::ActivateComponent(*c);
   return c;
 }

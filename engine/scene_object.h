@@ -78,17 +78,19 @@ class SceneObject final : public Object {
   // Child by name path "a/b/c" relative to this object.
   SceneObject* Find(std::string_view path) const;
 
-  // Engine bookkeeping.
-  std::vector<std::unique_ptr<SceneObject>>& ChildList() { return _children; }
+  // Engine bookkeeping: only the engine's core holds the key.
+  std::vector<std::unique_ptr<SceneObject>>& ChildList(EngineKey) { return _children; }
   // Also marks the world placement of the subtree stale.
-  void SetParentRaw(SceneObject* parent);
-  void SetActiveSelfRaw(bool active) { _activeSelf = active; }
+  void SetParentRaw(EngineKey, SceneObject* parent);
+  void SetActiveSelfRaw(EngineKey, bool active) { _activeSelf = active; }
   // Recomputes the cached active-in-hierarchy flag of this subtree from the flags of its own.
   void RefreshActiveInHierarchy();
-  void SetTransformRaw(Transform* t) { _transform = t; }
-  Component* AddComponentRaw(std::unique_ptr<Component> c, const ClassDescriptor& type);
-  std::unique_ptr<Component> RemoveComponentRaw(Component* c);
-  bool destroyQueued = false;
+  void SetTransformRaw(EngineKey, Transform* t) { _transform = t; }
+  Component* AddComponentRaw(EngineKey, std::unique_ptr<Component> c, const ClassDescriptor& type);
+  std::unique_ptr<Component> RemoveComponentRaw(EngineKey, Component* c);
+  // Destroy was called on this object and its end of frame has begun.
+  bool DestroyQueued() const { return _destroyQueued; }
+  void MarkDestroyQueued(EngineKey) { _destroyQueued = true; }
 
  private:
   template <class T, class F>
@@ -100,6 +102,7 @@ class SceneObject final : public Object {
   int _layer = 0;
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
+  bool _destroyQueued = false;
   SceneObject* _parent = nullptr;
   Transform* _transform = nullptr;
   std::vector<std::unique_ptr<SceneObject>> _children;

@@ -26,7 +26,7 @@ void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetSceneObject().CompareTag("Player")) return;
   engine::SceneObject& gem = GetSceneObject();
   // A gem that the runner touches twice before the end of the frame counts once.
-  if (gem.destroyQueued) return;
+  if (gem.DestroyQueued()) return;
   MoveSprite.Fire(gem);
   if (engine::ParticleSystem* sparkle = particle.Get()) {
     sparkle->GetTransform().SetPosition(GetTransform().Position());
