@@ -27,3 +27,9 @@ set_tests_properties(ConfigureTest.MissingPartsStopTheConfigureWithAMessage PROP
 add_test(NAME ConfigureTest.ThePlayScriptBuildsOnlyTheProgram
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/play_script_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(ConfigureTest.ThePlayScriptBuildsOnlyTheProgram PROPERTIES LABELS configure)
+if(FR_WINDOW)
+  add_test(NAME WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/window_smoke.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly PROPERTIES LABELS app SKIP_RETURN_CODE 77
+                       TIMEOUT 120)
+endif()
