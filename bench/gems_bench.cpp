@@ -72,7 +72,7 @@ void Build(Level& level) {
   }
   UIManager::currentState = UIManager::GameState::Game;
   // Every gem past its 1 to 5 s pause, with its ten turns running.
-  for (int i = 0; i < 6 * 60; ++i) level.eng.Frame(kDt);
+  for (int i = 0; i < 10 * 60; ++i) level.eng.Frame(kDt);
 }
 
 void BM_SpinningGemsFrameVsHandLoop(benchmark::State& state) {
@@ -83,13 +83,14 @@ void BM_SpinningGemsFrameVsHandLoop(benchmark::State& state) {
   const engine::Vec3 up(0, 1, 0);
   using Clock = std::chrono::steady_clock;
   double frameNs = 0, handNs = 0;
-  uint64_t allocations = 0, frames = 0;
+  uint64_t allocations = 0, lateAllocations = 0, frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();
     const auto t0 = Clock::now();
     level.eng.Frame(kDt);
     const auto t1 = Clock::now();
     allocations += bench::AllocationCount() - before;
+    if (frames >= 300) lateAllocations += bench::AllocationCount() - before;
     for (engine::Transform* t : level.gems) t->Rotate(up, kDegreesPerSecond * kDt, engine::Space::World);
     const auto t2 = Clock::now();
     benchmark::ClobberMemory();
@@ -102,6 +103,9 @@ void BM_SpinningGemsFrameVsHandLoop(benchmark::State& state) {
   state.counters["hand_ns_per_gem"] = handNs / perGem;
   state.counters["ratio"] = handNs > 0 ? frameNs / handNs : 0;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  // The last 300 frames alone, once the tween table has reached its size. What is left comes from
+  // the broad phase: a cell's list grows the first time the runner enters it.
+  state.counters["late_allocs"] = static_cast<double>(lateAllocations);
   state.counters["picked_up"] = TriggerCollectableGems::gemsAmount;
 }
 BENCHMARK(BM_SpinningGemsFrameVsHandLoop)->Unit(benchmark::kMicrosecond)->Iterations(600);

@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/alloc_counter.h"
+#include "bench/support/cpu_clock.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -81,14 +81,14 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
   const int32_t stepUs = static_cast<int32_t>(kDt * 1e6f);
 #endif
 
-  using Clock = std::chrono::steady_clock;
   double managerNs = 0, handNs = 0, tweenyNs = 0;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();
-    const auto t0 = Clock::now();
+    // Thread CPU time: on a shared machine the wall clock also counts waits for a core.
+    const double t0 = bench::ThreadCpuNs();
     manager.Step(kDt);
-    const auto t1 = Clock::now();
+    const double t1 = bench::ThreadCpuNs();
     allocations += bench::AllocationCount() - before;
     for (HandTween& h : hand) {
       h.elapsed += kDt;
@@ -97,7 +97,7 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
       const float p = engine::EaseValue(engine::Ease::OutQuad, loopT);
       h.target->SetLocalPosition(h.from + (h.to - h.from) * p);
     }
-    const auto t2 = Clock::now();
+    const double t2 = bench::ThreadCpuNs();
 #if FR_HAVE_TWEENY
     for (Tweeny& tw : tweeny) {
       tw.step(stepUs);
@@ -105,11 +105,11 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
       else if (tw.direction() < 0 && tw.progress() <= 0.0f) tw.forward();
     }
 #endif
-    const auto t3 = Clock::now();
+    const double t3 = bench::ThreadCpuNs();
     benchmark::ClobberMemory();
-    managerNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    handNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    tweenyNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+    managerNs += t1 - t0;
+    handNs += t2 - t1;
+    tweenyNs += t3 - t2;
     ++frames;
   }
   const double perTween = static_cast<double>(frames) * n;

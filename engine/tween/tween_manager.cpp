@@ -95,6 +95,9 @@ Tween TweenManager::Create(const TweenRequest& request) {
     Log::ErrorF("A tween that needs a {} cannot run on {}", ClassName(request.kind), Describe(request.target));
     return Tween();
   }
+  // Dead records give their slots back before the table grows, so a steady stream of tweens
+  // settles on a fixed number of slots.
+  if (_freeSlots.empty() && _anyDead && !_stepping) Compact();
   uint32_t slot;
   if (!_freeSlots.empty()) {
     slot = _freeSlots.back();
