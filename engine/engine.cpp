@@ -10,9 +10,6 @@
 #include "engine/transform.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
 
 void InstallEngineSystems(Engine& engine);  // engine_systems.cpp
 
@@ -24,8 +21,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_confi
     prefsFile = _config.dataDir / "prefs.json";
   }
   _prefs = std::make_unique<PreferenceStore>(prefsFile, _fs);
-  _previousCurrent = g_current;
-  g_current = this;
+  _previousCurrent = detail::SetCurrentEngine(this);
   InstallEngineSystems(*this);
 }
 
@@ -33,16 +29,10 @@ Engine::~Engine() {
   UnloadScene();
   _systems.clear();
   _prefs->FlushNow();  // exit: the last values reach the disk before the engine goes
-  g_current = _previousCurrent;
+  detail::SetCurrentEngine(_previousCurrent);
 }
 
-Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
-  return *g_current;
-}
-Engine* Engine::CurrentOrNull() { return g_current; }
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
 
 // ---- The frame --------------------------------------------------------------------------------
 //

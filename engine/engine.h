@@ -51,6 +51,12 @@ struct BuildList {
   static std::optional<BuildList> Load(const std::filesystem::path& assetsDir, std::string& error);
 };
 
+class Engine;
+namespace detail {
+// Makes engine the running one and returns the one before (Engine's constructor and destructor).
+Engine* SetCurrentEngine(Engine* engine);
+}  // namespace detail
+
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -106,7 +112,7 @@ class Engine {
   // run inside the call. Nothing (with the errors logged) when the prefab is bad.
   SceneObject* InstantiatePrefab(const std::filesystem::path& prefab, SceneObject* parent = nullptr);
 
-  void AddSystem(std::unique_ptr<EngineSystem> system);
+  void AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
   template <class S>
   S* GetSystem() const {
     for (const auto& s : _systems)
