@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -57,7 +58,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
   const auto point = [&](const std::vector<std::string>& words, size_t i) -> std::optional<engine::Vec2> {
     const auto x = words.size() > i ? ParseFiniteNumber(words[i]) : std::nullopt;
     const auto y = words.size() > i + 1 ? ParseFiniteNumber(words[i + 1]) : std::nullopt;
-    if (!x || !y) return std::nullopt;
+    // Positions are kept as floats: a number beyond a float's range would become infinite.
+    const auto fits = [](std::optional<double> v) { return v && std::isfinite(static_cast<float>(*v)); };
+    if (!fits(x) || !fits(y)) return std::nullopt;
     return engine::Vec2(static_cast<float>(*x), static_cast<float>(*y));
   };
   while (std::getline(in, line)) {
