@@ -29,6 +29,7 @@ endif()
 if(Python3_Interpreter_FOUND)
   add_test(NAME make_levels_tool COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_test.py)
   set_tests_properties(make_levels_tool PROPERTIES LABELS levels_game)
+endif()
 
 # The configure step itself: missing layers and libraries stop it with a message.
 add_test(NAME ConfigureTest.MissingPartsStopTheConfigureWithAMessage
