@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -60,7 +61,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     if (kind == "down" || kind == "move" || kind == "up") {
       const auto x = words.size() > 2 ? ParseFiniteNumber(words[2]) : std::nullopt;
       const auto y = words.size() > 3 ? ParseFiniteNumber(words[3]) : std::nullopt;
-      if (!x || !y) return fail(fmt::format("expected two numbers after '{}' (the pixel x y)", kind));
+      // Positions are kept as floats: a number beyond a float's range would become infinite.
+      const auto fits = [](std::optional<double> v) { return v && std::isfinite(static_cast<float>(*v)); };
+      if (!fits(x) || !fits(y)) return fail(fmt::format("expected two numbers after '{}' (the pixel x y)", kind));
       e.position = {static_cast<float>(*x), static_cast<float>(*y)};
       e.kind = kind == "down" ? engine::InputEvent::Kind::ButtonDown
                : kind == "up" ? engine::InputEvent::Kind::ButtonUp

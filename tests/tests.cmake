@@ -19,3 +19,17 @@ if(TARGET app_tests)
   target_compile_definitions(app_tests PRIVATE FORTUNE_RUN_BINARY="$<TARGET_FILE:fortune-run>"
                                                FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+
+# The configure step itself: missing layers and libraries stop it with a message.
+add_test(NAME ConfigureTest.MissingPartsStopTheConfigureWithAMessage
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/configure_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(ConfigureTest.MissingPartsStopTheConfigureWithAMessage PROPERTIES LABELS configure TIMEOUT 300)
+add_test(NAME ConfigureTest.ThePlayScriptBuildsOnlyTheProgram
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/play_script_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(ConfigureTest.ThePlayScriptBuildsOnlyTheProgram PROPERTIES LABELS configure)
+if(FR_WINDOW)
+  add_test(NAME WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/window_smoke.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly PROPERTIES LABELS app SKIP_RETURN_CODE 77
+                       TIMEOUT 120)
+endif()

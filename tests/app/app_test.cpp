@@ -51,6 +51,7 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
                        Case{"0.1 down nan 2", "taps.txt:1: expected two numbers after 'down'"},
                        Case{"0.1 move 1 inf", "taps.txt:1: expected two numbers after 'move'"},
                        Case{"0.1 down 1x 2", "taps.txt:1: expected two numbers after 'down'"},
+                       Case{"0.1 down 1e300 2", "taps.txt:1: expected two numbers after 'down'"},
                        Case{"0.1 down 1 2\n\xEF\xBB\xBF" "0.2 up 1 2", "taps.txt:2: expected a time"}}) {
     EXPECT_FALSE(app::InputScript::Parse(c.text, "taps.txt", error)) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -59,7 +60,7 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
 
 TEST(InputScriptTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
   std::string error;
-  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\n1 key f1\n", "bom.txt", error);
+  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\r\n1 key f1\r\n", "bom.txt", error);
   ASSERT_TRUE(s) << error;
   ASSERT_EQ(s->events.size(), 2u);
   EXPECT_EQ(s->events[0].event.kind, engine::InputEvent::Kind::Resize);
