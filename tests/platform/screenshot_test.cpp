@@ -116,7 +116,7 @@ TEST_F(ScreenshotTest, TheWindowRefusesToRunWithoutADisplay) {
   engine->NewEmptyScene("Menu");
   platform::WindowOptions options;
   options.maxFrames = 1;
-  EXPECT_EQ(platform::RunWindow(*engine, options), 1);
+  EXPECT_EQ(platform::RunWindow(*engine, options), platform::kNoWindow);
   EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Cannot open the game window"));
   EXPECT_EQ(engine->GetTime().frameCount, 0u);
 }
