@@ -97,7 +97,9 @@ void ThreadPool::Run() {
     if (_scheduled.empty()) {
       _wake.wait(lock);
     } else {
-      _wake.wait_until(lock, _scheduled.begin()->first);
+      // A copy: another thread may run (and erase) that entry while this one waits.
+      const Clock::time_point due = _scheduled.begin()->first;
+      _wake.wait_until(lock, due);
     }
     --_idle;
   }

@@ -25,8 +25,9 @@ void TriggerCollectableGems::Awake() {
 void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetSceneObject().CompareTag("Player")) return;
   engine::SceneObject& gem = GetSceneObject();
-  // A gem that the runner touches twice before the end of the frame counts once.
-  if (gem.DestroyQueued()) return;
+  // A gem that is touched twice before it goes at the end of the frame counts once.
+  if (_pickedUp) return;
+  _pickedUp = true;
   MoveSprite.Fire(gem);
   if (engine::ParticleSystem* sparkle = particle.Get()) {
     sparkle->GetTransform().SetPosition(GetTransform().Position());

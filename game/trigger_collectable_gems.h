@@ -32,4 +32,5 @@ class TriggerCollectableGems final : public engine::Component {
 
  private:
   engine::Handle<engine::ParticleSystem> particle;  // a separate object: the gem itself goes
+  bool _pickedUp = false;
 };

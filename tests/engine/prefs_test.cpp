@@ -250,6 +250,22 @@ TEST(PreferenceStoreTest, EveryFloatRoundTripsBitForBitNonFiniteOnesIncluded) {
   EXPECT_EQ(PreferenceStore::FormatValue(INFINITY), "inf");
 }
 
+TEST(PreferenceStoreTest, ATextThatIsNotUtf8IsStoredWithReplacementsAndTheOtherKeysStay) {
+  // The JSON writer refuses such bytes; the whole write must not fail (or throw out of the
+  // frame) for one text.
+  auto fs = std::make_shared<SharedMemoryFileSystem>();
+  {
+    PreferenceStore s("prefs.json", fs);
+    s.SetString("name", "ab\xff");
+    s.SetInt("PlayerMoney", 5);
+    s.Flush();
+    EXPECT_TRUE(s.FlushNow());
+  }
+  PreferenceStore s("prefs.json", fs);
+  EXPECT_EQ(s.GetInt("PlayerMoney"), 5);
+  EXPECT_EQ(s.GetString("name"), "ab\xef\xbf\xbd");
+}
+
 TEST(PreferenceStoreTest, AFileWithSomeBadEntriesKeepsTheOthersAndIsCopiedAside) {
   struct Case {
     const char* entry;

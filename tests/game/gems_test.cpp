@@ -164,6 +164,25 @@ TEST_F(GemsTest, OnlyThePlayerPicksUp) {
   EXPECT_NE(Scene().Find("/Gem 0"), nullptr);
 }
 
+// Two "Player" colliders reaching one gem in the same step (the gem goes only at the end of the
+// frame): it counts, flies and adds progress once.
+TEST_F(GemsTest, AGemTouchedTwiceBeforeItGoesCountsOnce) {
+  LoadLevel(std::string("[") + kHud + R"(,{"name":"Sparkle","components":[{"type":"ParticleSystem"}]},
+      {"name":"Recorder","components":[{"type":"HookRecorder"}]},
+      {"name":"A","tag":"Player","transform":{"position":[0,0,20]},"components":[
+        {"type":"SphereCollider","settings":{"radius":0.5}},{"type":"Rigidbody","settings":{"isKinematic":true}}]},
+      {"name":"B","tag":"Player","transform":{"position":[0,0,-20]},"components":[
+        {"type":"SphereCollider","settings":{"radius":0.5}},{"type":"Rigidbody","settings":{"isKinematic":true}}]},)" +
+            Gem(0, {0, 0, 5}) + "]");
+  Frames(2);
+  Object("/A").GetTransform().SetPosition({0, 0, 5});
+  Object("/B").GetTransform().SetPosition({0, 0, 5});
+  Frames(2);
+  EXPECT_EQ(TriggerCollectableGems::gemsAmount, 1);
+  EXPECT_EQ(Record().progress, std::vector<float>{0.005f});
+  EXPECT_EQ(Record().sprites.size(), 1u);
+}
+
 // About 150 degrees a second, one way, after a pause of 1 to 5 s drawn per gem.
 TEST_F(GemsTest, EachGemPausesThenSpinsOneWay) {
   const int n = 24;
