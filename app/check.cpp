@@ -9,10 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 
-#if defined(FR_HAS_FRAMEWORK_INJECTION) && __has_include("framework/injection/injection_check.h")
 #include "framework/injection/injection_check.h"
-#define FR_HAS_INJECTION_CHECK 1
-#endif
 #include "services/game_settings.h"
 
 namespace app {
@@ -37,19 +34,17 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
     std::vector<std::string> problems;
     engine::SceneLoader loader(eng);
     auto data = loader.Parse(file, problems);
-    [[maybe_unused]] bool built = false;
+    bool built = false;
     if (data) {
       // Built but never started: no hooks run, so nothing of the game happens.
       engine::Scene scene(eng, data->name, static_cast<int>(i), file);
       built = loader.Build(*data, scene, problems);
-#ifdef FR_HAS_INJECTION_CHECK
       if (built) {
         for (const auto& w : CheckInjection(scene)) {
           err << fmt::format("warning: {}: {}\n", file.string(), w);
           ++warnings;
         }
       }
-#endif
       scene.BeginBuilding();  // tearing it down must not run hooks either
       scene.RootList().clear();
     }

@@ -10,6 +10,7 @@
 
 #include "app/check.h"
 #include "app/frontend.h"
+#include "app/level_run.h"
 #include "app/option_values.h"
 #include "app/runner.h"
 #include "app/version.h"
@@ -80,6 +81,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   auto* autoplay = cli.add_subcommand("autoplay", "run headless at a fixed frame time");
   addCommon(autoplay);
   autoplay->add_option("--frames", frames, "frames to run at 1/60 s (default 600)");
+  std::string levelCount;
+  LevelRunOptions levels;
+  autoplay->add_option("--levels", levelCount, "boot, then play N levels with the autopilot (or the --input script)");
+  autoplay->add_flag("--json", levels.json, "with --levels: each level's line as one JSON object");
   auto* shot = cli.add_subcommand("screenshot", "render one frame of a scene at a game time to a PNG, offscreen");
   addCommon(shot);
   ScreenshotRequest shotRequest;
@@ -115,6 +120,10 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       run.seed = ReadWholeNumber("--seed", seed, "a whole number, 0 or more");
       run.seedGiven = true;
     }
+    if (!levelCount.empty()) {
+      levels.levels = static_cast<int>(ReadWholeNumber("--levels", levelCount, "a whole number of levels, 1 or more", INT32_MAX));
+      if (levels.levels < 1) throw UsageError{"--levels: expected a whole number of levels, 1 or more, not '0'"};
+    }
     if (!at.empty()) shotRequest.atSeconds = ReadNonNegative("--at", at, "a game time in seconds, 0 or more (a finite number)");
   } catch (const UsageError& e) {
     err << e.message << "\n";
@@ -126,7 +135,17 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (*check) return RunCheck(assets, out, err);
   if (*prefs) return PrintPrefs(prefsDir.empty() ? PlayerDataFolder() : std::filesystem::path(prefsDir), out, err);
   if (*save) return SaveToolMain(save->remaining(), out, err);
-  if (*autoplay) return RunHeadless(run, out, err).exitCode;
+  if (*autoplay) {
+    if (!levelCount.empty() || levels.json) {
+      if (!frames.empty() || autoplay->count("--scene") > 0) {
+        err << "autoplay: --levels plays from the boot scene on; it takes neither --frames nor --scene\n";
+        return kUsageError;
+      }
+      levels.run = run;
+      return RunLevels(levels, out, err);
+    }
+    return RunHeadless(run, out, err).exitCode;
+  }
   if (*shot) {
     shotRequest.run = run;
     shotRequest.out = shotOut;

@@ -10,15 +10,17 @@
 #include "app/data_folder.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
+#include "app/level_run.h"
 #include "app/progress_line.h"
+#include "app/runtime_folder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
-#if defined(FR_HAS_PLATFORM) && __has_include("platform/window_frontend.h")
+// FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
+#ifdef FR_WINDOW
 #include "platform/screenshot.h"
 #include "platform/sdl_devices.h"
 #include "platform/window_frontend.h"
-#define WIRE_PLATFORM 1
 #endif
 
 namespace app {
@@ -30,37 +32,11 @@ std::filesystem::path FallbackUserDataDir() {
   return std::filesystem::current_path() / "fortune-run-data";
 }
 
-#ifdef WIRE_PLATFORM
-// The display libraries want XDG_RUNTIME_DIR and complain on every run without it. When it is
-// unset, a private folder (mode 0700, made by mkdtemp) stands in for the run and goes with it.
-class RuntimeFolder {
- public:
-  RuntimeFolder() {
-    if (const char* d = std::getenv("XDG_RUNTIME_DIR"); d && *d) return;
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "fortune-run-runtime-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) return;
-    _path = pattern;
-    ::setenv("XDG_RUNTIME_DIR", _path.c_str(), 1);
-  }
-  ~RuntimeFolder() {
-    if (_path.empty()) return;
-    ::unsetenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  RuntimeFolder(const RuntimeFolder&) = delete;
-  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
-
- private:
-  std::filesystem::path _path;
-};
-#endif
 
 }  // namespace
 
 std::filesystem::path PlayerDataFolder() {
-#ifdef WIRE_PLATFORM
+#ifdef FR_WINDOW
   if (auto d = platform::PlayerDataDir(); !d.empty()) return d;
 #endif
   return FallbackUserDataDir();
@@ -68,7 +44,7 @@ std::filesystem::path PlayerDataFolder() {
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
   engine::Log::SetStderr(!options.quiet);
-#ifdef WIRE_PLATFORM
+#ifdef FR_WINDOW
   RuntimeFolder runtime;
   if (platform::DisplayAvailable()) {
     const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
@@ -103,19 +79,25 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       }
     }
     if (status != platform::kNoWindow) return status;
-    err << "The game window cannot open; playing headless instead, on a fresh data folder unless --data-dir is given\n";
+    err << "The game window cannot open; the autopilot plays 3 levels headless instead, on a fresh data folder "
+           "unless --data-dir is given\n";
   } else {
-    err << "No display available; playing headless instead, on a fresh data folder unless --data-dir is given\n";
+    err << "No display available; the autopilot plays 3 levels headless instead, on a fresh data folder unless "
+           "--data-dir is given\n";
   }
 #else
-  err << "This build has no window frontend; playing headless instead, on a fresh data folder unless --data-dir is given\n";
+  err << "This build has no window frontend; the autopilot plays 3 levels headless instead, on a fresh data folder "
+         "unless --data-dir is given\n";
 #endif
   (void)maxWindowFrames;
-  return RunHeadless(options, out, err).exitCode;
+  LevelRunOptions levels;
+  levels.run = options;
+  levels.run.scene = "0";
+  return RunLevels(levels, out, err);
 }
 
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {
-#ifdef WIRE_PLATFORM
+#ifdef FR_WINDOW
   int width = 0, height = 0;
   if (!platform::ParseSize(request.size, width, height)) {
     err << fmt::format("screenshot: --size must be WIDTHxHEIGHT (1 to 8192 each), not '{}'\n", request.size);

@@ -12,3 +12,5 @@ fr_bench(render_bench SOURCES render_bench.cpp DEPS platform engine)
 if(TARGET render_bench)
   target_compile_definitions(render_bench PRIVATE FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+# The platform layer (linked through the app) counts allocations itself.
+fr_bench(levels_bench SOURCES levels_bench.cpp DEPS fortune_app game platform)

@@ -1,39 +1,28 @@
-# The layers above the engine. A layer's target exists once its folder has sources; its
-# dependencies are the arrows of docs/architecture.md.
-function(fr_existing_targets out)
-  set(found)
-  foreach(t ${ARGN})
-    if(TARGET ${t})
-      list(APPEND found ${t})
-    endif()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
+# The layers above the engine. Each one links exactly the layers its code includes, so the link
+# graph is the arrows of docs/architecture.md.
 fr_layer(platform_sdk platform/sdk DEPS engine)
 fr_layer(utils utils DEPS engine)
 fr_layer(persistence persistence DEPS engine)
 fr_layer(framework_injection framework/injection DEPS utils engine)
-# services, levels, runtime and ui link only the layers below them that are already built.
-fr_existing_targets(_services_deps framework_injection engine)
-fr_layer(services services DEPS ${_services_deps})
-fr_existing_targets(_levels_deps services framework_injection engine)
-fr_layer(framework_levels framework/levels DEPS ${_levels_deps})
-fr_existing_targets(_runtime_deps persistence framework_injection engine)
-fr_layer(runtime runtime DEPS ${_runtime_deps})
-fr_existing_targets(_ui_deps framework_levels services runtime utils framework_injection engine)
-fr_layer(ui ui DEPS ${_ui_deps})
+fr_layer(services services DEPS engine)
+fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
+fr_layer(runtime runtime DEPS persistence engine)
+fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
 fr_layer(game game DEPS ui framework_levels services runtime utils framework_injection engine)
-fr_layer(samples samples DEPS ui framework_levels services runtime utils framework_injection engine)
+fr_layer(samples samples DEPS ui services framework_injection engine)
 
-if(FR_BUILD_PLATFORM)
-  find_package(SDL2 QUIET)
-  find_package(PkgConfig QUIET)
+# The window frontend. Without SDL2 or libepoxy the configure stops and says what to do; a build
+# without a window is asked for by name.
+if(FR_WINDOW)
+  find_package(SDL2)
+  find_package(PkgConfig)
   if(PkgConfig_FOUND)
-    pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+    pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
   endif()
-  if(SDL2_FOUND AND EPOXY_FOUND)
-    fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY)
+  if(NOT SDL2_FOUND OR NOT EPOXY_FOUND)
+    message(FATAL_ERROR "The window frontend needs SDL2 and libepoxy (libsdl2-dev, libepoxy-dev, pkg-config): "
+                        "run scripts/setup, or configure with -DFR_WINDOW=OFF to build without the window, "
+                        "the renderer and screenshots")
   endif()
+  fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY)
 endif()
-
-add_subdirectory(app)

@@ -74,6 +74,9 @@ struct SubInfo {
   std::type_index signalType = typeid(void);  // exact declared type of the one parameter
   // Calls the handler on the component with a copy of *signal (which must be signalType).
   std::function<void(Component&, const void* signal)> call;
+  // Whether *pointer, a member function pointer of the given type, is this handler: so code that
+  // names the method itself can find the subscription the installer made from this entry.
+  std::function<bool(const std::type_info& type, const void* pointer)> isMethod;
 };
 
 struct ClassDescriptor {
@@ -279,6 +282,9 @@ class ClassBuilder {
     si.call = [m](Component& c, const void* signal) {
       Record copy = *static_cast<const Record*>(signal);  // each handler gets its own copy
       (static_cast<C&>(static_cast<T&>(c)).*m)(copy);
+    };
+    si.isMethod = [m](const std::type_info& type, const void* pointer) {
+      return type == typeid(m) && *static_cast<const decltype(m)*>(pointer) == m;
     };
     _d.subs.push_back(std::move(si));
     return *this;

@@ -9,7 +9,15 @@ namespace {
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 }
 
-void MoneySystem::Awake() { _playerMoney = engine::Prefs().GetInt(PlayerMoneyPrefsId, 0); }
+void MoneySystem::Awake() {
+  _playerMoney = engine::Prefs().GetInt(PlayerMoneyPrefsId, 0);
+  if (_playerMoney < 0) {
+    // An edited or foreign store: the balance is never negative. The stored value stays until
+    // the next change writes the balance.
+    engine::Log::WarningF("Money: the stored {} is negative ({}); read as 0", PlayerMoneyPrefsId, _playerMoney);
+    _playerMoney = 0;
+  }
+}
 
 void MoneySystem::SetPlayerMoney(int32_t value) {
   _playerMoney = value < 0 ? 0 : value;

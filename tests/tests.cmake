@@ -19,3 +19,28 @@ if(TARGET app_tests)
   target_compile_definitions(app_tests PRIVATE FORTUNE_RUN_BINARY="$<TARGET_FILE:fortune-run>"
                                                FR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
+fr_test(levels_game_tests levels_game DEPS fortune_app game)
+# The generated level files are what the level descriptions and the tool make of them.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME make_levels_up_to_date COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-levels --check)
+  set_tests_properties(make_levels_up_to_date PROPERTIES LABELS levels_game)
+endif()
+if(Python3_Interpreter_FOUND)
+  add_test(NAME make_levels_tool COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_test.py)
+  set_tests_properties(make_levels_tool PROPERTIES LABELS levels_game)
+endif()
+
+# The configure step itself: missing layers and libraries stop it with a message.
+add_test(NAME ConfigureTest.MissingPartsStopTheConfigureWithAMessage
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/configure_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(ConfigureTest.MissingPartsStopTheConfigureWithAMessage PROPERTIES LABELS configure TIMEOUT 300)
+add_test(NAME ConfigureTest.ThePlayScriptBuildsOnlyTheProgram
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/play_script_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(ConfigureTest.ThePlayScriptBuildsOnlyTheProgram PROPERTIES LABELS configure)
+if(FR_WINDOW)
+  add_test(NAME WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/window_smoke.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly PROPERTIES LABELS app SKIP_RETURN_CODE 77
+                       TIMEOUT 120)
+endif()

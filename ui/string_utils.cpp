@@ -69,8 +69,12 @@ std::string StringUtils::ToKMB(float num) {
   const AmountFormat::Decimal d = DecimalNumber::FromFloat(num);
   for (const Tier& t : kTiers)
     if (num > t.above || num < -t.above) return AmountFormat::Scaled(d, t.power, t.letter);
-  if (num > 999'999.0f || num < -999'999.0f) return AmountFormat::CutCurrency(d, 6, 'M');
-  if (num > 999.0f || num < -999.0f) return AmountFormat::CutCurrency(d, 2, 'K');
+  // The K and M forms cut digits off the amount as C0 shows it, so the form follows that rounded
+  // amount: 999.4 shows as $999, where cutting the K form's two characters off "$999" would
+  // leave "$9K" (and 999,999.25 as "$999,9K", not "$9M").
+  const uint64_t whole = d.RoundScaled(0);
+  if (whole > 999'999) return AmountFormat::CutCurrency(d, 6, 'M');
+  if (whole > 999) return AmountFormat::CutCurrency(d, 2, 'K');
   return fmt::format("{}{}", _culture.currencySymbol, static_cast<int>(std::floor(num)));
 }
 

@@ -5,13 +5,24 @@
 #include "utils/scene_object_utils.h"
 #include "framework/injection/signal_bus.h"
 #include "framework/injection/single_mono.h"
+#include "framework/injection/type_names.h"
+
+namespace {
+
+// The engine's own components (transforms, cameras, colliders, UI graphics) are what objects are
+// made of, not services: only the project's components are offered to marked fields.
+bool IsProjectComponent(const engine::Component& c) {
+  return ReadableTypeName(c.Descriptor().type).rfind("engine::", 0) != 0;
+}
+
+}  // namespace
 
 std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesObject,
                                            const std::shared_ptr<SignalBus>& bus, bool reportMisplaced) {
   std::vector<Injectable> out;
   const engine::Component* misplaced = nullptr;
   for (engine::Component* c : servicesObject.GetComponentsInChildren<engine::Component>(false)) {
-    if (c->Descriptor().isTransform) continue;
+    if (c->Descriptor().isTransform || !IsProjectComponent(*c)) continue;
     out.push_back(Injectable{engine::Handle<engine::Component>(c), {}});
     if (!misplaced && dynamic_cast<SingleMono*>(c)) misplaced = c;
   }

@@ -8,8 +8,9 @@
 
 class SignalBus;
 
-// In lookup order: the components of the services object and of its descendants that are active
-// in the hierarchy (scene order, transforms left out), then every SingleMono of the active
+// In lookup order: the project's components of the services object and of its descendants that
+// are active in the hierarchy (scene order; the engine's own components, transforms included,
+// left out), then every SingleMono of the active
 // scene, then the bus. A SingleMono found in the services object is logged as an error when
 // `reportMisplaced` is set, and then appears twice (the first copy wins).
 std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesObject,

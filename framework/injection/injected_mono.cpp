@@ -1,5 +1,7 @@
 #include "framework/injection/injected_mono.h"
 
+#include <exception>
+
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -38,7 +40,17 @@ void InjectedMono::OnDestroy() {
 
 engine::Routine InjectedMono::OnSyncLastCallRoutine() { co_await engine::NextFrame(); }
 
+void GuardSyncCall(InjectedMono& mono, const char* call, void (InjectedMono::*fn)()) {
+  try {
+    (mono.*fn)();
+  } catch (const std::exception& e) {
+    engine::Log::ErrorF("{} of {} on '{}' failed: {}", call, mono.Descriptor().name, mono.Name(), e.what());
+  } catch (...) {
+    engine::Log::ErrorF("{} of {} on '{}' failed", call, mono.Descriptor().name, mono.Name());
+  }
+}
+
 void InjectedMono::OnSyncStartInternal() {
-  OnSyncAfterStart();
+  GuardSyncCall(*this, "OnSyncAfterStart", &InjectedMono::OnSyncAfterStart);
   if (GetSceneObject().ActiveInHierarchy()) StartRoutine(OnSyncLastCallRoutine());
 }

@@ -14,6 +14,12 @@
 class SignalBus;
 class SceneProgression;  // the level progression service, in framework/levels
 
+class InjectedMono;
+
+// Calls one start call of a component. An exception is logged with the call, the component's
+// class and its object, and goes no further: the components queued after it still start.
+void GuardSyncCall(InjectedMono& mono, const char* call, void (InjectedMono::*fn)());
+
 class InjectedMono : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "InjectedMono";
@@ -33,6 +39,7 @@ class InjectedMono : public engine::Component {
   virtual engine::Routine OnSyncLastCallRoutine();
 
   // OnSyncAfterStart, then the last-call routine when the object is active in the hierarchy.
+  // A throwing OnSyncAfterStart is logged (see GuardSyncCall) and the routine still starts.
   void OnSyncStartInternal();
 
  protected:

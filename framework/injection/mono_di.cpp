@@ -34,7 +34,7 @@ void MonoDI::FixDependencies(InjectedMono& injectedMono) {
     _injectOnStart.emplace_back(&injectedMono);
     return;
   }
-  injectedMono.OnSyncStart();
+  GuardSyncCall(injectedMono, "OnSyncStart", &InjectedMono::OnSyncStart);
   injectedMono.OnSyncStartInternal();
 }
 
@@ -49,8 +49,9 @@ void MonoDI::Start() {
   std::vector<engine::Handle<InjectedMono>> queued = std::move(_injectOnStart);
   _injectOnStart.clear();
   _wasStart = true;
+  // Each call is guarded on its own: one component that throws must not keep the rest from starting.
   for (const auto& c : queued)
-    if (InjectedMono* m = c.Get()) m->OnSyncStart();
+    if (InjectedMono* m = c.Get()) GuardSyncCall(*m, "OnSyncStart", &InjectedMono::OnSyncStart);
   for (const auto& c : queued)
     if (InjectedMono* m = c.Get()) m->OnSyncStartInternal();
 }

@@ -19,7 +19,11 @@ class SignalMethod {
   // Calls the method on target with its own copy of *signal, which is of SignalType(). Not
   // virtual: a fire pays one indirect call per subscriber, as a std::function would.
   void Invoke(engine::Component& target, const void* signal) const { (*_invoke)(target, signal); }
+  // The same method, whichever way each was subscribed: a Sub handler of a descriptor equals
+  // the member function it wraps.
   virtual bool Equals(const SignalMethod& other) const = 0;
+  // Whether this calls the member function *pointer, of the given pointer type.
+  virtual bool IsMember(const std::type_info& type, const void* pointer) const = 0;
   virtual std::type_index SignalType() const = 0;
   virtual std::string Name() const = 0;
 
@@ -37,8 +41,11 @@ class DescribedSignalMethod final : public SignalMethod {
  public:
   explicit DescribedSignalMethod(const engine::SubInfo& info) : SignalMethod(info.call), _info(&info) {}
   bool Equals(const SignalMethod& other) const override {
-    auto* o = dynamic_cast<const DescribedSignalMethod*>(&other);
-    return o && o->_info == _info;
+    if (auto* o = dynamic_cast<const DescribedSignalMethod*>(&other)) return o->_info == _info;
+    return other.Equals(*this);  // a member function asks IsMember below
+  }
+  bool IsMember(const std::type_info& type, const void* pointer) const override {
+    return _info->isMethod && _info->isMethod(type, pointer);
   }
   std::type_index SignalType() const override { return _info->signalType; }
   std::string Name() const override { return (_info->owner ? _info->owner->name : std::string("?")) + "." + _info->name; }
@@ -59,9 +66,9 @@ class MemberSignalMethod final : public SignalMethod {
           Record copy = *static_cast<const Record*>(signal);
           (static_cast<C&>(target).*method)(std::move(copy));
         }) {}
-  bool Equals(const SignalMethod& other) const override {
-    auto* o = dynamic_cast<const MemberSignalMethod*>(&other);
-    return o && o->_method == _method;
+  bool Equals(const SignalMethod& other) const override { return other.IsMember(typeid(_method), &_method); }
+  bool IsMember(const std::type_info& type, const void* pointer) const override {
+    return type == typeid(_method) && *static_cast<void (C::* const*)(S)>(pointer) == _method;
   }
   std::type_index SignalType() const override { return typeid(Record); }
   std::string Name() const override { return ReadableTypeName(typeid(C)) + " member handler"; }

@@ -33,7 +33,7 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
     const char* text;
     const char* message;
   };
-  for (const Case c : {Case{"0.5 tap 1 2", "taps.txt:1: unknown event 'tap'"},
+  for (const Case c : {Case{"0.5 jump 1 2", "taps.txt:1: unknown event 'jump'"},
                        Case{"1 down 1 2\n0.5 up 1 2", "taps.txt:2: times must not decrease"},
                        Case{"x down", "taps.txt:1: expected a time"},
                        Case{"0.1 down 5", "taps.txt:1: expected two numbers after 'down'"},
@@ -51,6 +51,7 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
                        Case{"0.1 down nan 2", "taps.txt:1: expected two numbers after 'down'"},
                        Case{"0.1 move 1 inf", "taps.txt:1: expected two numbers after 'move'"},
                        Case{"0.1 down 1x 2", "taps.txt:1: expected two numbers after 'down'"},
+                       Case{"0.1 down 1e300 2", "taps.txt:1: expected two numbers after 'down'"},
                        Case{"0.1 down 1 2\n\xEF\xBB\xBF" "0.2 up 1 2", "taps.txt:2: expected a time"}}) {
     EXPECT_FALSE(app::InputScript::Parse(c.text, "taps.txt", error)) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -59,11 +60,40 @@ TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {
 
 TEST(InputScriptTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
   std::string error;
-  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\n1 key f1\n", "bom.txt", error);
+  auto s = app::InputScript::Parse("\xEF\xBB\xBF" "0.5 resize 540 960\r\n1 key f1\r\n", "bom.txt", error);
   ASSERT_TRUE(s) << error;
   ASSERT_EQ(s->events.size(), 2u);
   EXPECT_EQ(s->events[0].event.kind, engine::InputEvent::Kind::Resize);
   EXPECT_EQ(s->events[0].event.position, engine::Vec2(540, 960));
+}
+
+TEST(InputScriptTest, TapDragReleaseAndWaitAreTimedFromTheLineBefore) {
+  std::string error;
+  auto s = app::InputScript::Parse("wait 1\ntap 10 20\nwait 0.5\ndrag 30 40\ndrag 35 40\nwait 2\nrelease\n"
+                                   "4 key space\nkeyup space\n",
+                                   "t", error);
+  ASSERT_TRUE(s) << error;
+  using K = engine::InputEvent::Kind;
+  struct Want {
+    double time;
+    K kind;
+    engine::Vec2 at;
+  };
+  const std::vector<Want> want = {{1, K::PointerMove, {10, 20}},      {1, K::ButtonDown, {10, 20}},
+                                  {1 + 1.0 / 60, K::ButtonUp, {10, 20}}, {1.5 + 1.0 / 60, K::PointerMove, {30, 40}},
+                                  {1.5 + 1.0 / 60, K::ButtonDown, {30, 40}}, {1.5 + 1.0 / 60, K::PointerMove, {35, 40}},
+                                  {3.5 + 1.0 / 60, K::ButtonUp, {35, 40}}, {4, K::KeyDown, {0, 0}},
+                                  {4, K::KeyUp, {0, 0}}};
+  ASSERT_EQ(s->events.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(s->events[i].time, want[i].time, 1e-9) << i;
+    EXPECT_EQ(s->events[i].event.kind, want[i].kind) << i;
+    if (want[i].kind != K::KeyDown && want[i].kind != K::KeyUp) {
+      EXPECT_EQ(s->events[i].event.position, want[i].at) << i;
+    }
+  }
+  for (const char* bad : {"wait", "wait -1", "tap 1", "release 1", "3 wait 1\n2 tap 1 1"})
+    EXPECT_FALSE(app::InputScript::Parse(bad, "t", error)) << bad;
 }
 
 TEST(InputScriptTest, EventsReachTheFrameWhoseStartTimeReachesThem) {

@@ -40,13 +40,14 @@ class CommandLineTest : public ::testing::Test {
     std::filesystem::create_directories(home);
   }
 
-  // args: the shell words after the program name, quoted by the caller. The run gets a private
-  // temporary folder, home and user data folder, and no display.
+  // args: the shell words after the program name, quoted by the caller; env: options and
+  // assignments for env(1) ("-u NAME", "NAME=VALUE"). The run gets a private temporary folder,
+  // home and user data folder, and no display.
   Ran Run(const std::string& args, const std::string& env = "") {
     const auto outFile = dir.Path() / "stdout.txt", errFile = dir.Path() / "stderr.txt";
-    const std::string command = "cd '" FR_SOURCE_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmp.string() +
-                                "' HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' " +
-                                env + " '" FORTUNE_RUN_BINARY "' " + args + " >'" + outFile.string() + "' 2>'" +
+    const std::string command = "cd '" FR_SOURCE_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env + " TMPDIR='" +
+                                tmp.string() + "' HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() +
+                                "' '" FORTUNE_RUN_BINARY "' " + args + " >'" + outFile.string() + "' 2>'" +
                                 errFile.string() + "'";
     const int raw = std::system(command.c_str());
     Ran r;
@@ -191,10 +192,10 @@ TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
 
 TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
   const auto script = dir.Path() / "bad.txt";
-  WriteFile(script, "0.5 tap 1 2\n");
+  WriteFile(script, "0.5 jump 1 2\n");
   Ran r = Run("autoplay --frames 2 --input " + Q(script));
   EXPECT_EQ(r.status, 1);
-  EXPECT_HAS(r.err, "bad.txt:1: unknown event 'tap'");
+  EXPECT_HAS(r.err, "bad.txt:1: unknown event 'jump'");
   EXPECT_EQ(r.out, "");
 
   r = Run("autoplay --frames 2 --quiet --scene no-such-scene.json");
@@ -237,6 +238,14 @@ TEST_F(CommandLineTest, HelpAndVersion) {
   r = Run("autoplay --help");
   EXPECT_EQ(r.status, 0);
   EXPECT_HAS(r.out, "--keep-data");
+}
+
+TEST_F(CommandLineTest, AScreenshotRunPrintsNoComplaintAboutTheRuntimeFolderAndLeavesNothingBehind) {
+  const Ran r = Run("screenshot --out " + Q(dir.Path() / "shot.png") + " --size 90x160 --quiet", "-u XDG_RUNTIME_DIR");
+  if (r.status != 0 && r.err.find("no renderer") != std::string::npos) GTEST_SKIP() << "built without the window frontend";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
+  EXPECT_EQ(Entries(tmp), 0u) << "the private runtime folder and the data folder go at exit";
 }
 
 TEST_F(CommandLineTest, AnInputScriptThatIsAFolderOrMissingStopsTheRun) {

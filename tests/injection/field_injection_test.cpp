@@ -5,7 +5,9 @@
 #include <any>
 #include <list>
 
+#include "engine/physics/collider.h"
 #include "engine/registry.h"
+#include "engine/render/camera.h"
 #include "engine/scene_object.h"
 #include "framework/injection/general_installer.h"
 #include "framework/injection/injected_mono.h"
@@ -235,6 +237,19 @@ TEST_F(FieldInjectionTest, InjectablesAreServicesThenSingleMonosThenTheBus) {
   for (const Injectable& i : di->ToInject())
     order.push_back(i.component ? i.component->Descriptor().name : (i.shared.has_value() ? "bus" : "?"));
   EXPECT_EQ(order, (std::vector<std::string>{"MonoDI", "FiSvcA", "FiOneSingle", "FiOneSingle", "bus"}));
+}
+
+TEST_F(FieldInjectionTest, TheEnginesOwnComponentsOnTheServicesObjectAreNotInjectables) {
+  engine::SceneObject* services = Object("Services");
+  MonoDI* di = services->AddComponent<MonoDI>();
+  services->AddComponent<engine::Camera>();
+  Put<SvcA>(services, "svcA1");
+  Object("Child", services)->AddComponent<engine::BoxCollider>();
+  ASSERT_EQ(MonoDI::Instance(), di);
+  std::vector<std::string> order;
+  for (const Injectable& i : di->ToInject())
+    order.push_back(i.component ? i.component->Descriptor().name : (i.shared.has_value() ? "bus" : "?"));
+  EXPECT_EQ(order, (std::vector<std::string>{"MonoDI", "FiSvcA", "bus"}));
 }
 
 TEST_F(FieldInjectionTest, SingleMonosInTheServicesObjectAreReportedOnce) {

@@ -40,6 +40,7 @@ class Listener : public InjectedMono {
   }
   void OnAny(ISignal) { g_rec->Add(label + ".OnAny"); }
   void Fire(int points) { _signalBus->Fire(Finish{{}, points}); }
+  void LeaveByHand() { _signalBus->UnSub(engine::Handle<Listener>(this), &Listener::OnFinish); }
 };
 
 // Handlers sharing a name: overloads for other records are handlers of their own; a subclass
@@ -171,6 +172,27 @@ TEST_F(SignalBusTest, UnSubRemovesEveryDuplicateAndKeepsTheRestInOrder) {
   bus.UnSub(ha, &Target::OnOther);  // never subscribed: nothing changes
   bus.Fire(Finish{{}, 2});
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"b 2", "b 2"}));
+}
+
+TEST_F(SignalBusTest, UnSubByMemberFunctionRemovesTheSubscriptionTheInstallerMade) {
+  Scene().CreateObject("Services")->AddComponent<MonoDI>();
+  Listener* a = NewListener("A");
+  NewListener("B");
+  a->LeaveByHand();
+  a->Fire(1);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"B.OnFinish 1"}));
+
+  // The two kinds of method are equal both ways, and only for the same method.
+  const auto& subs = engine::Registry::Of<Listener>().subs;
+  ASSERT_EQ(subs.size(), 2u);
+  const DescribedSignalMethod described(subs[0]);  // OnFinish
+  const MemberSignalMethod<Listener, Finish> member(&Listener::OnFinish);
+  const MemberSignalMethod<Listener, ISignal> other(&Listener::OnAny);
+  EXPECT_TRUE(described.Equals(member));
+  EXPECT_TRUE(member.Equals(described));
+  EXPECT_FALSE(described.Equals(other));
+  EXPECT_FALSE(other.Equals(described));
+  EXPECT_TRUE(DescribedSignalMethod(subs[1]).Equals(other));
 }
 
 TEST_F(SignalBusTest, ClearDropsEverySubscription) {

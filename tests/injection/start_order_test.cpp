@@ -1,6 +1,8 @@
 // The ordered start of injected components and the container's lookup.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "framework/injection/injected_mono.h"
@@ -25,8 +27,15 @@ class Staged : public InjectedMono {
     c.Setting("label", &Staged::label);
   }
   std::string label = "?";
-  void OnSyncStart() override { g_rec->Add(label + ".OnSyncStart"); }
-  void OnSyncAfterStart() override { g_rec->Add(label + ".OnSyncAfterStart"); }
+  std::string throwIn;  // the start call that throws, if any
+  void OnSyncStart() override {
+    g_rec->Add(label + ".OnSyncStart");
+    if (throwIn == "OnSyncStart") throw std::runtime_error("broken start");
+  }
+  void OnSyncAfterStart() override {
+    g_rec->Add(label + ".OnSyncAfterStart");
+    if (throwIn == "OnSyncAfterStart") throw std::runtime_error("broken after-start");
+  }
   engine::Routine OnSyncLastCallRoutine() override {
     g_rec->Add(label + ".routine");
     co_await engine::NextFrame();
@@ -106,6 +115,32 @@ TEST_F(StartOrderTest, QueuedComponentsGetEveryOnSyncStartBeforeAnyAfterStart) {
   const auto next = rec.Take();
   for (const char* end : {"A.routine.end", "B.routine.end", "C.routine.end"})
     EXPECT_NE(std::find(next.begin(), next.end(), end), next.end()) << end;
+}
+
+TEST_F(StartOrderTest, AThrowingStartCallStopsOnlyItsOwnComponentAndNamesItsClass) {
+  NewScene();
+  Add("A");
+  Add("B")->throwIn = "OnSyncStart";
+  Add("C")->throwIn = "OnSyncAfterStart";
+  Add("D");
+  Frames(1);
+  const auto calls = rec.Take();
+  for (const char* call : {"A.OnSyncStart", "B.OnSyncStart", "C.OnSyncStart", "D.OnSyncStart", "A.OnSyncAfterStart",
+                           "B.OnSyncAfterStart", "C.OnSyncAfterStart", "D.OnSyncAfterStart", "C.routine", "D.routine"}) {
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  }
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "OnSyncStart of Staged on 'B' failed: broken start"));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "OnSyncAfterStart of Staged on 'C' failed: broken after-start"));
+
+  // Started at once, after the first frame: the same guard.
+  engine::SceneObject* o = Scene().CreateObject("M");
+  o->SetActive(false);
+  auto* m = o->AddComponent<Staged>();
+  m->label = "M";
+  m->throwIn = "OnSyncStart";
+  o->SetActive(true);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"M.OnSyncStart", "M.OnSyncAfterStart", "M.routine"}));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "OnSyncStart of Staged on 'M' failed"));
 }
 
 TEST_F(StartOrderTest, ComponentCreatedAfterTheFirstFrameStartsInsideItsCreation) {

@@ -42,7 +42,7 @@ class LevelFlowTest : public testing_support::EngineTest {
 
   SceneProgression& Progression() {
     auto* p = Scene().FindFirst<SceneProgression>();
-    EXPECT_NE(p, nullptr);
+    if (!p) throw testing_support::MissingInScene("no SceneProgression in the scene");
     return *p;
   }
   int Active() const { return engine->ActiveBuildIndex(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "services/ads_system.h"
@@ -13,6 +15,7 @@ namespace {
 class ScriptedProvider final : public IAdsProvider {
  public:
   bool available = true;
+  bool throws = false;
   int inits = 0;
   int shows = 0;
   std::function<void(bool)> pending;
@@ -21,6 +24,7 @@ class ScriptedProvider final : public IAdsProvider {
   void ShowAds(std::function<void(bool)> onFinish) override {
     ++shows;
     pending = std::move(onFinish);
+    if (throws) throw std::runtime_error("network down");
   }
 };
 
@@ -76,6 +80,35 @@ TEST_F(AdsSystemTest, UnavailableAdReportsFalseWithoutAskingTheProvider) {
   ads.ShowAds(nullptr);
   EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_EQ(g_next->shows, 0);
+}
+
+TEST_F(AdsSystemTest, TheCallerHearsExactlyOnceInEveryCase) {
+  auto& ads = Add<ScriptedAdsSystem>();
+  std::vector<bool> results;
+  const auto record = [&](bool w) { results.push_back(w); };
+
+  // An inactive object runs no routine: the answer is "not watched", at once.
+  ads.GetSceneObject().SetActive(false);
+  ads.ShowAds(record);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_EQ(g_next->shows, 0);
+  ads.GetSceneObject().SetActive(true);
+
+  // A provider that answers twice is heard once.
+  results.clear();
+  ads.ShowAds(record);
+  auto answer = g_next->pending;
+  answer(true);
+  answer(false);
+  EXPECT_EQ(results, std::vector<bool>{true});
+
+  // A provider that throws before answering counts as not watched.
+  results.clear();
+  g_next->throws = true;
+  ads.ShowAds(record);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  g_next->pending(true);  // and a late answer after that is not heard
+  EXPECT_EQ(results, std::vector<bool>{false});
 }
 
 TEST_F(AdsSystemTest, TheFirstSystemInstallsTheProviderForEveryLaterOne) {

@@ -53,6 +53,17 @@ TEST_F(MoneySystemTest, OperationsRefuseWithoutChangeAndWriteThroughOtherwise) {
   }
 }
 
+TEST_F(MoneySystemTest, ANegativeStoredBalanceIsReadAsZeroWithAWarning) {
+  engine->Prefs().SetInt("PlayerMoney", -50);
+  MoneySystem& m = NewScene();
+  EXPECT_EQ(m.PlayerMoney(), 0);
+  EXPECT_TRUE(m.IsPurchasable(0));
+  EXPECT_FALSE(m.IsPurchasable(1));
+  EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "PlayerMoney is negative (-50); read as 0"));
+  EXPECT_TRUE(m.Add(5));
+  EXPECT_EQ(Stored(), 5);
+}
+
 TEST_F(MoneySystemTest, NegativeBalanceIsStoredAsZeroAndZeroPriceIsAlwaysPurchasable) {
   MoneySystem& m = NewScene();
   m.SetPlayerMoney(-3);

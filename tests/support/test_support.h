@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ inline void ExpectNear(const engine::Vec3& a, const engine::Vec3& b, float eps =
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
 }
+
+// What the lookups of the fixtures throw when the thing looked up is not there.
+struct MissingInScene : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // A folder under the system's temporary folder, removed when the object goes.
 class TempDir {
@@ -53,16 +59,18 @@ class EngineTest : public ::testing::Test {
   // Writes a file under the temporary assets folder and returns its path.
   std::filesystem::path WriteAsset(const std::string& relative, const std::string& text);
 
-  // Scene lookups that fail the test (not crash it) when the object or component is missing.
+  // Scene lookups that fail the test (not crash it) when the object or component is missing:
+  // they throw MissingInScene, which GoogleTest reports as the test's failure, rather than hand
+  // back a reference to nothing.
   engine::SceneObject& Object(const std::string& path) {
     engine::SceneObject* o = Scene().Find(path);
-    if (!o) ADD_FAILURE() << "no object " << path;
+    if (!o) throw MissingInScene("no object " + path);
     return *o;
   }
   template <class T>
   T& Get(const std::string& path) {
     T* c = Object(path).GetComponent<T>();
-    if (!c) ADD_FAILURE() << "no " << T::TypeName << " on " << path;
+    if (!c) throw MissingInScene("no " + std::string(T::TypeName) + " on " + path);
     return *c;
   }
   bool Shown(const std::string& path) { return Object(path).ActiveInHierarchy(); }

@@ -49,6 +49,9 @@ TEST(StringUtilsToKMB, FloatAmounts) {
       {-0.5f, "$-1"},  // the largest integer not above
       {999.0f, "$999"},
       {999.9f, "$1,0K"},  // C0 rounds to 1000 first
+      {999.4f, "$999"},   // and 999 stays 999, not "$9K"
+      {-999.4f, "$-1000"},
+      {999'999.25f, "$999,9K"},  // not "$9M"
       {1234.5f, "$1,2K"},
       {-1234.0f, "($1,23K"},
       {999'999.5f, "$1,0M"},

@@ -1,0 +1,120 @@
+// Whole levels of the shipped build, played by the autopilot (release build, from the source
+// folder: `build/release/bench/levels_bench`). Each figure is a ratio against a baseline of the
+// same run: game time against wall time, a level's scene load against reading and parsing its
+// file alone; heap allocations per steady frame of a level; the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "app/autopilot.h"
+#include "app/level_run.h"
+#include "app/runner.h"
+#include "app/wiring.h"
+#include "platform/alloc_count.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::unique_ptr<engine::Engine> Session(uint64_t seed) {
+  engine::Log::SetStderr(false);
+  app::RunOptions run;
+  run.seed = seed;
+  std::ostringstream err;
+  return app::StartSession(run, {}, err);  // no data folder: nothing is written to disk
+}
+
+// autoplay --levels 6: game seconds simulated per wall second (real time is the baseline).
+void BM_AutoplaySixLevels(benchmark::State& state) {
+  double game = 0, wall = 0;
+  int levels = 0;
+  for (auto _ : state) {
+    auto eng = Session(1);
+    app::Autopilot pilot(1);
+    app::LevelTracker tracker;
+    levels = 0;
+    const auto t0 = Clock::now();
+    while (levels < 6 && eng->GetTime().time < 6 * 120) {
+      pilot.BeforeFrame(*eng);
+      eng->Frame(1.0f / 60);
+      if (tracker.AfterFrame(*eng)) ++levels;
+    }
+    wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    game += eng->GetTime().time;
+  }
+  state.counters["levels"] = levels;
+  state.counters["times_real_time"] = game / wall;
+  state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_AutoplaySixLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Frames of a level in full run (gems spinning, the runner steering), after its load.
+void BM_LevelSteadyFrame(benchmark::State& state) {
+  auto eng = Session(1);
+  app::Autopilot pilot(1);
+  // Into level 1 and 5 s into its run, so that the load and the start are behind.
+  while (eng->GetTime().time < 8) {
+    pilot.BeforeFrame(*eng);
+    eng->Frame(1.0f / 60);
+  }
+  uint64_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    pilot.BeforeFrame(*eng);
+    const uint64_t before = platform::AllocationCount();
+    eng->Frame(1.0f / 60);
+    allocations += platform::AllocationCount() - before;
+    ++frames;
+    if (eng->GetTime().time > 30) {  // still in the run: start again further back
+      state.PauseTiming();
+      eng = Session(1);
+      pilot = app::Autopilot(1);
+      while (eng->GetTime().time < 8) {
+        pilot.BeforeFrame(*eng);
+        eng->Frame(1.0f / 60);
+      }
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["times_real_time"] =
+      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Loading level 1 against reading and parsing its file alone.
+void BM_LoadLevelAgainstParse(benchmark::State& state) {
+  auto eng = Session(1);
+  double load = 0, parse = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    std::ifstream in("assets/scenes/level1.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto j = nlohmann::json::parse(text.str());
+    benchmark::DoNotOptimize(j);
+    const auto t1 = Clock::now();
+    const bool ok = eng->LoadSceneNow(1);
+    const auto t2 = Clock::now();
+    if (!ok) state.SkipWithError("level 1 does not load");
+    parse += std::chrono::duration<double>(t1 - t0).count();
+    load += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["load_ms"] = load * 1000 / static_cast<double>(state.iterations());
+  state.counters["parse_ms"] = parse * 1000 / static_cast<double>(state.iterations());
+  state.counters["load_over_parse"] = load / parse;
+}
+BENCHMARK(BM_LoadLevelAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
