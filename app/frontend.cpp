@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/data_folder.h"
+#include "app/autopilot.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/level_run.h"
@@ -132,9 +133,16 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
   if (auto eng = StartSession(run, folder->Path(), err)) {
     eng->GetInput().SetScreenSize(width, height);
     ProgressLine progress(err, request.run.progress && StderrIsTerminal(), "screenshot: game time", true);
-    // Frames at the runner's fixed step until the wanted game time.
+    // Frames at the runner's fixed step until the wanted game time. Without a script the
+    // autopilot plays, so that --at picks a moment of a real run.
+    const bool scripted = !request.run.inputScript.empty();
+    Autopilot autopilot(run.seed);
     while (eng->GetTime().time + 1e-9 < request.atSeconds) {
-      script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
+      if (scripted) {
+        script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
+      } else {
+        autopilot.BeforeFrame(*eng);
+      }
       eng->Frame(request.run.frameTime);
       progress.Update(eng->GetTime().time, request.atSeconds);
       if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
