@@ -1,24 +1,27 @@
 #pragma once
 // The engine: owns the active scene, time, input, the global random generator, the preference
 // store, the routine scheduler and the engine systems (physics, tweens, UI), and runs the frame.
+//
+// The devices and outside SDKs (engine/device.h), the preference store (engine/prefs.h) and the
+// file layer (engine/file_system.h) are only declared here: a file that uses one includes it.
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/file_system.h"
 #include "engine/input.h"
-#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
 namespace engine {
+
+struct Devices;
+class IFileSystem;
+class PreferenceStore;
 
 // A part of the engine that takes part in the frame (physics, tweens, the UI event system).
 class EngineSystem {
@@ -72,7 +75,7 @@ class Engine {
   Input& GetInput() { return _input; }
   Random& GetRandom() { return _random; }
   PreferenceStore& Prefs() { return *_prefs; }
-  Devices& GetDevices() { return _devices; }
+  Devices& GetDevices() { return *_devices; }
   RoutineScheduler& Routines() { return _routines; }
   IFileSystem& FileSystem() { return *_fs; }
   const EngineConfig& Config() const { return _config; }
@@ -140,7 +143,7 @@ class Engine {
   Input _input;
   Random _random;
   std::unique_ptr<PreferenceStore> _prefs;
-  Devices _devices;
+  std::unique_ptr<Devices> _devices;
   RoutineScheduler _routines;
   BuildList _build;
   std::unique_ptr<Scene> _scene;

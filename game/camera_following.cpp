@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 void CameraFollowing::Describe(engine::ClassBuilder<CameraFollowing>& c) {
   c.Setting("currentTarget", &CameraFollowing::currentTarget);

@@ -13,6 +13,7 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/variable_joystick.h"
+#include "engine/value_codec.h"
 #include "game/door_opener.h"
 #include "game/ui_manager.h"
 

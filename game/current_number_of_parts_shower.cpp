@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 
 void CurrentNumberOfPartsShower::Describe(engine::ClassBuilder<CurrentNumberOfPartsShower>& c) {
   c.Setting("_fortuneManager", &CurrentNumberOfPartsShower::_fortuneManager);

@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 
 void FortuneObjectTriggerHandler::Describe(engine::ClassBuilder<FortuneObjectTriggerHandler>& c) {
   c.Setting("particle", &FortuneObjectTriggerHandler::particle);

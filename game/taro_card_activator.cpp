@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 
 void TaroCardActivator::Describe(engine::ClassBuilder<TaroCardActivator>& c) {
   c.Setting("taroParent", &TaroCardActivator::taroParent);

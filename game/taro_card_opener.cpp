@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 
 void TaroCardOpener::Describe(engine::ClassBuilder<TaroCardOpener>& c) {
   c.Setting("finalView", &TaroCardOpener::finalView);

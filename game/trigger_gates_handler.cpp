@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "game/character_movement.h"
 #include "game/gates_text_handler.h"
 

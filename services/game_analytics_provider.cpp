@@ -1,5 +1,6 @@
 #include "services/game_analytics_provider.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 
 using engine::ProgressionStatus;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 
 namespace {
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();

@@ -1,6 +1,8 @@
 #include "services/vexlo_studio_provider_v2.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/value_codec.h"
 
 VexloStudioProviderV2::VexloStudioProviderV2()
     : VexloStudioProviderV2(engine::Engine::Current().GetDevices().sdks.social) {}

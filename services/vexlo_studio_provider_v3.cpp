@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 
 VexloStudioProviderV3::VexloStudioProviderV3()
     : VexloStudioProviderV3(engine::Engine::Current().GetDevices().sdks.publisher) {}

@@ -1,6 +1,7 @@
 #include "ui/money_view.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 
 void MoneyView::Describe(engine::ClassBuilder<MoneyView>& c) {
   c.Base<InjectedMono>();

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 void UiProgressView::Describe(engine::ClassBuilder<UiProgressView>& c) {
   c.Setting("_panel", &UiProgressView::_panel);

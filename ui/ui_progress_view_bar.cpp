@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 void UiProgressViewBar::Describe(engine::ClassBuilder<UiProgressViewBar>& c) {
   c.Setting("_currentLevelText", &UiProgressViewBar::_currentLevelText);

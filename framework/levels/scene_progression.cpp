@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
 void SceneProgression::Describe(engine::ClassBuilder<SceneProgression>& c) {
