@@ -67,7 +67,12 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running (the most recently created one still alive).
+  // The engine that is running (the most recently created one still alive). Code that has a
+  // component, a scene object or a scene reaches its engine through it (GetEngine()); this is
+  // only for the static entry points that start from nothing: the physics queries, Camera::Main,
+  // Gui::Label, Tweens::To without a target, the injection container's Instance, the static
+  // scene searches and pointer raycast of utils/ and ui/, and the helpers below (behind static
+  // properties stored as preferences, random picks and normalised input).
   static Engine& Current();
   static Engine* CurrentOrNull();
 
@@ -163,8 +168,7 @@ class Engine {
   bool _inFrame = false;
 };
 
-// Convenience for components and services: the running engine's parts.
-inline Time& GameTime() { return Engine::Current().GetTime(); }
+// The running engine's parts, for static functions that have nothing to start from.
 inline Input& GameInput() { return Engine::Current().GetInput(); }
 inline Random& GameRandom() { return Engine::Current().GetRandom(); }
 inline PreferenceStore& Prefs() { return Engine::Current().Prefs(); }

@@ -3,7 +3,7 @@
 #include "services/vexlo_studio_provider_v3.h"
 
 void AnalyticsHandler::Awake() {
-  _providers = {std::make_shared<VexloStudioProviderV3>()};
+  _providers = {std::make_shared<VexloStudioProviderV3>(GetEngine())};
   _wasSentTransition = false;
 }
 

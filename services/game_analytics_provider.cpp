@@ -5,8 +5,8 @@
 
 using engine::ProgressionStatus;
 
-GameAnalyticsProvider::GameAnalyticsProvider()
-    : GameAnalyticsProvider(engine::Engine::Current().GetDevices().sdks.gameAnalytics) {}
+GameAnalyticsProvider::GameAnalyticsProvider(engine::Engine& engine)
+    : GameAnalyticsProvider(engine.GetDevices().sdks.gameAnalytics) {}
 
 GameAnalyticsProvider::GameAnalyticsProvider(std::shared_ptr<engine::IGameAnalyticsSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_wasInit) {

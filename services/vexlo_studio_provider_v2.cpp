@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "engine/value_codec.h"
 
-VexloStudioProviderV2::VexloStudioProviderV2()
-    : VexloStudioProviderV2(engine::Engine::Current().GetDevices().sdks.social) {}
+VexloStudioProviderV2::VexloStudioProviderV2(engine::Engine& engine)
+    : VexloStudioProviderV2(engine.GetDevices().sdks.social) {}
 
 VexloStudioProviderV2::VexloStudioProviderV2(std::shared_ptr<engine::ISocialSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_sdk->IsInitialized()) _sdk->Init();

@@ -7,8 +7,8 @@
 #include "engine/prefs.h"
 #include "engine/value_codec.h"
 
-VexloStudioProviderV3::VexloStudioProviderV3()
-    : VexloStudioProviderV3(engine::Engine::Current().GetDevices().sdks.publisher) {}
+VexloStudioProviderV3::VexloStudioProviderV3(engine::Engine& engine)
+    : VexloStudioProviderV3(engine.GetDevices().sdks.publisher) {}
 
 VexloStudioProviderV3::VexloStudioProviderV3(std::shared_ptr<engine::IPublisherAnalyticsSdk> sdk)
     : _sdk(std::move(sdk)) {}
