@@ -485,9 +485,17 @@ TweenManager::Outcome TweenManager::AdvanceUser(uint32_t slot, uint32_t generati
   return finished ? Outcome::Finished : Outcome::Running;
 }
 
+bool TweenManager::TurnPendingOnOrAbove(const Component* target) const {
+  if (_turns.empty() || !target) return false;
+  // Turns of this transform or of a parent move or turn it in the world; others cannot touch it.
+  for (const Transform* t = &target->GetTransform(); t; t = t->Parent())
+    if (t->Slot() < _turnOfSlot.size() && _turnOfSlot[t->Slot()] != 0) return true;
+  return false;
+}
+
 void TweenManager::Begin(Record& r, Component* target) {
   // A start value sees the turns gathered so far.
-  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
+  if (r.kind != TweenKind::WorldAxisAdd && TurnPendingOnOrAbove(target)) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position: r.from = Vec4(static_cast<Transform*>(target)->Position(), 0); break;
     case TweenKind::LocalPosition: r.from = Vec4(static_cast<Transform*>(target)->LocalPosition(), 0); break;
@@ -508,8 +516,8 @@ void TweenManager::Begin(Record& r, Component* target) {
 }
 
 void TweenManager::Apply(Record& r, Component* target, float p) {
-  // Any other change lands after the turns gathered so far.
-  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
+  // Any other change lands after the turns gathered so far that bear on it.
+  if (r.kind != TweenKind::WorldAxisAdd && TurnPendingOnOrAbove(target)) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position:
       static_cast<Transform*>(target)->SetPosition(Vec3(r.from) + (Vec3(r.to) - Vec3(r.from)) * p);

@@ -167,6 +167,7 @@ class TweenManager : public EngineSystem {
   // (one rotation write per transform instead of one per tween); see FlushTurns.
   void QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees);
   void FlushTurns();
+  bool TurnPendingOnOrAbove(const Component* target) const;
 
   Engine& _engine;
   std::vector<Record> _records;
