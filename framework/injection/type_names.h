@@ -3,4 +3,8 @@
 #include <string>
 #include <typeindex>
 
+namespace framework {
+
 std::string ReadableTypeName(std::type_index type);
+
+}  // namespace framework

@@ -11,6 +11,13 @@
 #include "framework/injection/register_types.h"
 #include "tests/support/test_support.h"
 
+using framework::CheckInjection;
+using framework::ISignal;
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+namespace marks = framework::marks;
+
 using testing_support::EngineTest;
 
 namespace {

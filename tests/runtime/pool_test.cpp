@@ -11,6 +11,14 @@
 #include "runtime/register_types.h"
 #include "tests/support/test_support.h"
 
+using runtime::IPoolObject;
+using runtime::Pool;
+using runtime::PoolController;
+using runtime::PoolMissingError;
+using runtime::PoolObjectMono;
+using runtime::PoolWithSO;
+using runtime::RegisterRuntimeTypes;
+
 using testing_support::EngineTest;
 
 namespace {

@@ -11,6 +11,11 @@
 #include "runtime/time_service_mono.h"
 #include "tests/support/test_support.h"
 
+using runtime::IUpdater;
+using runtime::RegisterRuntimeTypes;
+using runtime::TimeService;
+using runtime::TimeServiceMono;
+
 namespace {
 
 class Probe final : public IUpdater {
