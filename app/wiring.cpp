@@ -15,6 +15,8 @@
 using framework::RegisterInjectionTypes;
 using framework::RegisterLevelsTypes;
 using game::RegisterGameTypes;
+using platform::sdk::InstallSdkStandIns;
+using platform::sdk::RegisterPlatformSdkTypes;
 using runtime::RegisterRuntimeTypes;
 using samples::RegisterSamplesTypes;
 using services::RegisterServicesTypes;
