@@ -39,10 +39,10 @@ class FinishLevelHandler final : public framework::InjectedMono {
   // After seconds through the wait system; at once (with an error) when the scene has none.
   void After(float seconds, std::function<void()> then);
 
-  engine::Handle<services::AnalyticsHandler> _analytics;  // In
+  engine::Handle<services::AnalyticsHandler> _analytics;     // In
   engine::Handle<framework::SceneProgression> _progression;  // In
-  engine::Handle<services::MoneySystem> _money;            // In
-  engine::Handle<runtime::WaitSystem> _wait;              // In
+  engine::Handle<services::MoneySystem> _money;              // In
+  engine::Handle<runtime::WaitSystem> _wait;                 // In
   engine::Handle<FinishView> _success;
   engine::Handle<FinishView> _fail;
   float _delayOnWin = 2.0f;
