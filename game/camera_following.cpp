@@ -10,6 +10,8 @@
 #include "engine/transform.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void CameraFollowing::Describe(engine::ClassBuilder<CameraFollowing>& c) {
   c.Setting("currentTarget", &CameraFollowing::currentTarget);
   c.Setting("offset", &CameraFollowing::offset);
@@ -43,3 +45,5 @@ void CameraFollowing::LateUpdate() {
   const engine::Quat look = engine::LookRotation(glm::normalize(toTarget), engine::Vec3(0, 1, 0));
   self.SetRotation(Nlerp(self.Rotation(), look, std::clamp(dt * smoothSpeedRotation, 0.0f, 1.0f)));
 }
+
+}  // namespace game

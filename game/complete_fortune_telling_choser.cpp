@@ -5,6 +5,8 @@
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void CompleteFortuneTellingChoser::Describe(engine::ClassBuilder<CompleteFortuneTellingChoser>& c) {
   c.Setting("fortuneManager", &CompleteFortuneTellingChoser::fortuneManager);
 }
@@ -43,3 +45,5 @@ void CompleteFortuneTellingChoser::Start() {
   engine::Log::InfoF("{}", count);
   engine::Log::InfoF("{}", sentences);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void DoorOpener::Describe(engine::ClassBuilder<DoorOpener>& c) { c.Setting("doors", &DoorOpener::doors); }
 
 void DoorOpener::Start() {
@@ -28,3 +30,5 @@ void DoorOpener::OnTriggerEnter(engine::Collider& other) {
   if (engine::Transform* model = player.GetChild(0))
     engine::Tweens::LocalRotate(*model, engine::Vec3(0, 0, 0), 0.5f).SetDelay(0.25f);
 }
+
+}  // namespace game

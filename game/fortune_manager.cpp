@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void FortuneManager::Describe(engine::ClassBuilder<FortuneManager>& c) {
   c.Setting("fortuneTellingChoserTransform", &FortuneManager::fortuneTellingChoserTransform);
 }
@@ -93,3 +95,5 @@ void FortuneManager::ReChoosePrediction() {
   isReChosen = true;
   ActivateOrDrawFortune();
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void FortuneObjectTriggerHandler::Describe(engine::ClassBuilder<FortuneObjectTriggerHandler>& c) {
   c.Setting("particle", &FortuneObjectTriggerHandler::particle);
 }
@@ -67,3 +69,5 @@ void FortuneObjectTriggerHandler::OnDisable() {
     _holdsLock = false;
   }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
 
+namespace game {
+
 void ProgressBarManager::Describe(engine::ClassBuilder<ProgressBarManager>& c) {
   c.Setting("progressBarImage", &ProgressBarManager::progressBarImage);
   c.Setting("fortuneManager", &ProgressBarManager::fortuneManager);
@@ -73,3 +75,5 @@ void ProgressBarManager::OnDisable() {
   FortuneManager* fortune = fortuneManager.Get();
   if (image && fortune) fortune->SetCurrentFillBar(image->FillAmount());
 }
+
+}  // namespace game

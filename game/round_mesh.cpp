@@ -3,6 +3,8 @@
 #include "engine/registry.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 namespace {
 engine::Vec4 CenterOf(const engine::Handle<engine::Transform>& center) {
   const engine::Transform* t = center.Get();
@@ -37,3 +39,5 @@ void RoundMeshV2::Update() {
   Material->SetFloat("_Power", Power);
   Material->SetFloat("_Offset", Offset);
 }
+
+}  // namespace game

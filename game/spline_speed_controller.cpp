@@ -7,6 +7,8 @@
 #include "engine/transform.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void SplineSpeedController::Describe(engine::ClassBuilder<SplineSpeedController>& c) {
   c.Setting("i", &SplineSpeedController::i);
 }
@@ -37,3 +39,5 @@ void SplineSpeedController::Update() {
     }
   }
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
 
+namespace game {
+
 void TaroCardActivator::Describe(engine::ClassBuilder<TaroCardActivator>& c) {
   c.Setting("taroParent", &TaroCardActivator::taroParent);
   c.Setting("numberOfCard", &TaroCardActivator::numberOfCard);
@@ -23,3 +25,5 @@ void TaroCardActivator::Start() {
   if (engine::Transform* card = taroCards[static_cast<size_t>(numberOfCard - 1)].Get())
     card->GetSceneObject().SetActive(true);
 }
+
+}  // namespace game

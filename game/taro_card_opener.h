@@ -18,6 +18,8 @@ namespace engine {
 class Random;
 }
 
+namespace game {
+
 class TaroCardOpener final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "TaroCardOpener";
@@ -54,3 +56,5 @@ class TaroCardOpener final : public engine::Component {
   bool isChosenBonusCard = false;
   static inline bool isAllowedToShowAllCards = false;
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
 
+namespace game {
+
 game::CallbackList<engine::SceneObject&> TriggerCollectableGems::MoveSprite;
 int32_t TriggerCollectableGems::gemsAmount = 0;
 
@@ -39,3 +41,5 @@ void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   engine::Log::InfoF("{}", gemsAmount);
   GetEngine().Destroy(&gem);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/value_codec.h"
 #include "game/ui_manager.h"
 
+namespace game {
+
 void WinCollissionHandler::Describe(engine::ClassBuilder<WinCollissionHandler>& c) {
   c.Setting("_particleSystem", &WinCollissionHandler::_particleSystem);
 }
@@ -15,3 +17,5 @@ void WinCollissionHandler::OnTriggerEnter(engine::Collider& other) {
   if (engine::ParticleSystem* effect = _particleSystem.Get()) effect->Play();
   UIManager::currentState = UIManager::GameState::LevelComplete;
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/value_codec.h"
 #include "runtime/pool.h"
 
+namespace runtime {
+
 class PoolObjectMono : public engine::Component, public IPoolObject {
  public:
   static constexpr std::string_view TypeName = "PoolObjectMono";
@@ -29,3 +31,5 @@ class PoolController : public engine::Component {
  private:
   engine::Routine DestroyObjectAfterTime(engine::Handle<PoolObjectMono> obj);
 };
+
+}  // namespace runtime

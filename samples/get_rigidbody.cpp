@@ -5,6 +5,11 @@
 #include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+
 void GetRigidbody::Describe(engine::ClassBuilder<GetRigidbody>& c) {
   c.Base<InjectedMono>();
   c.Field("_rigidbody", &GetRigidbody::_rigidbody, marks::Get);
@@ -17,3 +22,5 @@ void GetRigidbody::Start() {
     engine::Log::ErrorF("GetRigidbody on '{}' has no Rigidbody on its object", Name());
   }
 }
+
+}  // namespace samples

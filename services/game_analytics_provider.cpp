@@ -3,6 +3,8 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 
+namespace services {
+
 using engine::ProgressionStatus;
 
 GameAnalyticsProvider::GameAnalyticsProvider(engine::Engine& engine)
@@ -29,3 +31,5 @@ void GameAnalyticsProvider::Restart(int32_t level) {
   _sdk->DesignEvent("Restart_" + FormatLevelNumber(level));
   _sdk->ProgressionEvent(ProgressionStatus::Fail, FormatLevelNumber(level));
 }
+
+}  // namespace services

@@ -10,6 +10,8 @@ namespace engine {
 class Engine;
 }
 
+namespace services {
+
 class GameAnalyticsProvider final : public IAnalytics {
  public:
   // Uses the engine's game-analytics SDK.
@@ -28,3 +30,5 @@ class GameAnalyticsProvider final : public IAnalytics {
   static inline bool _wasInit = false;
   std::shared_ptr<engine::IGameAnalyticsSdk> _sdk;
 };
+
+}  // namespace services

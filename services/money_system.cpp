@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 
+namespace services {
+
 namespace {
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 }
@@ -48,3 +50,5 @@ bool MoneySystem::Decrement(int32_t money) {
   SetPlayerMoney(static_cast<int32_t>(rest));
   return true;
 }
+
+}  // namespace services

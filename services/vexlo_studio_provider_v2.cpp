@@ -4,6 +4,8 @@
 #include "engine/engine.h"
 #include "engine/value_codec.h"
 
+namespace services {
+
 VexloStudioProviderV2::VexloStudioProviderV2(engine::Engine& engine)
     : VexloStudioProviderV2(engine.GetDevices().sdks.social) {}
 
@@ -25,3 +27,5 @@ void VexloStudioProviderV2::LevelStart(int32_t index) { LevelEvent("level_start"
 void VexloStudioProviderV2::LevelFinish(int32_t index) { LevelEvent("level_finish", index); }
 void VexloStudioProviderV2::FailLevel(int32_t level) { LevelEvent("level_fail", level); }
 void VexloStudioProviderV2::Restart(int32_t level) { LevelEvent("level_restart", level); }
+
+}  // namespace services

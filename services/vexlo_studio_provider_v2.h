@@ -10,6 +10,8 @@ namespace engine {
 class Engine;
 }
 
+namespace services {
+
 class VexloStudioProviderV2 final : public IAnalytics {
  public:
   // Uses the engine's social-network SDK.
@@ -27,3 +29,5 @@ class VexloStudioProviderV2 final : public IAnalytics {
   void LevelEvent(const std::string& name, int32_t level);
   std::shared_ptr<engine::ISocialSdk> _sdk;
 };
+
+}  // namespace services

@@ -7,6 +7,8 @@
 #include "engine/prefs.h"
 #include "engine/value_codec.h"
 
+namespace services {
+
 VexloStudioProviderV3::VexloStudioProviderV3(engine::Engine& engine)
     : VexloStudioProviderV3(engine.GetDevices().sdks.publisher) {}
 
@@ -39,3 +41,5 @@ void VexloStudioProviderV3::LevelFinish(int32_t index) {
 
 void VexloStudioProviderV3::FailLevel(int32_t level) { _sdk->LevelFail(Event(level)); }
 void VexloStudioProviderV3::Restart(int32_t level) { _sdk->LevelRestart(Event(level)); }
+
+}  // namespace services

@@ -9,6 +9,8 @@ namespace engine {
 class Engine;
 }
 
+namespace services {
+
 class VexloStudioProviderV3 final : public IAnalytics {
  public:
   static constexpr const char* AttemptPrefsId = "Attempt";
@@ -31,3 +33,5 @@ class VexloStudioProviderV3 final : public IAnalytics {
   static engine::PublisherLevelEvent Event(int32_t level);
   std::shared_ptr<engine::IPublisherAnalyticsSdk> _sdk;
 };
+
+}  // namespace services

@@ -4,6 +4,13 @@
 #include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using runtime::WaitCallback;
+using runtime::WaitSystem;
+
 void ClickTutoralUi::Describe(engine::ClassBuilder<ClickTutoralUi>& c) {
   c.Base<InjectedMono>();
   c.Setting("_view", &ClickTutoralUi::_view);
@@ -62,3 +69,5 @@ void ClickTutoralUi::SetAnimationOn(bool on) {
   animator->GetSceneObject().SetActive(on);
   if (on) animator->SetEnabled(true);
 }
+
+}  // namespace ui

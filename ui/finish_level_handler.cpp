@@ -4,6 +4,16 @@
 #include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
+namespace marks = framework::marks;
+using runtime::WaitCallback;
+using runtime::WaitSystem;
+using services::AnalyticsHandler;
+using services::MoneySystem;
+
 void FinishLevelHandler::Describe(engine::ClassBuilder<FinishLevelHandler>& c) {
   c.Base<InjectedMono>();
   c.Field("_analytics", &FinishLevelHandler::_analytics, marks::In);
@@ -87,3 +97,5 @@ void FinishLevelHandler::OnPressNext() {
     engine::Log::ErrorF("FinishLevelHandler on '{}': no SceneProgression in the scene; cannot go on", Name());
   }
 }
+
+}  // namespace ui

@@ -6,6 +6,12 @@
 #include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using services::MoneySystem;
+
 void MoneyText::Describe(engine::ClassBuilder<MoneyText>& c) {
   c.Base<InjectedMono>();
   c.Field("_money", &MoneyText::_money, marks::In);
@@ -21,3 +27,5 @@ void MoneyText::OnSyncStart() {
   }
   text->SetText(std::to_string(money->PlayerMoney()));
 }
+
+}  // namespace ui

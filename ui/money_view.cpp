@@ -3,6 +3,10 @@
 #include "engine/log.h"
 #include "engine/value_codec.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+
 void MoneyView::Describe(engine::ClassBuilder<MoneyView>& c) {
   c.Base<InjectedMono>();
   c.Setting("_root", &MoneyView::_root);
@@ -21,3 +25,5 @@ void MoneyView::SetShown(bool shown) {
     engine::Log::ErrorF("MoneyView on '{}' has no _root", Name());
   }
 }
+
+}  // namespace ui

@@ -6,6 +6,10 @@
 #include "engine/value_codec.h"
 #include "framework/injection/signal_bus.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+
 namespace {
 // A short squash and back on the tapped object.
 constexpr float kSquashSeconds = 0.08f;
@@ -54,3 +58,5 @@ void StartMenu::StartLevel() {
   if (engine::SceneObject* view = _view.Get()) view->SetActive(false);
   GetSceneObject().SetActive(false);
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "engine/registry.h"
 #include "engine/value_codec.h"
 
+namespace ui {
+
 void UiProgressView::Describe(engine::ClassBuilder<UiProgressView>& c) {
   c.Setting("_panel", &UiProgressView::_panel);
   c.Setting("_viewBar", &UiProgressView::_viewBar);
@@ -18,3 +20,5 @@ void UiProgressView::SignalOnEvent(UiProgressData data) {
   // Updated even while hidden, so the panel is current when it shows.
   if (UiProgressViewBar* bar = _viewBar.Get()) bar->UpdateData(data);
 }
+
+}  // namespace ui

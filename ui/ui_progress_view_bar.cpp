@@ -6,6 +6,8 @@
 #include "engine/registry.h"
 #include "engine/value_codec.h"
 
+namespace ui {
+
 void UiProgressViewBar::Describe(engine::ClassBuilder<UiProgressViewBar>& c) {
   c.Setting("_currentLevelText", &UiProgressViewBar::_currentLevelText);
   c.Setting("_nextLevelText", &UiProgressViewBar::_nextLevelText);
@@ -27,3 +29,5 @@ void UiProgressViewBar::UpdateData(UiProgressData data) {
   if (engine::Text* current = _currentLevelText.Get()) current->SetText(std::to_string(data.CurrentLevel));
   if (engine::Text* next = _nextLevelText.Get()) next->SetText(std::to_string(data.NextLevel));
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "engine/registry.h"
 #include "engine/value_codec.h"
 
+namespace utils {
+
 class BasicCameraController : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "BasicCameraController";
@@ -21,3 +23,5 @@ class BasicCameraController : public engine::Component {
   engine::Handle<engine::Transform> _tr;
   engine::Vec2 _previousPos{0};
 };
+
+}  // namespace utils

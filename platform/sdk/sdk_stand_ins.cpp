@@ -3,6 +3,8 @@
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
 
+namespace platform::sdk {
+
 namespace {
 const char* StatusName(engine::ProgressionStatus s) {
   switch (s) {
@@ -80,3 +82,5 @@ void AttributionSdkStandIn::Start(const engine::AttributionConfig& config) {
              {"log_level", LogLevelName(config.logLevel)},
              {"send_in_background", config.sendInBackground}});
 }
+
+}  // namespace platform::sdk

@@ -5,6 +5,8 @@
 #include "game/fortune_manager.h"
 #include "tests/game/fortune_fixture.h"
 
+using game::FortuneManager;
+
 namespace game_test {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "engine/prefs.h"
 #include "tests/game/game_fixture.h"
 
+using game::UIManager;
+
 namespace game_test {
 namespace {
 

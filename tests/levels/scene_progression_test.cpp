@@ -3,6 +3,8 @@
 #include "engine/prefs.h"
 #include "tests/levels/level_fixture.h"
 
+using services::AnalyticsHandler;
+
 using levels_test::LevelFlowTest;
 using Calls = std::vector<std::string>;
 

@@ -15,6 +15,11 @@
 #include "ui/settings_handler.h"
 #include "ui/start_menu.h"
 
+using ui::FinishLevelHandler;
+using ui::HapticHandler;
+using ui::SettingsHandler;
+using ui::StartMenu;
+
 namespace ui_test {
 namespace {
 
