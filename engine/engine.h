@@ -71,8 +71,8 @@ class Engine {
   // component, a scene object or a scene reaches its engine through it (GetEngine()); this is
   // only for the static entry points that start from nothing: the physics queries, Camera::Main,
   // Gui::Label, Tweens::To without a target, the injection container's Instance, the static
-  // scene searches, pointer raycast and haptic pulse of utils/ and ui/, and the helpers below (behind static
-  // properties stored as preferences, random picks and normalised input).
+  // scene searches, pointer raycast and haptic pulse of utils/ and ui/, and the helpers below
+  // (behind static properties stored as preferences, random picks and normalised input).
   static Engine& Current();
   static Engine* CurrentOrNull();
 
