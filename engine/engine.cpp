@@ -32,7 +32,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  UnloadScene();
+  DoUnload();
   _systems.clear();
   _prefs->FlushNow();  // exit: the last values reach the disk before the engine goes
   detail::SetCurrentEngine(_previousCurrent);
@@ -124,7 +124,10 @@ void Engine::EndOfFrame() {
     }
   }
   ProcessDestroyQueue();
-  if (_pendingLoad) {
+  if (_pendingUnload) {
+    _pendingUnload = false;
+    DoUnload();
+  } else if (_pendingLoad) {
     PendingLoad load = std::move(*_pendingLoad);
     _pendingLoad.reset();
     DoLoad(load.file, load.buildIndex);
@@ -310,6 +313,7 @@ void Engine::LoadScene(int buildIndex) {
     return;
   }
   _pendingLoad = PendingLoad{_config.assetsDir / _build.scenes[static_cast<size_t>(buildIndex)], buildIndex};
+  _pendingUnload = false;
 }
 
 void Engine::LoadScene(const std::filesystem::path& sceneFile) {
@@ -317,6 +321,7 @@ void Engine::LoadScene(const std::filesystem::path& sceneFile) {
   for (size_t i = 0; i < _build.scenes.size(); ++i)
     if (_config.assetsDir / _build.scenes[i] == sceneFile) index = static_cast<int>(i);
   _pendingLoad = PendingLoad{sceneFile, index};
+  _pendingUnload = false;
 }
 
 bool Engine::LoadSceneNow(int buildIndex) {
@@ -329,22 +334,42 @@ bool Engine::LoadSceneNow(int buildIndex) {
 }
 
 bool Engine::LoadSceneNow(const std::filesystem::path& sceneFile, int buildIndex) {
-  if (_inFrame) {
+  if (SceneInUse()) {
     // Replacing the scene under a running hook would pull it from under the walk.
-    Log::Warning("A scene cannot be loaded at once from inside a frame; it loads at the end of this frame");
+    Log::Warning("A scene cannot be loaded at once from inside a frame or a hook; it loads at the end of the frame");
     _pendingLoad = PendingLoad{sceneFile, buildIndex};
+    _pendingUnload = false;
     return true;
   }
   return DoLoad(sceneFile, buildIndex);
 }
 
+bool Engine::SceneInUse() const {
+  return _inFrame || InsideGuardedCall() || (_scene && (_scene->unloading || _scene->Building()));
+}
+
 Scene& Engine::NewEmptyScene(std::string name) {
-  UnloadScene();
+  if (_scene && SceneInUse()) {
+    Log::ErrorF("A new scene cannot be made from inside a frame or a hook; scene '{}' stays", _scene->Name());
+    return *_scene;
+  }
+  DoUnload();
   _scene = std::make_unique<Scene>(*this, std::move(name), -1, std::filesystem::path{});
   return *_scene;
 }
 
 void Engine::UnloadScene() {
+  if (!_scene) return;
+  if (SceneInUse()) {
+    Log::Warning("A scene cannot be unloaded from inside a frame or a hook; it unloads at the end of the frame");
+    _pendingUnload = true;
+    _pendingLoad.reset();
+    return;
+  }
+  DoUnload();
+}
+
+void Engine::DoUnload() {
   if (!_scene) return;
   Scene& scene = *_scene;
   scene.unloading = true;
@@ -355,6 +380,8 @@ void Engine::UnloadScene() {
   _destroyQueue.clear();
   _delayed.clear();
   _scene.reset();
+  // Requests made by the hooks of this unload are met by it, not carried to the next scene.
+  _pendingUnload = false;
 }
 
 bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
@@ -367,14 +394,14 @@ bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
     for (const auto& e : errors) Log::Error(e);
     return false;
   }
-  UnloadScene();
+  DoUnload();
   _scene = std::make_unique<Scene>(*this, data->name, buildIndex, file);
   bool built = false;
   Guarded("SceneLoader", "Build", file.string(), [&] { built = loader.Build(*data, *_scene, errors); });
   if (!built) {
     for (const auto& e : errors) Log::Error(e);
     // A half-built scene never runs.
-    UnloadScene();
+    DoUnload();
     return false;
   }
   // Creation hooks of every active object, in scene order, before any first-frame hook.

@@ -100,8 +100,12 @@ class Engine {
   // current scene then stays.
   bool LoadSceneNow(int buildIndex);
   bool LoadSceneNow(const std::filesystem::path& sceneFile, int buildIndex = -1);
-  // An empty scene to build in code (tests).
+  // An empty scene to build in code (tests). Refused with an error from inside a frame or a
+  // hook (the scene that is running stays and is returned): the code that runs is in it.
   Scene& NewEmptyScene(std::string name = "Untitled");
+  // Destroys the scene (disable and destroy hooks first). From inside a frame, a hook or the
+  // scene's own unload it is deferred, with a warning, to the end of the frame (of the next one
+  // when no frame is running), like a load; a later load request replaces it.
   void UnloadScene();
 
   // One frame of unscaledDelta seconds (clamped to the maximum frame time).
@@ -137,6 +141,9 @@ class Engine {
   void RunFixedSteps(Scene& scene);
   void RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)(), const char* name);
   void EndOfFrame();
+  // Whether code is running that the scene's removal would pull the ground from under.
+  bool SceneInUse() const;
+  void DoUnload();
   void ProcessDestroyQueue();
   bool DoLoad(const std::filesystem::path& file, int buildIndex);
   SceneObject* InstantiateCopy(const SceneObject& original, SceneObject* parent, const Vec3* position,
@@ -158,6 +165,7 @@ class Engine {
     int buildIndex;
   };
   std::optional<PendingLoad> _pendingLoad;
+  bool _pendingUnload = false;
   struct DelayedDestroy {
     uint32_t slot, generation;
     double at;

@@ -25,12 +25,28 @@ void LogFailure(std::string_view className, std::string_view hook, std::string_v
 void LogFailure(uint32_t slot, uint32_t generation, std::string_view hook, const char* what) noexcept;
 // The same with the class given by its type (an engine system).
 void LogFailure(const std::type_info& type, std::string_view hook, const char* what) noexcept;
+
+// How many guarded calls are running on this thread, one inside the other: the engine refuses
+// or defers what would pull the scene from under the code that is running (an unload from a
+// hook). Per thread, since the thread pool guards its tasks too.
+inline thread_local int t_runningCalls = 0;
+struct RunningCall {
+  RunningCall() noexcept { ++t_runningCalls; }
+  ~RunningCall() { --t_runningCalls; }
+  RunningCall(const RunningCall&) = delete;
+  RunningCall& operator=(const RunningCall&) = delete;
+};
 }  // namespace guard_detail
+
+// True while code the engine called through a guard (a hook, a routine, a callback) is running on
+// this thread.
+inline bool InsideGuardedCall() noexcept { return guard_detail::t_runningCalls > 0; }
 
 // Runs fn(); true when it returned normally. className and objectName must outlive the call
 // (class names are static; pass an empty object name when there is none).
 template <class F>
 bool Guarded(std::string_view className, std::string_view hook, std::string_view objectName, F&& fn) noexcept {
+  const guard_detail::RunningCall running;
   try {
     std::forward<F>(fn)();
     return true;
@@ -47,6 +63,7 @@ bool Guarded(std::string_view className, std::string_view hook, std::string_view
 template <class F>
 bool Guarded(const Object& owner, std::string_view hook, F&& fn) noexcept {
   const uint32_t slot = owner.Slot(), generation = owner.Generation();
+  const guard_detail::RunningCall running;
   try {
     std::forward<F>(fn)();
     return true;
@@ -62,6 +79,7 @@ bool Guarded(const Object& owner, std::string_view hook, F&& fn) noexcept {
 // into component code); the type's name is only spelled out when the call fails.
 template <class F>
 bool Guarded(const std::type_info& type, std::string_view hook, F&& fn) noexcept {
+  const guard_detail::RunningCall running;
   try {
     std::forward<F>(fn)();
     return true;

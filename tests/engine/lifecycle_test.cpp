@@ -71,6 +71,35 @@ class Mover : public Component {
   }
 };
 
+// In one chosen hook, unloads the scene, makes a new one or loads one at once.
+class SceneSwitcher : public Component {
+ public:
+  static constexpr std::string_view TypeName = "SceneSwitcher";
+  static void Describe(ClassBuilder<SceneSwitcher>& c) {
+    c.Setting("when", &SceneSwitcher::when);
+    c.Setting("action", &SceneSwitcher::action);
+  }
+  std::string when, action;
+  void Awake() override { Hook("Awake"); }
+  void Start() override { Hook("Start"); }
+  void FixedUpdate() override { Hook("FixedUpdate"); }
+  void Update() override { Hook("Update"); }
+  void LateUpdate() override { Hook("LateUpdate"); }
+  void OnGUI() override { Hook("OnGUI"); }
+  void OnDisable() override { Hook("OnDisable"); }
+  void OnDestroy() override { Hook("OnDestroy"); }
+
+ private:
+  void Hook(const char* hook) {
+    if (hook != when) return;
+    when.clear();  // once
+    Engine& e = GetEngine();
+    if (action == "unload") e.UnloadScene();
+    if (action == "new") e.NewEmptyScene("Fresh");
+    if (action == "load") e.LoadSceneNow(e.Config().assetsDir / "other.json");
+  }
+};
+
 // Records, in its disable and destroy hooks, whether its parent's components are still whole.
 class ParentWatcher : public Component {
  public:
@@ -321,6 +350,73 @@ TEST_F(LifecycleTest, InstantiateUnderAnObjectInsideTheOriginalCopiesTheSubtreeO
     EXPECT_EQ(copy->Child(0)->ChildCount(), 1u);
     engine->Destroy(copy);
     Frames(1);
+  }
+}
+
+TEST_F(LifecycleTest, ASceneIsNeverReplacedUnderTheHookThatAsksForIt) {
+  // A hook that unloads the scene, makes a new one or loads one at once would leave the running
+  // walk (and the hook's own component) in a freed scene: the request waits for the end of the
+  // frame, or is refused for a new empty scene, and the walk goes on over the scene it began in.
+  struct Case {
+    const char* when;
+    const char* action;
+    const char* trigger;  // "frame", "destroy" (the switcher's object, then a frame), "unload"
+    const char* after;    // the scene's name afterwards, "" for none
+    const char* sibling;  // what the probe after the switcher still records meanwhile
+    const char* later;    // the scene's name after two more frames
+  };
+  const Case cases[] = {
+      {"Awake", "unload", "frame", "", "B.Awake", ""},
+      {"Start", "unload", "frame", "", "B.Start", ""},
+      {"FixedUpdate", "unload", "frame", "", "B.Update", ""},
+      {"Update", "unload", "frame", "", "B.Update", ""},
+      {"LateUpdate", "unload", "frame", "", "B.LateUpdate", ""},
+      {"OnGUI", "unload", "frame", "", "B.LateUpdate", ""},
+      {"OnDisable", "unload", "destroy", "", "B.Update", ""},
+      {"OnDestroy", "unload", "unload", "", "B.OnDestroy", ""},
+      {"Awake", "new", "frame", "S", "B.Awake", "S"},
+      {"Update", "new", "frame", "S", "B.Update", "S"},
+      {"OnDestroy", "new", "destroy", "S", "B.Update", "S"},
+      {"Awake", "load", "frame", "Other", "B.Awake", "Other"},
+      {"Update", "load", "frame", "Other", "B.Update", "Other"},
+      {"OnDestroy", "load", "unload", "", "B.OnDestroy", "Other"},
+  };
+  Registry::Of<Probe>();
+  Registry::Of<SceneSwitcher>();
+  WriteAsset("other.json", R"({"format":1,"name":"Other","objects":[{"name":"O"}]})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " in " + c.when);
+    std::string text = R"({"format":1,"name":"S","objects":[
+      {"name":"A","components":[{"type":"SceneSwitcher","settings":{"when":"WHEN","action":"ACTION"}}]},
+      {"name":"B","components":[{"type":"Probe","settings":{"label":"B"}}]}]})";
+    text.replace(text.find("WHEN"), 4, c.when);
+    text.replace(text.find("ACTION"), 6, c.action);
+    WriteAsset("switch.json", text);
+    ASSERT_TRUE(engine->LoadSceneNow(assets / "switch.json"));
+    if (std::string(c.trigger) != "unload") {
+      if (std::string(c.trigger) == "destroy") {
+        Frames(1);
+        engine->Destroy(Scene().Find("/A"));
+      }
+      ASSERT_TRUE(engine->HasScene());
+      EXPECT_EQ(Scene().Name(), "S");  // nothing happened under the hook
+      Frames(1, 0.05f);  // long enough for a fixed step
+    } else {
+      engine->UnloadScene();
+    }
+    const auto calls = rec.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), c.sibling), calls.end()) << testing::PrintToString(calls);
+    EXPECT_EQ(engine->HasScene() ? Scene().Name() : std::string(), c.after);
+    if (std::string(c.action) == "new") {
+      EXPECT_TRUE(log->Contains(LogLevel::Error, "A new scene cannot be made from inside a frame or a hook"));
+    } else {
+      EXPECT_TRUE(log->Contains(LogLevel::Warning, "from inside a frame or a hook"));
+    }
+    log->Clear();
+    Frames(2);  // a request is met once, not carried on to the next scene
+    EXPECT_EQ(engine->HasScene() ? Scene().Name() : std::string(), c.later);
+    engine->UnloadScene();
+    rec.Take();
   }
 }
 
