@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/guard.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -37,6 +38,17 @@ std::vector<Handle<Component>> SubtreeComponents(SceneObject& root, bool inactiv
 }
 
 bool InSubtree(const SceneObject& o, const SceneObject& root) { return &o == &root || o.IsDescendantOf(root); }
+
+// Whether a component of the snapshot is still in the subtree. The parent chain is only climbed
+// once the structure changed since the snapshot: climbing for every component of a deep chain
+// would make a walk quadratic in its depth.
+struct SubtreeCheck {
+  const SceneObject& root;
+  const uint64_t version = root.GetScene().StructureVersion();
+  bool Holds(const SceneObject& o) const {
+    return root.GetScene().StructureVersion() == version || InSubtree(o, root);
+  }
+};
 
 }  // namespace
 
@@ -94,17 +106,18 @@ void DestroyHooks(SceneObject& root) {
   // get their hooks in a further round (a few at most: a hook that always adds is cut off).
   for (int round = 0; round < 4; ++round) {
     const auto components = SubtreeComponents(root, true);
+    const SubtreeCheck inSubtree{root};
     bool any = false;
     for (const auto& h : components) {
       Component* c = h.Get();
-      if (!c || !InSubtree(c->GetSceneObject(), root)) continue;  // moved out of the subtree
+      if (!c || !inSubtree.Holds(c->GetSceneObject())) continue;  // moved out of the subtree
       if (LifecycleAccess::Life(*c).enabledNotified || (LifecycleAccess::Life(*c).awoken && !LifecycleAccess::Life(*c).destroyed)) any = true;
       DeactivateComponent(*c);
     }
     if (!any) return;
     for (const auto& h : components) {
       Component* c = h.Get();
-      if (!c || !InSubtree(c->GetSceneObject(), root) || !LifecycleAccess::Life(*c).awoken || LifecycleAccess::Life(*c).destroyed) continue;
+      if (!c || !inSubtree.Holds(c->GetSceneObject()) || !LifecycleAccess::Life(*c).awoken || LifecycleAccess::Life(*c).destroyed) continue;
       LifecycleAccess::Life(*c).destroyed = true;
       Guard(*c, "OnDestroy", &Component::OnDestroy);
     }

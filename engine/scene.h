@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene_object.h"
+#include "engine/tree_walk.h"
 
 namespace engine {
 
@@ -52,7 +53,10 @@ class Scene {
   // Every object, depth first in scene order.
   template <class F>
   void ForEachObject(F&& f) const {
-    for (const auto& r : _roots) Walk(*r, f);
+    for (const auto& r : _roots) detail::WalkDepthFirst(*r, [&f](SceneObject& o) {
+        f(o);
+        return true;
+      });
   }
 
   // While building (loading, instantiating) creation hooks wait; the builder runs them after.
@@ -105,11 +109,6 @@ class Scene {
   bool unloading = false;
 
  private:
-  template <class F>
-  static void Walk(const SceneObject& o, F& f) {
-    f(const_cast<SceneObject&>(o));
-    for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), f);
-  }
 
   Engine* _engine;
   std::string _name;

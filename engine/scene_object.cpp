@@ -14,6 +14,22 @@ SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name
 
 SceneObject::~SceneObject() {
   // Children first, then components, the transform last (components may read it on the way).
+  // The deepest go first, from a list rather than by recursion, so that a deep subtree needs no
+  // deep stack; each child's parent is still whole while it goes.
+  if (std::any_of(_children.begin(), _children.end(), [](const auto& c) { return !c->_children.empty(); })) {
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    const auto takeChildren = [&doomed](SceneObject& o) {
+      for (auto it = o._children.rbegin(); it != o._children.rend(); ++it) doomed.push_back(std::move(*it));
+      o._children.clear();
+    };
+    takeChildren(*this);
+    while (!doomed.empty()) {
+      if (!doomed.back()->_children.empty())
+        takeChildren(*doomed.back());
+      else
+        doomed.pop_back();  // no children left: its own destructor does not go deeper
+    }
+  }
   _children.clear();
   while (_components.size() > 1) _components.pop_back();
   _components.clear();

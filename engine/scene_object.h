@@ -112,6 +112,7 @@ class SceneObject final : public Object {
 }  // namespace engine
 
 #include "engine/registry.h"
+#include "engine/tree_walk.h"
 
 namespace engine {
 
@@ -138,11 +139,10 @@ std::vector<T*> SceneObject::GetComponents() const {
 template <class T, class F>
 void SceneObject::WalkChildren(bool includeInactive, F&& f) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
-  if (!f(*this)) return;
-  for (const auto& child : _children) {
-    if (!includeInactive && !child->ActiveSelf()) continue;
-    child->WalkChildren<T>(includeInactive, f);
-  }
+  detail::WalkDepthFirst(*this, [&](const SceneObject& o) {
+    if (&o != this && !includeInactive && !o.ActiveSelf()) return false;
+    return static_cast<bool>(f(o));
+  });
 }
 
 template <class T>

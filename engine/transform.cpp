@@ -4,6 +4,7 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/tree_walk.h"
 #include "engine/value_codec.h"
 
 namespace engine {
@@ -32,6 +33,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::RefreshWorld() const {
+  // Stale parents first, from the highest one down, in a loop: a deep chain needs no deep stack.
+  // (A fresh parent's own parents are fresh: a stale transform's subtree is stale.)
+  const Transform* p = Parent();
+  if (p && p->_worldStale) {
+    detail::InlineStack<const Transform*, 16> chain;
+    for (const Transform* a = p; a && a->_worldStale; a = a->Parent()) chain.Push(a);
+    while (!chain.Empty()) {
+      chain.Top()->RefreshOwnWorld();
+      chain.Pop();
+    }
+  }
+  RefreshOwnWorld();
+}
+
+void Transform::RefreshOwnWorld() const {
   // translate * rotate * scale, written out: the rotation's columns scaled, the position last.
   const glm::mat3 r = glm::mat3_cast(_localRotation);
   Mat4 local(1);
@@ -40,7 +56,7 @@ void Transform::RefreshWorld() const {
   local[2] = Vec4(r[2] * _localScale.z, 0);
   local[3] = Vec4(_localPosition, 1);
   if (const Transform* p = Parent()) {
-    const WorldCache& pw = p->World();
+    const WorldCache& pw = p->_world;  // fresh: RefreshWorld saw to it
     _world.matrix = pw.matrix * local;
     _world.rotation = glm::normalize(pw.rotation * _localRotation);
     _world.scale = pw.scale * _localScale;
@@ -109,15 +125,18 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
 }
 
 void Transform::NotifyChanged() {
-  if (_worldStale && _moveTold) return;  // the subtree is stale already and its observers were told
+  // A walk rather than recursion (tree_walk.h): a deep subtree needs no deep stack.
+  detail::WalkDepthFirst(GetSceneObject(), [](const SceneObject& o) { return o.GetTransform().TellMoved(); });
+}
+
+bool Transform::TellMoved() {
+  if (_worldStale && _moveTold) return false;  // the subtree is stale already and its observers were told
   const bool childrenTold = _worldStale;  // a turn was told: the children heard of it as a move
   _worldStale = true;
   _moveTold = true;
   // Indexed: an observer only notes the change, but stay safe against one that adds another.
   for (size_t i = 0; i < _observers.size(); ++i) _observers[i]->TransformChanged(*this);
-  if (childrenTold) return;
-  const SceneObject& o = GetSceneObject();
-  for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->GetTransform().NotifyChanged();
+  return !childrenTold;
 }
 
 void Transform::NotifyRotated() {

@@ -127,6 +127,11 @@ class Transform : public Component {
     return _world;
   }
   void RefreshWorld() const;
+  // This transform's world placement from its parent's, which is fresh.
+  void RefreshOwnWorld() const;
+  // Marks this transform stale and tells its observers of a move; whether its children still
+  // need telling.
+  bool TellMoved();
   void RefreshInverse() const;
   // Settings were written by scene data or a copy, not through the setters.
   void SettingsWritten() { NotifyChanged(); }

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/tree_walk.h"
 
 namespace utils {
 
@@ -30,11 +31,13 @@ class SceneObjectUtils {
 
  private:
   template <class T>
-  static void Collect(const engine::SceneObject& o, std::vector<T*>& out) {
-    if (!o.ActiveInHierarchy()) return;
-    for (const auto& c : o.Components())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (size_t i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), out);
+  static void Collect(const engine::SceneObject& root, std::vector<T*>& out) {
+    engine::detail::WalkDepthFirst(root, [&out](const engine::SceneObject& o) {
+      if (!o.ActiveInHierarchy()) return false;
+      for (const auto& c : o.Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      return true;
+    });
   }
 };
 

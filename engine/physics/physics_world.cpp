@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_object.h"
+#include "engine/tree_walk.h"
 
 namespace engine {
 namespace {
@@ -188,14 +189,16 @@ void PhysicsWorld::SceneUnloading(Scene&) {
 
 void PhysicsWorld::ObjectDestroying(SceneObject& object) {
   // The disable hooks have already removed these; this only catches a collider whose class
-  // overrode the hooks without calling ours. A plain walk, so destroying builds no lists.
-  for (const auto& c : object.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->proxyId != Collider::kNoProxy)
-      RemoveCollider(*collider);
-    else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
-      RemoveBody(*body);
-  }
-  for (size_t i = 0; i < object.ChildCount(); ++i) ObjectDestroying(*object.Child(i));
+  // overrode the hooks without calling ours. A plain walk (no recursion, no lists built).
+  detail::WalkDepthFirst(object, [this](SceneObject& o) {
+    for (const auto& c : o.Components()) {
+      if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->proxyId != Collider::kNoProxy)
+        RemoveCollider(*collider);
+      else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+        RemoveBody(*body);
+    }
+    return true;
+  });
 }
 
 // ---- Keeping shapes current -------------------------------------------------------------------
@@ -246,7 +249,12 @@ void PhysicsWorld::SyncTransforms() {
   _dirty.clear();
 }
 
-void PhysicsWorld::Teleported(Transform& t) { TeleportProxies(t); }
+void PhysicsWorld::Teleported(Transform& t) {
+  detail::WalkDepthFirst(t.GetSceneObject(), [this](SceneObject& o) {
+    TeleportProxies(o.GetTransform());
+    return true;
+  });
+}
 
 void PhysicsWorld::TeleportProxies(Transform& t) {
   if (const uint32_t* first = _byTransform.Find(t.Slot())) {
@@ -265,8 +273,6 @@ void PhysicsWorld::TeleportProxies(Transform& t) {
       _grid.Place(id, p.path);
     }
   }
-  const SceneObject& o = t.GetSceneObject();
-  for (size_t i = 0; i < o.ChildCount(); ++i) TeleportProxies(o.Child(i)->GetTransform());
 }
 
 // ---- The step ---------------------------------------------------------------------------------

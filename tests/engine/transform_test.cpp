@@ -8,6 +8,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "tests/support/test_support.h"
@@ -176,6 +178,44 @@ TEST_F(TransformTest, SeveralObserversEachHearChanges) {
   EXPECT_EQ(hit->collider.Get(), sphere);
   EXPECT_FALSE(log->Contains(LogLevel::Warning, "observer"));
   child->GetTransform().RemoveObserver(&first);
+}
+
+// Scene data stops at depth 100, but code can build any depth: no walk over the tree may take a
+// stack frame per level (under ASan a recursive one overflows well before 50,000).
+TEST_F(TransformTest, AChainFiftyThousandDeepIsWalkedMovedQueriedAndFreed) {
+  constexpr size_t kDepth = 50000;
+  const auto chain = [&](const char* name) {
+    SceneObject* root = Scene().CreateObject(name);
+    SceneObject* leaf = root;
+    for (size_t i = 1; i < kDepth; ++i) {
+      leaf = Scene().CreateObject("Link", leaf);
+      leaf->GetTransform().SetLocalPosition(Vec3(0, 1, 0));
+    }
+    return std::pair{root, leaf};
+  };
+  auto [root, leaf] = chain("Root");
+  root->AddComponent<Rigidbody>();
+  leaf->AddComponent<SphereCollider>();  // physics watches the leaf and hears of its destruction
+
+  size_t objects = 0;
+  Scene().ForEachObject([&](SceneObject&) { ++objects; });
+  EXPECT_EQ(objects, kDepth);
+  EXPECT_EQ(root->GetComponentsInChildren<Transform>().size(), kDepth);
+  EXPECT_EQ(root->GetComponentInChildren<SphereCollider>(), leaf->GetComponent<SphereCollider>());
+
+  EXPECT_FLOAT_EQ(leaf->GetTransform().Position().y, kDepth - 1.0f);
+  root->GetTransform().SetPosition(Vec3(0, 10, 0));  // the whole chain goes stale
+  EXPECT_FLOAT_EQ(leaf->GetTransform().Position().y, kDepth + 9.0f);
+  root->GetComponent<Rigidbody>()->SetPosition(Vec3(3, 0, 0));  // a teleport of the subtree
+  Frames(1);
+  EXPECT_FLOAT_EQ(leaf->GetTransform().Position().x, 3.0f);
+
+  engine->Destroy(root->Child(0));  // the end of the frame frees a chain one short of kDepth
+  Frames(1);
+  EXPECT_EQ(root->ChildCount(), 0u);
+  chain("Again");
+  engine->UnloadScene();  // and the unload frees the rest
+  EXPECT_FALSE(engine->HasScene());
 }
 
 }  // namespace
