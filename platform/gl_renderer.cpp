@@ -500,7 +500,7 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list) {
   glUseProgram(g.meshProgram);
   ++_stats.stateChanges;
   const engine::Mat4 viewProjection = list.camera.projection * list.camera.view;
-  const engine::Vec3 forward(list.camera.view[0][2], list.camera.view[1][2], list.camera.view[2][2]);
+  const engine::Vec3 forward = list.camera.forward;
   const engine::Vec3 toLight = glm::normalize(engine::Vec3(-0.35f, 1.0f, -0.45f));
   const Sky sky = SkyOf(list.camera.clear);
   glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
