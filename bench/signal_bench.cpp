@@ -20,6 +20,13 @@
 #include "framework/injection/register_types.h"
 #include "framework/injection/signal_bus.h"
 
+using framework::ISignal;
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SignalBus;
+namespace marks = framework::marks;
+
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
 
+namespace game {
+
 void BonusGemsCounter::Describe(engine::ClassBuilder<BonusGemsCounter>& c) {
   c.Method("ShowCurrentNumberOfBonusGems", &BonusGemsCounter::ShowCurrentNumberOfBonusGems);
 }
@@ -34,3 +36,5 @@ void BonusGemsCounter::ShowCurrentNumberOfBonusGems(int bonusMultiplier) {
 void BonusGemsCounter::Show() {
   if (engine::Text* label = text.Get()) label->SetText(fmt::format("{}", bonusGemsNumber));
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/registry.h"
 #include "engine/transform.h"
 
+namespace game {
+
 void CameraFollowing::Describe(engine::ClassBuilder<CameraFollowing>& c) {
   c.Setting("currentTarget", &CameraFollowing::currentTarget);
   c.Setting("offset", &CameraFollowing::offset);
@@ -42,3 +44,5 @@ void CameraFollowing::LateUpdate() {
   const engine::Quat look = engine::LookRotation(glm::normalize(toTarget), engine::Vec3(0, 1, 0));
   self.SetRotation(Nlerp(self.Rotation(), look, std::clamp(dt * smoothSpeedRotation, 0.0f, 1.0f)));
 }
+
+}  // namespace game

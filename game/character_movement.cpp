@@ -16,6 +16,8 @@
 #include "game/door_opener.h"
 #include "game/ui_manager.h"
 
+namespace game {
+
 namespace {
 constexpr float kHardPush = 0.9f;          // |h| at or past this is a hard push
 constexpr float kHardPushPeriod = 1.0f;    // seconds of hard push between two straightenings
@@ -107,3 +109,5 @@ void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
   if (engine::ParticleSystem* sparkle = holder->GetSceneObject().GetComponentInChildren<engine::ParticleSystem>(true))
     sparkle->Play();
 }
+
+}  // namespace game

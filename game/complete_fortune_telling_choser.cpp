@@ -4,6 +4,8 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 
+namespace game {
+
 void CompleteFortuneTellingChoser::Describe(engine::ClassBuilder<CompleteFortuneTellingChoser>& c) {
   c.Setting("fortuneManager", &CompleteFortuneTellingChoser::fortuneManager);
 }
@@ -42,3 +44,5 @@ void CompleteFortuneTellingChoser::Start() {
   engine::Log::InfoF("{}", count);
   engine::Log::InfoF("{}", sentences);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 
+namespace game {
+
 void CurrentNumberOfPartsShower::Describe(engine::ClassBuilder<CurrentNumberOfPartsShower>& c) {
   c.Setting("_fortuneManager", &CurrentNumberOfPartsShower::_fortuneManager);
 }
@@ -21,3 +23,5 @@ void CurrentNumberOfPartsShower::Start() {
   }
   label->SetText(std::to_string(fortune->NumberOfUnLockedSentence()) + "/" + std::to_string(fortune->SentenceCount()));
 }
+
+}  // namespace game

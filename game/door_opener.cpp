@@ -6,6 +6,8 @@
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void DoorOpener::Describe(engine::ClassBuilder<DoorOpener>& c) { c.Setting("doors", &DoorOpener::doors); }
 
 void DoorOpener::Start() {
@@ -27,3 +29,5 @@ void DoorOpener::OnTriggerEnter(engine::Collider& other) {
   if (engine::Transform* model = player.GetChild(0))
     engine::Tweens::LocalRotate(*model, engine::Vec3(0, 0, 0), 0.5f).SetDelay(0.25f);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/scene_object.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 void FortuneManager::Describe(engine::ClassBuilder<FortuneManager>& c) {
   c.Setting("fortuneTellingChoserTransform", &FortuneManager::fortuneTellingChoserTransform);
 }
@@ -91,3 +93,5 @@ void FortuneManager::ReChoosePrediction() {
   isReChosen = true;
   ActivateOrDrawFortune();
 }
+
+}  // namespace game

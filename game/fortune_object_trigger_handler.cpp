@@ -7,6 +7,8 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void FortuneObjectTriggerHandler::Describe(engine::ClassBuilder<FortuneObjectTriggerHandler>& c) {
   c.Setting("particle", &FortuneObjectTriggerHandler::particle);
 }
@@ -66,3 +68,5 @@ void FortuneObjectTriggerHandler::OnDisable() {
     _holdsLock = false;
   }
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void FortuneOpener::Describe(engine::ClassBuilder<FortuneOpener>& c) {
   c.Setting("buttonTransform", &FortuneOpener::buttonTransform);
   c.Setting("fortuneMenu", &FortuneOpener::fortuneMenu);  // replaced by the own rectangle at the first frame
@@ -59,3 +61,5 @@ void FortuneOpener::OpenAndCloseFortuneTellingMenu() {
   if (!isOpenedMenu) MovePanel(kOpenPosition, 0.35f, 0.0f, 1);
   else MovePanel(firstRectPos, 0.35f, 0.0f, 0);
 }
+
+}  // namespace game

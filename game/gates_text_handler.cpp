@@ -2,6 +2,10 @@
 
 #include "engine/registry.h"
 
+namespace game {
+
 void GatesTextHandler::Describe(engine::ClassBuilder<GatesTextHandler>& c) {
   c.Setting("gatesText", &GatesTextHandler::gatesText);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void GemRotation::Describe(engine::ClassBuilder<GemRotation>& c) {}
 
 void GemRotation::Start() { StartRoutine(Spin()); }
@@ -21,3 +23,5 @@ engine::Routine GemRotation::Spin() {
     co_await engine::WaitForSeconds(kStepInterval);
   }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
 
+namespace game {
+
 bool GemsSpriteSpawner::isAnimated = false;
 
 void GemsSpriteSpawner::Describe(engine::ClassBuilder<GemsSpriteSpawner>& c) {
@@ -77,3 +79,5 @@ void GemsSpriteSpawner::Arrive(engine::SceneObject& icon) {
   }
   GetEngine().Destroy(&icon, kRemoveAfterArrival);
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/registry.h"
 
+namespace game {
+
 void LookAtCameraObject::Describe(engine::ClassBuilder<LookAtCameraObject>& c) {
   c.Setting("objectToRotate", &LookAtCameraObject::objectToRotate);
 }
@@ -9,3 +11,5 @@ void LookAtCameraObject::Describe(engine::ClassBuilder<LookAtCameraObject>& c) {
 void LookAtCameraObject::Update() {
   if (const engine::Transform* other = objectToRotate.Get()) GetTransform().SetRotation(other->Rotation());
 }
+
+}  // namespace game

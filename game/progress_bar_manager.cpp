@@ -7,6 +7,8 @@
 #include "engine/tween/tweens.h"
 #include "game/trigger_gates_handler.h"
 
+namespace game {
+
 void ProgressBarManager::Describe(engine::ClassBuilder<ProgressBarManager>& c) {
   c.Setting("progressBarImage", &ProgressBarManager::progressBarImage);
   c.Setting("fortuneManager", &ProgressBarManager::fortuneManager);
@@ -72,3 +74,5 @@ void ProgressBarManager::OnDisable() {
   FortuneManager* fortune = fortuneManager.Get();
   if (image && fortune) fortune->SetCurrentFillBar(image->FillAmount());
 }
+
+}  // namespace game

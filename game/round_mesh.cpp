@@ -2,6 +2,8 @@
 
 #include "engine/registry.h"
 
+namespace game {
+
 namespace {
 engine::Vec4 CenterOf(const engine::Handle<engine::Transform>& center) {
   const engine::Transform* t = center.Get();
@@ -36,3 +38,5 @@ void RoundMeshV2::Update() {
   Material->SetFloat("_Power", Power);
   Material->SetFloat("_Offset", Offset);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 
+namespace game {
+
 void SplineSpeedController::Describe(engine::ClassBuilder<SplineSpeedController>& c) {
   c.Setting("i", &SplineSpeedController::i);
 }
@@ -36,3 +38,5 @@ void SplineSpeedController::Update() {
     }
   }
 }
+
+}  // namespace game

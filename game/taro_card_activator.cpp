@@ -4,6 +4,8 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 
+namespace game {
+
 void TaroCardActivator::Describe(engine::ClassBuilder<TaroCardActivator>& c) {
   c.Setting("taroParent", &TaroCardActivator::taroParent);
   c.Setting("numberOfCard", &TaroCardActivator::numberOfCard);
@@ -22,3 +24,5 @@ void TaroCardActivator::Start() {
   if (engine::Transform* card = taroCards[static_cast<size_t>(numberOfCard - 1)].Get())
     card->GetSceneObject().SetActive(true);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/registry.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void TaroCardOpener::Describe(engine::ClassBuilder<TaroCardOpener>& c) {
   c.Setting("finalView", &TaroCardOpener::finalView);
   c.Setting("currentView", &TaroCardOpener::currentView);
@@ -86,3 +88,5 @@ engine::Routine TaroCardOpener::WaitToOpenCard() {
   if (engine::Transform* view = currentView.Get()) view->GetSceneObject().SetActive(false);
   if (engine::Transform* view = finalView.Get()) view->GetSceneObject().SetActive(true);
 }
+
+}  // namespace game

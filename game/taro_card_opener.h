@@ -14,6 +14,8 @@
 #include "engine/ui/text.h"
 #include "game/callback_list.h"
 
+namespace game {
+
 class TaroCardOpener final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "TaroCardOpener";
@@ -50,3 +52,5 @@ class TaroCardOpener final : public engine::Component {
   bool isChosenBonusCard = false;
   static inline bool isAllowedToShowAllCards = false;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/tween/tweens.h"
 #include "game/trigger_gates_handler.h"
 
+namespace game {
+
 namespace {
 constexpr float kInDelay = 0.01f;
 constexpr float kSlideIn = 0.2f;
@@ -40,3 +42,5 @@ void TextCollectedAnimator::ShowCurrentText(const std::string& text) {
   });
   if (engine::Text* label = _textMeshProUgui.Get()) label->SetText(text);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/transform.h"
 #include "game/trigger_gates_handler.h"
 
+namespace game {
+
 game::CallbackList<engine::SceneObject&> TriggerCollectableGems::MoveSprite;
 int32_t TriggerCollectableGems::gemsAmount = 0;
 
@@ -38,3 +40,5 @@ void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   engine::Log::InfoF("{}", gemsAmount);
   GetEngine().Destroy(&gem);
 }
+
+}  // namespace game

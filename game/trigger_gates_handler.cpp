@@ -13,6 +13,8 @@
 #include "game/character_movement.h"
 #include "game/gates_text_handler.h"
 
+namespace game {
+
 game::CallbackList<float> TriggerGatesHandler::CalculateProgress;
 game::CallbackList<const std::string&> TriggerGatesHandler::ShowCollectedText;
 bool TriggerGatesHandler::isGirlRotating = false;
@@ -90,3 +92,5 @@ engine::Routine TriggerGatesHandler::WaitToChooseGates() {
   for (size_t k = 0; k < group->ChildCount(); ++k) members.push_back(group->Child(k));
   for (engine::SceneObject* member : members) GetEngine().Destroy(member);
 }
+
+}  // namespace game

@@ -9,6 +9,11 @@
 #include "game/fortune_manager.h"
 #include "services/analytics_handler.h"
 
+namespace game {
+
+using framework::SceneProgression;
+using services::AnalyticsHandler;
+
 UIManager::GameState UIManager::currentState = UIManager::GameState::None;
 
 void UIManager::Describe(engine::ClassBuilder<UIManager>& c) {
@@ -99,3 +104,5 @@ void UIManager::RestartLevel() {
 void UIManager::LoadNextLevel() {
   if (SceneProgression* progression = _sceneProgression.Get()) progression->LoadNextScene(true);
 }
+
+}  // namespace game

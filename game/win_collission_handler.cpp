@@ -5,6 +5,8 @@
 #include "engine/scene_object.h"
 #include "game/ui_manager.h"
 
+namespace game {
+
 void WinCollissionHandler::Describe(engine::ClassBuilder<WinCollissionHandler>& c) {
   c.Setting("_particleSystem", &WinCollissionHandler::_particleSystem);
 }
@@ -14,3 +16,5 @@ void WinCollissionHandler::OnTriggerEnter(engine::Collider& other) {
   if (engine::ParticleSystem* effect = _particleSystem.Get()) effect->Play();
   UIManager::currentState = UIManager::GameState::LevelComplete;
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace persistence {
+
 DiskFileInterface::DiskFileInterface() : _fileSystem(std::make_shared<engine::DiskFileSystem>()) {}
 
 DiskFileInterface::DiskFileInterface(std::shared_ptr<engine::IFileSystem> fileSystem)
@@ -29,3 +31,5 @@ std::vector<uint8_t> DiskFileInterface::ReadBytes(const std::string& filePath) {
 std::string DiskFileInterface::SetAside(const std::string& filePath) {
   return engine::SetFileAside(*_fileSystem, filePath).string();
 }
+
+}  // namespace persistence

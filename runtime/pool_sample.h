@@ -6,6 +6,8 @@
 #include "engine/routine.h"
 #include "runtime/pool.h"
 
+namespace runtime {
+
 class PoolObjectMono : public engine::Component, public IPoolObject {
  public:
   static constexpr std::string_view TypeName = "PoolObjectMono";
@@ -28,3 +30,5 @@ class PoolController : public engine::Component {
  private:
   engine::Routine DestroyObjectAfterTime(engine::Handle<PoolObjectMono> obj);
 };
+
+}  // namespace runtime

@@ -5,6 +5,13 @@
 #include "framework/injection/marks.h"
 #include "framework/injection/signal_bus.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using ui::FinishLevelHandler;
+using ui::StartMenu;
+
 namespace {
 constexpr int kAmountOfPoints = 20;
 }  // namespace
@@ -61,3 +68,5 @@ void Example::Fire(bool isWin, bool showPoints) {
   signal.ShowPoints = showPoints;
   _signalBus->Fire(signal);
 }
+
+}  // namespace samples

@@ -4,6 +4,11 @@
 #include "engine/scene_object.h"
 #include "framework/injection/marks.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+
 void GetRigidbody::Describe(engine::ClassBuilder<GetRigidbody>& c) {
   c.Base<InjectedMono>();
   c.Field("_rigidbody", &GetRigidbody::_rigidbody, marks::Get);
@@ -16,3 +21,5 @@ void GetRigidbody::Start() {
     engine::Log::ErrorF("GetRigidbody on '{}' has no Rigidbody on its object", Name());
   }
 }
+
+}  // namespace samples

@@ -5,6 +5,12 @@
 #include "engine/log.h"
 #include "framework/injection/marks.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using services::MoneySystem;
+
 namespace {
 constexpr int32_t kIncrement = 10;
 constexpr int32_t kDecrement = 20;
@@ -37,3 +43,5 @@ void MoneyExample::Update() {
   if (engine::Text* text = MoneyText.Get()) text->SetText(std::to_string(money->PlayerMoney()));
   if (engine::Button* button = Decrement.Get()) button->interactable = money->IsPurchasable(kDecrement);
 }
+
+}  // namespace samples

@@ -4,6 +4,11 @@
 #include "framework/injection/marks.h"
 #include "samples/axis_move.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+
 void PlayerController::Describe(engine::ClassBuilder<PlayerController>& c) {
   c.Base<InjectedMono>();
   c.Field("_inputSystem", &PlayerController::_inputSystem, marks::In);
@@ -22,3 +27,5 @@ void PlayerController::Update() {
   if (input->IsLeft) samples::MoveForOneFrame(*this, samples::kLeft);
   if (input->IsRight) samples::MoveForOneFrame(*this, samples::kRight);
 }
+
+}  // namespace samples

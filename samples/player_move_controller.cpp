@@ -3,6 +3,11 @@
 #include "engine/log.h"
 #include "framework/injection/marks.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+
 void PlayerMoveController::Describe(engine::ClassBuilder<PlayerMoveController>& c) {
   c.Base<InjectedMono>();
   c.Field("_inputSystem", &PlayerMoveController::_inputSystem, marks::In);
@@ -24,3 +29,5 @@ void PlayerMoveController::Update() {
   if (input->IsLeft) player->MoveLeft();
   if (input->IsRight) player->MoveRight();
 }
+
+}  // namespace samples

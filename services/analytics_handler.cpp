@@ -2,6 +2,8 @@
 
 #include "services/vexlo_studio_provider_v3.h"
 
+namespace services {
+
 void AnalyticsHandler::Awake() {
   _providers = {std::make_shared<VexloStudioProviderV3>()};
   _wasSentTransition = false;
@@ -31,3 +33,5 @@ void AnalyticsHandler::Restart(int32_t index) {
   if (!TakeTransition()) return;
   for (auto& p : _providers) p->Restart(index);
 }
+
+}  // namespace services

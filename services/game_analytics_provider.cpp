@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+namespace services {
+
 using engine::ProgressionStatus;
 
 GameAnalyticsProvider::GameAnalyticsProvider()
@@ -28,3 +30,5 @@ void GameAnalyticsProvider::Restart(int32_t level) {
   _sdk->DesignEvent("Restart_" + FormatLevelNumber(level));
   _sdk->ProgressionEvent(ProgressionStatus::Fail, FormatLevelNumber(level));
 }
+
+}  // namespace services

@@ -6,6 +6,8 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace services {
+
 class GameAnalyticsProvider final : public IAnalytics {
  public:
   GameAnalyticsProvider();
@@ -23,3 +25,5 @@ class GameAnalyticsProvider final : public IAnalytics {
   static inline bool _wasInit = false;
   std::shared_ptr<engine::IGameAnalyticsSdk> _sdk;
 };
+
+}  // namespace services

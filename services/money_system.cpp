@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
+namespace services {
+
 namespace {
 constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 }
@@ -47,3 +49,5 @@ bool MoneySystem::Decrement(int32_t money) {
   SetPlayerMoney(static_cast<int32_t>(rest));
   return true;
 }
+
+}  // namespace services

@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+namespace services {
+
 VexloStudioProviderV2::VexloStudioProviderV2()
     : VexloStudioProviderV2(engine::Engine::Current().GetDevices().sdks.social) {}
 
@@ -23,3 +25,5 @@ void VexloStudioProviderV2::LevelStart(int32_t index) { LevelEvent("level_start"
 void VexloStudioProviderV2::LevelFinish(int32_t index) { LevelEvent("level_finish", index); }
 void VexloStudioProviderV2::FailLevel(int32_t level) { LevelEvent("level_fail", level); }
 void VexloStudioProviderV2::Restart(int32_t level) { LevelEvent("level_restart", level); }
+
+}  // namespace services

@@ -6,6 +6,8 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace services {
+
 class VexloStudioProviderV2 final : public IAnalytics {
  public:
   VexloStudioProviderV2();
@@ -22,3 +24,5 @@ class VexloStudioProviderV2 final : public IAnalytics {
   void LevelEvent(const std::string& name, int32_t level);
   std::shared_ptr<engine::ISocialSdk> _sdk;
 };
+
+}  // namespace services

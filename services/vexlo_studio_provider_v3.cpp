@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 
+namespace services {
+
 VexloStudioProviderV3::VexloStudioProviderV3()
     : VexloStudioProviderV3(engine::Engine::Current().GetDevices().sdks.publisher) {}
 
@@ -36,3 +38,5 @@ void VexloStudioProviderV3::LevelFinish(int32_t index) {
 
 void VexloStudioProviderV3::FailLevel(int32_t level) { _sdk->LevelFail(Event(level)); }
 void VexloStudioProviderV3::Restart(int32_t level) { _sdk->LevelRestart(Event(level)); }
+
+}  // namespace services

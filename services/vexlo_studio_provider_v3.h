@@ -5,6 +5,8 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace services {
+
 class VexloStudioProviderV3 final : public IAnalytics {
  public:
   static constexpr const char* AttemptPrefsId = "Attempt";
@@ -27,3 +29,5 @@ class VexloStudioProviderV3 final : public IAnalytics {
   static engine::PublisherLevelEvent Event(int32_t level);
   std::shared_ptr<engine::IPublisherAnalyticsSdk> _sdk;
 };
+
+}  // namespace services

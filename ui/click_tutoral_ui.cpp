@@ -3,6 +3,13 @@
 #include "engine/log.h"
 #include "framework/injection/marks.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using runtime::WaitCallback;
+using runtime::WaitSystem;
+
 void ClickTutoralUi::Describe(engine::ClassBuilder<ClickTutoralUi>& c) {
   c.Base<InjectedMono>();
   c.Setting("_view", &ClickTutoralUi::_view);
@@ -61,3 +68,5 @@ void ClickTutoralUi::SetAnimationOn(bool on) {
   animator->GetSceneObject().SetActive(on);
   if (on) animator->SetEnabled(true);
 }
+
+}  // namespace ui

@@ -3,6 +3,16 @@
 #include "engine/log.h"
 #include "framework/injection/marks.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
+namespace marks = framework::marks;
+using runtime::WaitCallback;
+using runtime::WaitSystem;
+using services::AnalyticsHandler;
+using services::MoneySystem;
+
 void FinishLevelHandler::Describe(engine::ClassBuilder<FinishLevelHandler>& c) {
   c.Base<InjectedMono>();
   c.Field("_analytics", &FinishLevelHandler::_analytics, marks::In);
@@ -86,3 +96,5 @@ void FinishLevelHandler::OnPressNext() {
     engine::Log::ErrorF("FinishLevelHandler on '{}': no SceneProgression in the scene; cannot go on", Name());
   }
 }
+
+}  // namespace ui

@@ -6,6 +6,11 @@
 #include "framework/levels/scene_progression.h"
 #include "ui/string_utils.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
+
 void FinishView::Describe(engine::ClassBuilder<FinishView>& c) {
   c.Base<InjectedMono>();
   c.Setting("_earn", &FinishView::_earn);
@@ -39,3 +44,5 @@ void FinishView::Show(bool showEarn, int32_t amountEarn) {
 }
 
 void FinishView::OnCollect() { _onPress.Invoke(); }
+
+}  // namespace ui

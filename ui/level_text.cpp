@@ -6,6 +6,12 @@
 #include "framework/injection/marks.h"
 #include "framework/levels/scene_progression.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
+namespace marks = framework::marks;
+
 void LevelText::Describe(engine::ClassBuilder<LevelText>& c) {
   c.Base<InjectedMono>();
   c.Setting("_usePrefix", &LevelText::_usePrefix);
@@ -22,3 +28,5 @@ void LevelText::OnSyncStart() {
   const int level = progression->TotalFinishedScenes();
   text->SetText(_usePrefix ? fmt::format("LEVEL {0}", level) : fmt::format("{0}", level));
 }
+
+}  // namespace ui

@@ -5,6 +5,12 @@
 #include "engine/log.h"
 #include "framework/injection/marks.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using services::MoneySystem;
+
 void MoneyText::Describe(engine::ClassBuilder<MoneyText>& c) {
   c.Base<InjectedMono>();
   c.Field("_money", &MoneyText::_money, marks::In);
@@ -20,3 +26,5 @@ void MoneyText::OnSyncStart() {
   }
   text->SetText(std::to_string(money->PlayerMoney()));
 }
+
+}  // namespace ui

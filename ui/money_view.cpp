@@ -2,6 +2,10 @@
 
 #include "engine/log.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+
 void MoneyView::Describe(engine::ClassBuilder<MoneyView>& c) {
   c.Base<InjectedMono>();
   c.Setting("_root", &MoneyView::_root);
@@ -20,3 +24,5 @@ void MoneyView::SetShown(bool shown) {
     engine::Log::ErrorF("MoneyView on '{}' has no _root", Name());
   }
 }
+
+}  // namespace ui

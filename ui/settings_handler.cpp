@@ -5,6 +5,13 @@
 #include "services/game_settings.h"
 #include "ui/ui_helper.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+using services::GameSettings;
+using services::GameSettingsLoad;
+using services::ParseGameSettings;
+
 void SettingsHandler::Describe(engine::ClassBuilder<SettingsHandler>& c) {
   c.Base<InjectedMono>();
   c.Setting("_url", &SettingsHandler::_url);
@@ -107,3 +114,5 @@ void SettingsHandler::SetShown(const engine::Handle<engine::SceneObject>& object
     engine::Log::Error("SettingsHandler: a panel object (_view, _hapticOn or _hapticOff) is not set");
   }
 }
+
+}  // namespace ui

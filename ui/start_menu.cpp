@@ -5,6 +5,10 @@
 #include "engine/tween/tweens.h"
 #include "framework/injection/signal_bus.h"
 
+namespace ui {
+
+using framework::InjectedMono;
+
 namespace {
 // A short squash and back on the tapped object.
 constexpr float kSquashSeconds = 0.08f;
@@ -53,3 +57,5 @@ void StartMenu::StartLevel() {
   if (engine::SceneObject* view = _view.Get()) view->SetActive(false);
   GetSceneObject().SetActive(false);
 }
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 
+namespace ui {
+
 void UiProgressView::Describe(engine::ClassBuilder<UiProgressView>& c) {
   c.Setting("_panel", &UiProgressView::_panel);
   c.Setting("_viewBar", &UiProgressView::_viewBar);
@@ -17,3 +19,5 @@ void UiProgressView::SignalOnEvent(UiProgressData data) {
   // Updated even while hidden, so the panel is current when it shows.
   if (UiProgressViewBar* bar = _viewBar.Get()) bar->UpdateData(data);
 }
+
+}  // namespace ui

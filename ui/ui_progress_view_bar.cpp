@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 
+namespace ui {
+
 void UiProgressViewBar::Describe(engine::ClassBuilder<UiProgressViewBar>& c) {
   c.Setting("_currentLevelText", &UiProgressViewBar::_currentLevelText);
   c.Setting("_nextLevelText", &UiProgressViewBar::_nextLevelText);
@@ -26,3 +28,5 @@ void UiProgressViewBar::UpdateData(UiProgressData data) {
   if (engine::Text* current = _currentLevelText.Get()) current->SetText(std::to_string(data.CurrentLevel));
   if (engine::Text* next = _nextLevelText.Get()) next->SetText(std::to_string(data.NextLevel));
 }
+
+}  // namespace ui

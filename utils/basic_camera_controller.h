@@ -4,6 +4,8 @@
 #include "engine/math.h"
 #include "engine/registry.h"
 
+namespace utils {
+
 class BasicCameraController : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "BasicCameraController";
@@ -20,3 +22,5 @@ class BasicCameraController : public engine::Component {
   engine::Handle<engine::Transform> _tr;
   engine::Vec2 _previousPos{0};
 };
+
+}  // namespace utils

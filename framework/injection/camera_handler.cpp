@@ -4,6 +4,8 @@
 #include "framework/injection/inject_camera_in_canvas.h"
 #include "framework/injection/marks.h"
 
+namespace framework {
+
 void CameraHandler::Describe(engine::ClassBuilder<CameraHandler>& c) {
   c.Base<SingleMono>();
   c.Require<engine::Camera>();
@@ -28,3 +30,5 @@ void InjectCameraInCanvas::OnSyncStart() {
   }
   _canvas->SetWorldCamera(_cameraHandler->Camera.Get());
 }
+
+}  // namespace framework

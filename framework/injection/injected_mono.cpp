@@ -9,6 +9,8 @@
 #include "framework/injection/mono_di.h"
 #include "framework/injection/signal_bus.h"
 
+namespace framework {
+
 InjectedMono::~InjectedMono() = default;
 
 void InjectedMono::Describe(engine::ClassBuilder<InjectedMono>& c) {
@@ -54,3 +56,5 @@ void InjectedMono::OnSyncStartInternal() {
   GuardSyncCall(*this, "OnSyncAfterStart", &InjectedMono::OnSyncAfterStart);
   if (GetSceneObject().ActiveInHierarchy()) StartRoutine(OnSyncLastCallRoutine());
 }
+
+}  // namespace framework

@@ -6,6 +6,11 @@
 #include "framework/levels/scene_progression.h"
 #include "services/game_settings.h"
 
+namespace framework {
+
+using services::GameSettingsLoad;
+using services::LoadGameSettings;
+
 void FirstScene::Describe(engine::ClassBuilder<FirstScene>& c) {
   c.Base<InjectedMono>();
   c.Method("VexloV3", &FirstScene::VexloV3);
@@ -57,3 +62,5 @@ void FirstScene::StartAttribution() {
   sdk.Start(config);
   engine::Log::InfoF("Attribution SDK started (app token of {} characters)", config.appToken.size());
 }
+
+}  // namespace framework

@@ -6,6 +6,10 @@
 #include "engine/log.h"
 #include "framework/injection/marks.h"
 
+namespace framework {
+
+using services::AnalyticsHandler;
+
 void SceneProgression::Describe(engine::ClassBuilder<SceneProgression>& c) {
   c.Base<InjectedMono>();
   c.Field("_analytics", &SceneProgression::_analytics, marks::In);
@@ -69,3 +73,5 @@ void SceneProgression::ReloadScene() {
   if (auto* a = Analytics("ReloadScene")) a->Restart(TotalFinishedScenes());
   GetEngine().LoadScene(CurrentScene());
 }
+
+}  // namespace framework

@@ -2,6 +2,8 @@
 
 #include "engine/scene_object.h"
 
+namespace platform::sdk {
+
 namespace {
 const char* StatusName(engine::ProgressionStatus s) {
   switch (s) {
@@ -79,3 +81,5 @@ void AttributionSdkStandIn::Start(const engine::AttributionConfig& config) {
              {"log_level", LogLevelName(config.logLevel)},
              {"send_in_background", config.sendInBackground}});
 }
+
+}  // namespace platform::sdk

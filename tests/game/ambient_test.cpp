@@ -8,6 +8,10 @@
 #include "game/waves_animator.h"
 #include "tests/game/fortune_fixture.h"
 
+using game::GradientObject;
+using game::RoundMesh;
+using game::RoundMeshV2;
+
 namespace game_test {
 namespace {
 

@@ -10,6 +10,10 @@
 #include "game/ui_manager.h"
 #include "tests/game/fortune_fixture.h"
 
+using game::DoorOpener;
+using game::TaroCardOpener;
+using game::UIManager;
+
 namespace game_test {
 namespace {
 

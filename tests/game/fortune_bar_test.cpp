@@ -6,6 +6,10 @@
 #include "game/trigger_gates_handler.h"
 #include "tests/game/fortune_fixture.h"
 
+using game::FortuneManager;
+using game::ProgressBarManager;
+using game::TriggerGatesHandler;
+
 namespace game_test {
 namespace {
 

@@ -13,6 +13,12 @@
 #include "tests/game/fortune_fixture.h"
 #include "tests/game/runner_fixture.h"
 
+using game::DoorOpener;
+using game::FortuneManager;
+using game::TaroCardOpener;
+using game::TriggerCollectableGems;
+using game::UIManager;
+
 namespace game_test {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "game/fortune_manager.h"
 #include "tests/game/fortune_fixture.h"
 
+using game::FortuneManager;
+
 namespace game_test {
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "tests/game/game_fixture.h"
 
+using game::UIManager;
+
 namespace game_test {
 namespace {
 

@@ -18,6 +18,16 @@
 #include "framework/injection/single_mono.h"
 #include "tests/support/test_support.h"
 
+using framework::GeneralInstaller;
+using framework::Injectable;
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SceneProgression;
+using framework::SignalBus;
+using framework::SingleMono;
+namespace marks = framework::marks;
+
 using engine::Handle;
 using testing_support::EngineTest;
 

@@ -12,6 +12,11 @@
 #include "framework/injection/signal_bus.h"
 #include "tests/support/test_support.h"
 
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SignalBus;
+
 using testing_support::EngineTest;
 using testing_support::Recorder;
 

@@ -2,6 +2,8 @@
 
 #include "tests/levels/level_fixture.h"
 
+using services::AnalyticsHandler;
+
 using levels_test::LevelFlowTest;
 using Calls = std::vector<std::string>;
 

@@ -9,6 +9,11 @@
 #include "platform/sdk/sdk_stand_ins.h"
 #include "tests/support/test_support.h"
 
+using platform::sdk::AttributionCallbackReceiver;
+using platform::sdk::InstallSdkStandIns;
+using platform::sdk::RegisterPlatformSdkTypes;
+using platform::sdk::SdkEventLog;
+
 using testing_support::EngineTest;
 
 namespace {

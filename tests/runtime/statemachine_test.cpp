@@ -10,6 +10,11 @@
 #include "runtime/state_machine.h"
 #include "tests/support/test_support.h"
 
+using runtime::RegisterRuntimeTypes;
+using runtime::State;
+using runtime::StateData;
+using runtime::StateMachine;
+
 using engine::LogLevel;
 using testing_support::EngineTest;
 using testing_support::Recorder;

@@ -8,6 +8,9 @@
 #include "tests/services/fake_sdks.h"
 #include "tests/support/test_support.h"
 
+using services::AnalyticsHandler;
+using services::VexloStudioProviderV3;
+
 using testing_support::EngineTest;
 using Calls = std::vector<std::string>;
 

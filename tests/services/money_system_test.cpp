@@ -6,6 +6,8 @@
 #include "services/money_system.h"
 #include "tests/support/test_support.h"
 
+using services::MoneySystem;
+
 using testing_support::EngineTest;
 
 namespace {

@@ -9,6 +9,12 @@
 #include "tests/services/fake_sdks.h"
 #include "tests/support/test_support.h"
 
+using services::FormatLevelNumber;
+using services::GameAnalyticsProvider;
+using services::LoggerAnalytics;
+using services::VexloStudioProviderV2;
+using services::VexloStudioProviderV3;
+
 using testing_support::EngineTest;
 using Calls = std::vector<std::string>;
 

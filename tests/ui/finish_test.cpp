@@ -9,6 +9,10 @@
 #include "ui/finish_view.h"
 #include "ui/start_menu.h"
 
+using ui::FinishLevelHandler;
+using ui::FinishView;
+using ui::StartMenu;
+
 namespace ui_test {
 namespace {
 

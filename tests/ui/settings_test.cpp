@@ -14,6 +14,11 @@
 #include "ui/settings_handler.h"
 #include "ui/start_menu.h"
 
+using ui::FinishLevelHandler;
+using ui::HapticHandler;
+using ui::SettingsHandler;
+using ui::StartMenu;
+
 namespace ui_test {
 namespace {
 
