@@ -19,7 +19,7 @@ TEST_F(LevelsGameTest, EveryMaterialOfALevelBendsAroundTheCameraAndTheRunnerLean
   int bentFrames = 0, checkedFrames = 0;
   std::set<const engine::Material*> unbent;
   PlayLevels(1, [&] {
-    if (eng->ActiveBuildIndex() != 1 || UIManager::currentState != UIManager::GameState::Game) return;
+    if (eng->ActiveBuildIndex() != 1 || game::UIManager::currentState != game::UIManager::GameState::Game) return;
     if (auto* model = Find("/Path/Runner/Character/Model")) {
       float yaw = model->GetTransform().LocalEulerAngles().y;
       if (yaw > 180) yaw -= 360;
