@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene_object.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 

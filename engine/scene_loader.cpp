@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/render/material.h"
+#include "engine/value_codec.h"
 
 #include "engine/registry.h"
 #include "engine/render/renderer.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/math.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 

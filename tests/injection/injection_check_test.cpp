@@ -7,6 +7,7 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/i_signal.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/injection_check.h"

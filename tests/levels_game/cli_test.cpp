@@ -9,6 +9,7 @@
 #include "app/check.h"
 #include "app/commands.h"
 #include "engine/prefs.h"
+#include "engine/value_codec.h"
 #include "tests/levels_game/levels_fixture.h"
 
 namespace levels_test {
