@@ -12,6 +12,10 @@
 #include "framework/injection/injection_check.h"
 #include "services/game_settings.h"
 
+using framework::CheckInjection;
+using services::GameSettingsLoad;
+using services::LoadGameSettings;
+
 namespace app {
 
 int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {

@@ -17,6 +17,8 @@
 #include "engine/prefs.h"
 #include "persistence/save_tool.h"
 
+using persistence::SaveToolMain;
+
 namespace app {
 namespace {
 

@@ -12,6 +12,17 @@
 #include "ui/register_types.h"
 #include "utils/register_types.h"
 
+using framework::RegisterInjectionTypes;
+using framework::RegisterLevelsTypes;
+using game::RegisterGameTypes;
+using platform::sdk::InstallSdkStandIns;
+using platform::sdk::RegisterPlatformSdkTypes;
+using runtime::RegisterRuntimeTypes;
+using samples::RegisterSamplesTypes;
+using services::RegisterServicesTypes;
+using ui::RegisterUiTypes;
+using utils::RegisterUtilsTypes;
+
 namespace app {
 
 void RegisterAllTypes() {

@@ -28,6 +28,13 @@
 #include "game/ui_manager.h"
 #include "game/spline_follower_controller.h"
 
+using game::GemRotation;
+using game::RegisterGameTypes;
+using game::SplineFollowerController;
+using game::SplineSpeedController;
+using game::TriggerCollectableGems;
+using game::UIManager;
+
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;

@@ -6,14 +6,17 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/level_run.h"
 #include "app/runner.h"
 #include "app/wiring.h"
+#include "bench/support/cpu_clock.h"
 #include "platform/alloc_count.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -93,28 +96,34 @@ void BM_LevelSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSteadyFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-// Loading level 1 against reading and parsing its file alone.
+// Loading level 1 against reading and parsing its file alone, on the thread's CPU clock (the
+// wall clock of a shared machine also counts waits for a core). The ratio is the median of the
+// iterations' ratios; the load replaces the level loaded before it, so it also pays an unload.
 void BM_LoadLevelAgainstParse(benchmark::State& state) {
   auto eng = Session(1);
+  std::vector<double> ratios;
   double load = 0, parse = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const double t0 = bench::ThreadCpuNs();
     std::ifstream in("assets/scenes/level1.json", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     auto j = nlohmann::json::parse(text.str());
     benchmark::DoNotOptimize(j);
-    const auto t1 = Clock::now();
+    const double t1 = bench::ThreadCpuNs();
     const bool ok = eng->LoadSceneNow(1);
-    const auto t2 = Clock::now();
+    const double t2 = bench::ThreadCpuNs();
     if (!ok) state.SkipWithError("level 1 does not load");
-    parse += std::chrono::duration<double>(t1 - t0).count();
-    load += std::chrono::duration<double>(t2 - t1).count();
+    parse += t1 - t0;
+    load += t2 - t1;
+    ratios.push_back((t2 - t1) / (t1 - t0));
   }
-  state.counters["load_ms"] = load * 1000 / static_cast<double>(state.iterations());
-  state.counters["parse_ms"] = parse * 1000 / static_cast<double>(state.iterations());
-  state.counters["load_over_parse"] = load / parse;
+  std::sort(ratios.begin(), ratios.end());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = load / 1e6 / n;
+  state.counters["parse_ms"] = parse / 1e6 / n;
+  state.counters["load_over_parse"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
-BENCHMARK(BM_LoadLevelAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LoadLevelAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

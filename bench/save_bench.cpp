@@ -10,16 +10,23 @@
 #include "persistence/save_file_format.h"
 #include "persistence/savable_thread.h"
 
+using persistence::DataSource;
+using persistence::IFileInterface;
+using persistence::ISavableContainer;
+using persistence::SavableContext;
+using persistence::SavableThread;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 class FixedContainer final : public ISavableContainer {
  public:
-  explicit FixedContainer(::DataSource d) : _data(std::move(d)) {}
+  explicit FixedContainer(persistence::DataSource d) : _data(std::move(d)) {}
   uint64_t SavedTimes() const override { return 1; }
-  ::DataSource DataSource() const override { return _data; }
+  persistence::DataSource DataSource() const override { return _data; }
 
  private:
-  ::DataSource _data;
+  persistence::DataSource _data;
 };
 
 class DroppingFile final : public IFileInterface {

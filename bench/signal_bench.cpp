@@ -13,12 +13,20 @@
 #include "engine/engine.h"
 #include "engine/register_types.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/i_signal.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/mono_di.h"
 #include "framework/injection/register_types.h"
 #include "framework/injection/signal_bus.h"
+
+using framework::ISignal;
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SignalBus;
+namespace marks = framework::marks;
 
 
 namespace {

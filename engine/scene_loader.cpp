@@ -1,11 +1,15 @@
 #include "engine/scene_loader.h"
 
+#include <mutex>
+
 #include <fmt/format.h>
 
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 
@@ -246,18 +250,27 @@ void SceneLoader::ApplyTransform(const json& j, const std::string& path, Ctx& ct
     ctx.Error(path, "expected an object of transform settings");
     return;
   }
-  json settings = j;
-  settings.erase("type");
-  ApplyComponentSettings(settings, path, ctx, obj.GetTransform());
+  // "type" chose the transform's class (BuildObject); the rest are its settings.
+  ApplyComponentSettings(j, path, ctx, obj.GetTransform(), "type");
 }
 
-void SceneLoader::ApplyComponentSettings(const json& settings, const std::string& path, Ctx& ctx, Component& c) {
+void SceneLoader::ApplyComponentSettings(const json& settings, const std::string& path, Ctx& ctx, Component& c,
+                                         std::string_view skip) {
   if (!settings.is_object()) {
     ctx.Error(path, "expected an object of settings by name");
     return;
   }
-  LoadContext lc{ctx.file, ctx.prefabRoot, &ctx.references};
+  SharedAssets& shared = ctx.scene->Shared();
+  if (!shared.read) {
+    // The engine outlives its scenes.
+    shared.read = [engine = &_engine](const std::string& rel) -> std::optional<std::string> {
+      if (rel.empty() || rel.find("..") != std::string::npos || rel[0] == '/') return std::nullopt;
+      return engine->FileSystem().ReadAll(engine->Config().assetsDir / rel);
+    };
+  }
+  LoadContext lc{ctx.file, ctx.prefabRoot, &ctx.references, &shared};
   for (const auto& [name, value] : settings.items()) {
+    if (!skip.empty() && name == skip) continue;
     const std::string spath = path + "/" + name;
     const FieldInfo* f = c.Descriptor().FindField(name);
     if (!f || !f->isSetting || !f->load) {
@@ -278,11 +291,43 @@ void SceneLoader::ApplyComponentSettings(const json& settings, const std::string
   }
 }
 
+namespace {
+// Parsed prefab documents by file, each with the text it was parsed from: a document is used
+// again only while its file reads the same, so an edited prefab (or another engine's file
+// system) is parsed afresh. Only documents that passed the checks below are kept.
+class ParsedPrefabs {
+ public:
+  std::shared_ptr<const json> Find(const std::string& key, const std::string& text) {
+    std::lock_guard lock(_mutex);
+    auto it = _docs.find(key);
+    return it != _docs.end() && it->second.text == text ? it->second.doc : nullptr;
+  }
+  void Keep(const std::string& key, std::string text, std::shared_ptr<const json> doc) {
+    std::lock_guard lock(_mutex);
+    _docs[key] = Entry{std::move(text), std::move(doc)};
+  }
+
+ private:
+  struct Entry {
+    std::string text;
+    std::shared_ptr<const json> doc;
+  };
+  std::mutex _mutex;
+  std::unordered_map<std::string, Entry> _docs;
+};
+
+ParsedPrefabs& SharedPrefabs() {
+  static ParsedPrefabs prefabs;
+  return prefabs;
+}
+}  // namespace
+
 const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors) {
   const std::string key = file.string();
-  if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return &it->second;
+  if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return it->second.get();
   auto text = _engine.FileSystem().ReadAll(file);
   if (!text) return nullptr;  // the caller names where it was referenced
+  if (auto shared = SharedPrefabs().Find(key, *text)) return _prefabCache.emplace(key, std::move(shared)).first->second.get();
   json doc;
   try {
     doc = json::parse(*text);
@@ -298,7 +343,9 @@ const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vecto
     errors.push_back(fmt::format("{}: /root: expected the prefab's root object", key));
     return nullptr;
   }
-  return &_prefabCache.emplace(key, std::move(doc)).first->second;
+  auto parsed = std::make_shared<const json>(std::move(doc));
+  SharedPrefabs().Keep(key, std::move(*text), parsed);
+  return _prefabCache.emplace(key, std::move(parsed)).first->second.get();
 }
 
 SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& path, Ctx& ctx, SceneObject* parent) {

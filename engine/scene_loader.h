@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,13 +56,17 @@ class SceneLoader {
   SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   SceneObject* BuildPrefabInstance(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   void ApplyTransform(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject& obj);
-  void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c);
+  // Every key of settings but skip is a setting of c.
+  void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c,
+                              std::string_view skip = {});
   void ApplyOverrides(const nlohmann::json& list, const std::string& path, Ctx& ctx, SceneObject& root);
   const nlohmann::json* PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors);
   void Resolve(Ctx& ctx);
 
   Engine& _engine;
-  std::unordered_map<std::string, nlohmann::json> _prefabCache;
+  // The prefab documents this loader has used, shared with the process-wide cache of parsed
+  // prefabs (scene_loader.cpp), so that every level does not parse the same prefabs again.
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _prefabCache;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void Transform::RefreshWorld() const {
     _world.scale = _localScale;
   }
   _worldStale = false;
+  _moveTold = false;
   _inverseStale = true;
 }
 
@@ -67,7 +69,18 @@ void Transform::SetPosition(const Vec3& world) {
 void Transform::SetRotation(const Quat& world) {
   const Transform* p = Parent();
   _localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * world : world);
-  NotifyChanged();
+  NotifyRotated();
+}
+
+void Transform::RotateInWorld(const Quat& q) {
+  // world' = q * P * L, so L' = (P^-1 * q * P) * L, with P the parent's world rotation.
+  if (const Transform* p = Parent()) {
+    const Quat pr = p->Rotation();
+    _localRotation = glm::normalize(glm::inverse(pr) * q * pr * _localRotation);
+  } else {
+    _localRotation = glm::normalize(q * _localRotation);
+  }
+  NotifyRotated();
 }
 
 void Transform::Translate(const Vec3& delta, Space space) {
@@ -96,10 +109,21 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
 }
 
 void Transform::NotifyChanged() {
-  if (_worldStale) return;  // the subtree is stale already and its observers were told
+  if (_worldStale && _moveTold) return;  // the subtree is stale already and its observers were told
+  const bool childrenTold = _worldStale;  // a turn was told: the children heard of it as a move
   _worldStale = true;
+  _moveTold = true;
   // Indexed: an observer only notes the change, but stay safe against one that adds another.
   for (size_t i = 0; i < _observers.size(); ++i) _observers[i]->TransformChanged(*this);
+  if (childrenTold) return;
+  const SceneObject& o = GetSceneObject();
+  for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->GetTransform().NotifyChanged();
+}
+
+void Transform::NotifyRotated() {
+  if (_worldStale) return;  // told already, of a turn or of more
+  _worldStale = true;
+  for (size_t i = 0; i < _observers.size(); ++i) _observers[i]->TransformRotated(*this);
   const SceneObject& o = GetSceneObject();
   for (size_t i = 0; i < o.ChildCount(); ++i) o.Child(i)->GetTransform().NotifyChanged();
 }

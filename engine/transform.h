@@ -21,6 +21,10 @@ class TransformObserver {
  public:
   virtual ~TransformObserver() = default;
   virtual void TransformChanged(Transform& t) = 0;
+  // Only the rotation of t itself changed (its position and scale did not; its children were told
+  // apart, as moved). An observer whose cached data does not turn with t may ignore this notice
+  // without reading t: a later move of t is still told.
+  virtual void TransformRotated(Transform& t) { TransformChanged(t); }
 };
 
 class Transform : public Component {
@@ -42,7 +46,7 @@ class Transform : public Component {
   const Quat& LocalRotation() const { return _localRotation; }
   void SetLocalRotation(const Quat& q) {
     _localRotation = glm::normalize(q);
-    NotifyChanged();
+    NotifyRotated();
   }
   const Vec3& LocalScale() const { return _localScale; }
   void SetLocalScale(const Vec3& s) {
@@ -81,6 +85,9 @@ class Transform : public Component {
   void Translate(const Vec3& delta, Space space = Space::Self);
   void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
   void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+  // Turns by q in world space (world rotation becomes q * world rotation), without bringing this
+  // transform's own world placement up to date: only the parent's world rotation is read.
+  void RotateInWorld(const Quat& q);
   void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
 
   // Observers of this transform (each at most once). Writes to this transform or any parent, and
@@ -91,6 +98,9 @@ class Transform : public Component {
   // Marks the world placement of this subtree stale and tells its observers. The walk stops at
   // a transform that is stale already: its subtree is stale too and its observers were told.
   void NotifyChanged();
+  // The same for a change of this transform's own rotation alone: its observers hear
+  // TransformRotated, its children (which move with it) a full change.
+  void NotifyRotated();
 
  protected:
   // Called after every direct move (local or world). Classes whose placement follows other
@@ -124,6 +134,9 @@ class Transform : public Component {
   // A stale transform's whole subtree is stale: a child is refreshed only with its parents.
   mutable WorldCache _world;
   mutable bool _worldStale = true;
+  // Observers were told of a move since the last refresh, not only of a turn (a stale transform
+  // whose observers only heard TransformRotated must still tell them of a move).
+  mutable bool _moveTold = true;
   mutable bool _inverseStale = true;
   std::vector<TransformObserver*> _observers;
 };

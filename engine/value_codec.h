@@ -8,54 +8,19 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
 class SceneObject;
-class Component;
-struct ClassDescriptor;
 
-// A content error: what was expected at which JSON path.
-struct DataError : std::runtime_error {
-  DataError(std::string jsonPath, std::string expected)
-      : std::runtime_error(jsonPath + ": expected " + expected), path(std::move(jsonPath)), what_(std::move(expected)) {}
-  std::string path;
-  std::string what_;
-};
-
-// A reference written as a path in the scene, resolved once the whole scene exists.
-struct PendingReference {
-  std::string path;      // "/Root/Child" from the scene's roots, "." or "./Child" from the prefab root
-  std::string jsonPath;  // where it was written
-  const SceneObject* base = nullptr;     // the prefab root for relative paths
-  const ClassDescriptor* want = nullptr;  // component type; nullptr: the scene object itself
-  std::function<void(Object*)> assign;
-};
-
-struct LoadContext {
-  std::string file;
-  const SceneObject* prefabRoot = nullptr;
-  std::vector<PendingReference>* references = nullptr;  // null: references are not allowed here
-};
-
-struct CopyContext {
-  std::unordered_map<const Object*, Object*> map;  // original to copy
-  Object* Map(Object* o) const {
-    if (!o) return nullptr;
-    auto it = map.find(o);
-    return it == map.end() ? o : it->second;
-  }
-};
-
-template <class T, class Enable = void>
+template <class T, class Enable>
 struct ValueCodec {
   static void Load(T&, const nlohmann::json&, LoadContext&, const std::string& path) {
     throw DataError(path, "a value of a type that scene data cannot hold");

@@ -11,6 +11,14 @@
 #include "persistence/save_file_format.h"
 #include "persistence/savable_thread.h"
 
+using persistence::DataSource;
+using persistence::IFileInterface;
+using persistence::ISavableContainer;
+using persistence::SavableContext;
+using persistence::SavableThread;
+using persistence::SaveFileError;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 class BytesFile final : public IFileInterface {
@@ -26,7 +34,7 @@ class BytesFile final : public IFileInterface {
 class NoContainer final : public ISavableContainer {
  public:
   uint64_t SavedTimes() const override { return 0; }
-  ::DataSource DataSource() const override { return {}; }
+  persistence::DataSource DataSource() const override { return {}; }
 };
 
 template <class T>

@@ -7,8 +7,11 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
+
+namespace game {
 
 void BonusGemsCounter::Describe(engine::ClassBuilder<BonusGemsCounter>& c) {
   c.Method("ShowCurrentNumberOfBonusGems", &BonusGemsCounter::ShowCurrentNumberOfBonusGems);
@@ -34,3 +37,5 @@ void BonusGemsCounter::ShowCurrentNumberOfBonusGems(int bonusMultiplier) {
 void BonusGemsCounter::Show() {
   if (engine::Text* label = text.Get()) label->SetText(fmt::format("{}", bonusGemsNumber));
 }
+
+}  // namespace game

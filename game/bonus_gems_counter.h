@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class BonusGemsCounter final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "BonusGemsCounter";
@@ -25,3 +27,5 @@ class BonusGemsCounter final : public engine::Component {
   int32_t bonusGemsNumber = 0;
   engine::Handle<engine::Text> text;
 };
+
+}  // namespace game

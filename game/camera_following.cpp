@@ -8,6 +8,9 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void CameraFollowing::Describe(engine::ClassBuilder<CameraFollowing>& c) {
   c.Setting("currentTarget", &CameraFollowing::currentTarget);
@@ -29,7 +32,7 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
 void CameraFollowing::LateUpdate() {
   const engine::SceneObject* target = currentTarget.Get();
   if (!target) return;
-  const float dt = engine::GameTime().deltaTime;
+  const float dt = GetEngine().GetTime().deltaTime;
   engine::Transform& self = GetTransform();
   const engine::Vec3 targetPosition = target->GetTransform().Position();
   const engine::Vec3 desired = targetPosition + offset;
@@ -42,3 +45,5 @@ void CameraFollowing::LateUpdate() {
   const engine::Quat look = engine::LookRotation(glm::normalize(toTarget), engine::Vec3(0, 1, 0));
   self.SetRotation(Nlerp(self.Rotation(), look, std::clamp(dt * smoothSpeedRotation, 0.0f, 1.0f)));
 }
+
+}  // namespace game

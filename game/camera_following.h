@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "engine/scene_object.h"
 
+namespace game {
+
 class CameraFollowing final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "CameraFollowing";
@@ -21,3 +23,5 @@ class CameraFollowing final : public engine::Component {
   float smoothSpeed = 0.125f;
   float smoothSpeedRotation = 2.5f;
 };
+
+}  // namespace game

@@ -13,8 +13,11 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/variable_joystick.h"
+#include "engine/value_codec.h"
 #include "game/door_opener.h"
 #include "game/ui_manager.h"
+
+namespace game {
 
 namespace {
 constexpr float kHardPush = 0.9f;          // |h| at or past this is a hard push
@@ -70,7 +73,7 @@ void CharacterMovement::Update() {
 
   const engine::VariableJoystick* joystick = variableJoystick.Get();
   if (!joystick) return;
-  const float dt = engine::GameTime().deltaTime;
+  const float dt = GetEngine().GetTime().deltaTime;
   const float h = joystick->Horizontal();
   const float v = joystick->Vertical();
   engine::Transform& self = GetTransform();
@@ -97,7 +100,7 @@ void CharacterMovement::Update() {
   if (isRotating) return;
   if (hNow > -kHardPush && hNow < 0) Lean(-kLeanDegrees);
   else if (hNow > 0 && hNow < kHardPush) Lean(kLeanDegrees);
-  if (engine::GameInput().GetMouseButtonUp(0)) Straighten();
+  if (GetEngine().GetInput().GetMouseButtonUp(0)) Straighten();
 }
 
 void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
@@ -107,3 +110,5 @@ void CharacterMovement::OnTriggerEnter(engine::Collider& other) {
   if (engine::ParticleSystem* sparkle = holder->GetSceneObject().GetComponentInChildren<engine::ParticleSystem>(true))
     sparkle->Play();
 }
+
+}  // namespace game

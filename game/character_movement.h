@@ -14,6 +14,8 @@ class Transform;
 class Collider;
 }  // namespace engine
 
+namespace game {
+
 class CharacterMovement final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "CharacterMovement";
@@ -44,3 +46,5 @@ class CharacterMovement final : public engine::Component {
   bool isStartedToRotate = false;
   bool isRotating = false;
 };
+
+}  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void CompleteFortuneTellingChoser::Describe(engine::ClassBuilder<CompleteFortuneTellingChoser>& c) {
   c.Setting("fortuneManager", &CompleteFortuneTellingChoser::fortuneManager);
@@ -42,3 +45,5 @@ void CompleteFortuneTellingChoser::Start() {
   engine::Log::InfoF("{}", count);
   engine::Log::InfoF("{}", sentences);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/transform.h"
 #include "game/fortune_manager.h"
 
+namespace game {
+
 class CompleteFortuneTellingChoser final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "CompleteFortuneTellingChoser";
@@ -22,3 +24,5 @@ class CompleteFortuneTellingChoser final : public engine::Component {
   std::vector<engine::Handle<engine::Transform>> fortuneSentences;
   engine::Handle<engine::Transform> chosenFortuneTransform;
 };
+
+}  // namespace game

@@ -5,6 +5,9 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void CurrentNumberOfPartsShower::Describe(engine::ClassBuilder<CurrentNumberOfPartsShower>& c) {
   c.Setting("_fortuneManager", &CurrentNumberOfPartsShower::_fortuneManager);
@@ -21,3 +24,5 @@ void CurrentNumberOfPartsShower::Start() {
   }
   label->SetText(std::to_string(fortune->NumberOfUnLockedSentence()) + "/" + std::to_string(fortune->SentenceCount()));
 }
+
+}  // namespace game

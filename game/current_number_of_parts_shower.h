@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "game/fortune_manager.h"
 
+namespace game {
+
 class CurrentNumberOfPartsShower final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "CurrentNumberOfPartsShower";
@@ -19,3 +21,5 @@ class CurrentNumberOfPartsShower final : public engine::Component {
   engine::Handle<FortuneManager> _fortuneManager;
   engine::Handle<engine::Text> textOfParts;
 };
+
+}  // namespace game

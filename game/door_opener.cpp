@@ -5,6 +5,9 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void DoorOpener::Describe(engine::ClassBuilder<DoorOpener>& c) { c.Setting("doors", &DoorOpener::doors); }
 
@@ -27,3 +30,5 @@ void DoorOpener::OnTriggerEnter(engine::Collider& other) {
   if (engine::Transform* model = player.GetChild(0))
     engine::Tweens::LocalRotate(*model, engine::Vec3(0, 0, 0), 0.5f).SetDelay(0.25f);
 }
+
+}  // namespace game

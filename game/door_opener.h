@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "engine/transform.h"
 
+namespace game {
+
 class DoorOpener final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "DoorOpener";
@@ -22,3 +24,5 @@ class DoorOpener final : public engine::Component {
  private:
   std::vector<engine::Handle<engine::Transform>> doors;  // child 0 opens to +90, child 1 to -90
 };
+
+}  // namespace game

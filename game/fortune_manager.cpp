@@ -2,9 +2,13 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/ui/text.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void FortuneManager::Describe(engine::ClassBuilder<FortuneManager>& c) {
   c.Setting("fortuneTellingChoserTransform", &FortuneManager::fortuneTellingChoserTransform);
@@ -91,3 +95,5 @@ void FortuneManager::ReChoosePrediction() {
   isReChosen = true;
   ActivateOrDrawFortune();
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/object.h"
 #include "engine/transform.h"
 
+namespace game {
+
 class FortuneManager final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "FortuneManager";
@@ -57,3 +59,5 @@ class FortuneManager final : public engine::Component {
   engine::Handle<engine::Transform> chosenFortuneTransform;
   bool isReChosen = false;
 };
+
+}  // namespace game

@@ -6,6 +6,9 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void FortuneObjectTriggerHandler::Describe(engine::ClassBuilder<FortuneObjectTriggerHandler>& c) {
   c.Setting("particle", &FortuneObjectTriggerHandler::particle);
@@ -66,3 +69,5 @@ void FortuneObjectTriggerHandler::OnDisable() {
     _holdsLock = false;
   }
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/render/renderer.h"
 #include "engine/routine.h"
 
+namespace game {
+
 class FortuneObjectTriggerHandler final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "FortuneObjectTriggerHandler";
@@ -32,3 +34,5 @@ class FortuneObjectTriggerHandler final : public engine::Component {
   engine::Handle<engine::MeshRenderer> _meshRenderer;
   engine::Handle<engine::ParticleSystem> particle;  // set in the scene; the first child's wins
 };
+
+}  // namespace game

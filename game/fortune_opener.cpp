@@ -4,6 +4,9 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void FortuneOpener::Describe(engine::ClassBuilder<FortuneOpener>& c) {
   c.Setting("buttonTransform", &FortuneOpener::buttonTransform);
@@ -59,3 +62,5 @@ void FortuneOpener::OpenAndCloseFortuneTellingMenu() {
   if (!isOpenedMenu) MovePanel(kOpenPosition, 0.35f, 0.0f, 1);
   else MovePanel(firstRectPos, 0.35f, 0.0f, 0);
 }
+
+}  // namespace game

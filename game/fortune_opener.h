@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/fortune_manager.h"
 
+namespace game {
+
 class FortuneOpener final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "FortuneOpener";
@@ -36,3 +38,5 @@ class FortuneOpener final : public engine::Component {
   bool isOpenedMenu = false;
   engine::Handle<FortuneManager> _fortuneManager;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include "engine/component.h"
 
+namespace game {
+
 class GatesTextHandler final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "GatesTextHandler";
@@ -17,3 +19,5 @@ class GatesTextHandler final : public engine::Component {
  private:
   std::vector<std::string> gatesText;
 };
+
+}  // namespace game

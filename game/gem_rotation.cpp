@@ -6,13 +6,15 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void GemRotation::Describe(engine::ClassBuilder<GemRotation>& c) {}
 
 void GemRotation::Start() { StartRoutine(Spin()); }
 
 // Ends with the gem: the routine stops with its component, and the turns are the transform's.
 engine::Routine GemRotation::Spin() {
-  engine::Random& random = engine::GameRandom();
+  engine::Random& random = GetEngine().GetRandom();
   rotationDirection = degrees[static_cast<size_t>(random.Range(0, 2))];
   co_await engine::WaitForSeconds(random.Range(kMinDelay, kMaxDelay));
   engine::Transform& t = GetTransform();
@@ -21,3 +23,5 @@ engine::Routine GemRotation::Spin() {
     co_await engine::WaitForSeconds(kStepInterval);
   }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/component.h"
 #include "engine/routine.h"
 
+namespace game {
+
 class GemRotation final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "GemRotation";
@@ -28,3 +30,5 @@ class GemRotation final : public engine::Component {
   std::array<float, 2> degrees{-15.0f, 15.0f};
   float rotationDirection = 0;
 };
+
+}  // namespace game

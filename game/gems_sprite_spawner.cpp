@@ -5,8 +5,11 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/value_codec.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
+
+namespace game {
 
 bool GemsSpriteSpawner::isAnimated = false;
 
@@ -77,3 +80,5 @@ void GemsSpriteSpawner::Arrive(engine::SceneObject& icon) {
   }
   GetEngine().Destroy(&icon, kRemoveAfterArrival);
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 
+namespace game {
+
 class GemsSpriteSpawner final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "GemsSpriteSpawner";
@@ -40,3 +42,5 @@ class GemsSpriteSpawner final : public engine::Component {
   engine::Handle<engine::Transform> progressBarTransform;
   static bool isAnimated;
 };
+
+}  // namespace game

@@ -1,6 +1,9 @@
 #include "game/look_at_camera_object.h"
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void LookAtCameraObject::Describe(engine::ClassBuilder<LookAtCameraObject>& c) {
   c.Setting("objectToRotate", &LookAtCameraObject::objectToRotate);
@@ -9,3 +12,5 @@ void LookAtCameraObject::Describe(engine::ClassBuilder<LookAtCameraObject>& c) {
 void LookAtCameraObject::Update() {
   if (const engine::Transform* other = objectToRotate.Get()) GetTransform().SetRotation(other->Rotation());
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/object.h"
 #include "engine/transform.h"
 
+namespace game {
+
 class LookAtCameraObject final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "LookAtCameraObject";
@@ -16,3 +18,5 @@ class LookAtCameraObject final : public engine::Component {
  private:
   engine::Handle<engine::Transform> objectToRotate;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 
+namespace game {
+
 void NewBehaviourScript::Describe(engine::ClassBuilder<NewBehaviourScript>&) {}
 
 void NewBehaviourScript::Awake() {
@@ -23,3 +25,5 @@ void NewBehaviourScript::Update() {
   edge->SetAnchorMin(engine::Vec2(f, f));
   edge->SetAnchoredPosition(engine::Vec2(0.0f, 0.0f));
 }
+
+}  // namespace game

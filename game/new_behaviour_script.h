@@ -8,6 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
+namespace game {
+
 class NewBehaviourScript final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "NewBehaviourScript";
@@ -21,3 +23,5 @@ class NewBehaviourScript final : public engine::Component {
   engine::Handle<engine::RectTransform> imgRect;
   engine::Handle<engine::RectTransform> edgeRect;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/scene.h"
 #include "engine/transform.h"
 
+namespace game {
+
 void PlayerDistanceChecker::Describe(engine::ClassBuilder<PlayerDistanceChecker>& c) {}
 
 void PlayerDistanceChecker::Start() {
@@ -24,3 +26,5 @@ void PlayerDistanceChecker::Update() {
   isTextVisible = true;
   engine::Log::Info("IM Here");
 }
+
+}  // namespace game

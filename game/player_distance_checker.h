@@ -7,6 +7,8 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene_object.h"
 
+namespace game {
+
 class PlayerDistanceChecker final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "PlayerDistanceChecker";
@@ -25,3 +27,5 @@ class PlayerDistanceChecker final : public engine::Component {
   engine::Handle<engine::TextMesh> _textMesh;
   bool isTextVisible = false;
 };
+
+}  // namespace game

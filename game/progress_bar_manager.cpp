@@ -5,7 +5,10 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
+
+namespace game {
 
 void ProgressBarManager::Describe(engine::ClassBuilder<ProgressBarManager>& c) {
   c.Setting("progressBarImage", &ProgressBarManager::progressBarImage);
@@ -72,3 +75,5 @@ void ProgressBarManager::OnDisable() {
   FortuneManager* fortune = fortuneManager.Get();
   if (image && fortune) fortune->SetCurrentFillBar(image->FillAmount());
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/ui/image.h"
 #include "game/fortune_manager.h"
 
+namespace game {
+
 class ProgressBarManager final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "ProgressBarManager";
@@ -33,3 +35,5 @@ class ProgressBarManager final : public engine::Component {
   bool isUpgraded = false;
   bool _showsStoredFill = false;  // the first frame set the fill from the store
 };
+
+}  // namespace game

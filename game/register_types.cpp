@@ -29,6 +29,8 @@
 #include "game/waves_animator.h"
 #include "game/win_collission_handler.h"
 
+namespace game {
+
 void RegisterGameTypes() {
   engine::Registry::Of<UIManager>();
   engine::Registry::Of<CharacterMovement>();
@@ -61,3 +63,5 @@ void RegisterGameTypes() {
   engine::Registry::Of<CurrentNumberOfPartsShower>();
   engine::Registry::Of<FortuneObjectTriggerHandler>();
 }
+
+}  // namespace game

@@ -1,6 +1,9 @@
 #include "game/round_mesh.h"
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 namespace {
 engine::Vec4 CenterOf(const engine::Handle<engine::Transform>& center) {
@@ -36,3 +39,5 @@ void RoundMeshV2::Update() {
   Material->SetFloat("_Power", Power);
   Material->SetFloat("_Offset", Offset);
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/render/material.h"
 #include "engine/transform.h"
 
+namespace game {
+
 class RoundMesh final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "RoundMesh";
@@ -36,3 +38,5 @@ class RoundMeshV2 final : public engine::Component {
   float Power = 0.0f;
   float Offset = 0.0f;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/scene_object.h"
 #include "game/ui_manager.h"
 
+namespace game {
+
 void SplineFollowerController::Describe(engine::ClassBuilder<SplineFollowerController>& c) {}
 
 void SplineFollowerController::Start() { _splineFollower = GetSceneObject().GetComponent<engine::SplineFollower>(); }
@@ -17,3 +19,5 @@ void SplineFollowerController::Update() {
   }
   if (UIManager::currentState == UIManager::GameState::LevelComplete) follower->follow = false;
 }
+
+}  // namespace game

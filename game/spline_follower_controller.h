@@ -7,6 +7,8 @@
 #include "engine/object.h"
 #include "engine/spline/spline_follower.h"
 
+namespace game {
+
 class SplineFollowerController final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "SplineFollowerController";
@@ -19,3 +21,5 @@ class SplineFollowerController final : public engine::Component {
   engine::Handle<engine::SplineFollower> _splineFollower;
   bool isStartedGame = false;
 };
+
+}  // namespace game

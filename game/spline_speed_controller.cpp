@@ -5,6 +5,9 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void SplineSpeedController::Describe(engine::ClassBuilder<SplineSpeedController>& c) {
   c.Setting("i", &SplineSpeedController::i);
@@ -36,3 +39,5 @@ void SplineSpeedController::Update() {
     }
   }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/spline/spline_computer.h"
 #include "engine/spline/spline_follower.h"
 
+namespace game {
+
 class SplineSpeedController final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "SplineSpeedController";
@@ -32,3 +34,5 @@ class SplineSpeedController final : public engine::Component {
   int32_t i = 1;
   bool isAdded = false;
 };
+
+}  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void TaroCardActivator::Describe(engine::ClassBuilder<TaroCardActivator>& c) {
   c.Setting("taroParent", &TaroCardActivator::taroParent);
@@ -22,3 +25,5 @@ void TaroCardActivator::Start() {
   if (engine::Transform* card = taroCards[static_cast<size_t>(numberOfCard - 1)].Get())
     card->GetSceneObject().SetActive(true);
 }
+
+}  // namespace game

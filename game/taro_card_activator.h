@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "engine/transform.h"
 
+namespace game {
+
 class TaroCardActivator final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "TaroCardActivator";
@@ -20,3 +22,5 @@ class TaroCardActivator final : public engine::Component {
   int32_t numberOfCard = 0;                      // set in the scene; 1-based
   std::vector<engine::Handle<engine::Transform>> taroCards;
 };
+
+}  // namespace game

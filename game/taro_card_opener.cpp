@@ -6,6 +6,9 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
+
+namespace game {
 
 void TaroCardOpener::Describe(engine::ClassBuilder<TaroCardOpener>& c) {
   c.Setting("finalView", &TaroCardOpener::finalView);
@@ -29,9 +32,8 @@ void TaroCardOpener::Start() {
   if (!text) engine::Log::ErrorF("TaroCardOpener on '{}' has no text label on its child 1", Name());
 }
 
-int TaroCardOpener::DrawMultiplier() {
-  return multipliers[static_cast<size_t>(
-      engine::Engine::Current().GetRandom().Range(0, static_cast<int>(multipliers.size())))];
+int TaroCardOpener::DrawMultiplier(engine::Random& random) {
+  return multipliers[static_cast<size_t>(random.Range(0, static_cast<int>(multipliers.size())))];
 }
 
 void TaroCardOpener::OpenCard() {
@@ -43,7 +45,7 @@ void TaroCardOpener::OpenCard() {
 void TaroCardOpener::Update() {
   if (!isAllowedToShowAllCards || isChosenBonusCard) return;
   isChosenBonusCard = true;
-  Flip(DrawMultiplier(), false);
+  Flip(DrawMultiplier(GetEngine().GetRandom()), false);
 }
 
 void TaroCardOpener::Flip(int multiplier, bool chosen) {
@@ -75,7 +77,7 @@ void TaroCardOpener::Flip(int multiplier, bool chosen) {
 }
 
 engine::Routine TaroCardOpener::WaitToOpenCard() {
-  const int m = DrawMultiplier();
+  const int m = DrawMultiplier(GetEngine().GetRandom());
   Flip(m, true);
   co_await engine::WaitForSeconds(0.75f);
   for (int i = 0; i < m; ++i) {
@@ -86,3 +88,5 @@ engine::Routine TaroCardOpener::WaitToOpenCard() {
   if (engine::Transform* view = currentView.Get()) view->GetSceneObject().SetActive(false);
   if (engine::Transform* view = finalView.Get()) view->GetSceneObject().SetActive(true);
 }
+
+}  // namespace game

@@ -3,7 +3,10 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
+
+namespace game {
 
 namespace {
 constexpr float kInDelay = 0.01f;
@@ -40,3 +43,5 @@ void TextCollectedAnimator::ShowCurrentText(const std::string& text) {
   });
   if (engine::Text* label = _textMeshProUgui.Get()) label->SetText(text);
 }
+
+}  // namespace game

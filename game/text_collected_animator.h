@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class TextCollectedAnimator final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "TextCollectedAnimator";
@@ -23,3 +25,5 @@ class TextCollectedAnimator final : public engine::Component {
   engine::Handle<engine::RectTransform> _rectTransform;
   engine::Handle<engine::Text> _textMeshProUgui;
 };
+
+}  // namespace game

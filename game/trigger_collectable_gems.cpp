@@ -7,7 +7,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
+
+namespace game {
 
 game::CallbackList<engine::SceneObject&> TriggerCollectableGems::MoveSprite;
 int32_t TriggerCollectableGems::gemsAmount = 0;
@@ -38,3 +41,5 @@ void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   engine::Log::InfoF("{}", gemsAmount);
   GetEngine().Destroy(&gem);
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@ class Collider;
 class SceneObject;
 }  // namespace engine
 
+namespace game {
+
 class TriggerCollectableGems final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "TriggerCollectableGems";
@@ -34,3 +36,5 @@ class TriggerCollectableGems final : public engine::Component {
   engine::Handle<engine::ParticleSystem> particle;  // a separate object: the gem itself goes
   bool _pickedUp = false;
 };
+
+}  // namespace game

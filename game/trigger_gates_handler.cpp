@@ -10,8 +10,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "game/character_movement.h"
 #include "game/gates_text_handler.h"
+
+namespace game {
 
 game::CallbackList<float> TriggerGatesHandler::CalculateProgress;
 game::CallbackList<const std::string&> TriggerGatesHandler::ShowCollectedText;
@@ -55,7 +58,7 @@ void TriggerGatesHandler::OnTriggerEnter(engine::Collider& other) {
   engine::Transform& runner = other.GetTransform();
   PlayOn(_particleSystem.Get(), runner, {0.0f, 1.75f, -0.5f});
   if (!emojiParticle.empty()) {
-    const int k = engine::GameRandom().Range(0, static_cast<int>(emojiParticle.size()));
+    const int k = GetEngine().GetRandom().Range(0, static_cast<int>(emojiParticle.size()));
     PlayOn(emojiParticle[static_cast<size_t>(k)].Get(), runner, {0.0f, 3.35f, -0.75f});
   }
 
@@ -90,3 +93,5 @@ engine::Routine TriggerGatesHandler::WaitToChooseGates() {
   for (size_t k = 0; k < group->ChildCount(); ++k) members.push_back(group->Child(k));
   for (engine::SceneObject* member : members) GetEngine().Destroy(member);
 }
+
+}  // namespace game

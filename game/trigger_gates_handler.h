@@ -16,6 +16,9 @@ namespace engine {
 class ParticleSystem;
 class Collider;
 }  // namespace engine
+
+namespace game {
+
 class GatesTextHandler;
 
 class TriggerGatesHandler final : public engine::Component {
@@ -51,3 +54,5 @@ class TriggerGatesHandler final : public engine::Component {
   static bool isGirlRotating;
   static int32_t i;
 };
+
+}  // namespace game

@@ -5,9 +5,15 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
 #include "game/fortune_manager.h"
 #include "services/analytics_handler.h"
+
+namespace game {
+
+using framework::SceneProgression;
+using services::AnalyticsHandler;
 
 UIManager::GameState UIManager::currentState = UIManager::GameState::None;
 
@@ -99,3 +105,5 @@ void UIManager::RestartLevel() {
 void UIManager::LoadNextLevel() {
   if (SceneProgression* progression = _sceneProgression.Get()) progression->LoadNextScene(true);
 }
+
+}  // namespace game

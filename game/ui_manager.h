@@ -9,8 +9,15 @@
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 
+namespace services {
 class AnalyticsHandler;
+}  // namespace services
+namespace framework {
 class SceneProgression;
+}  // namespace framework
+
+namespace game {
+
 class FortuneManager;
 
 class UIManager final : public engine::Component {
@@ -49,8 +56,8 @@ class UIManager final : public engine::Component {
  private:
   engine::Routine WaitToShowLevelComplete();
 
-  engine::Handle<AnalyticsHandler> _analyticsHandler;
-  engine::Handle<SceneProgression> _sceneProgression;
+  engine::Handle<services::AnalyticsHandler> _analyticsHandler;
+  engine::Handle<framework::SceneProgression> _sceneProgression;
   engine::Handle<engine::SceneObject> mainMenuScreen;
   engine::Handle<engine::SceneObject> hudScreen;
   engine::Handle<engine::SceneObject> levelCompleteScreen;
@@ -58,3 +65,5 @@ class UIManager final : public engine::Component {
   engine::Handle<FortuneManager> fortuneManager;
   GameState previousState = GameState::None;
 };
+
+}  // namespace game

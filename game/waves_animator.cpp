@@ -5,6 +5,8 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 
+namespace game {
+
 void WavesAnimator::Describe(engine::ClassBuilder<WavesAnimator>&) {}
 
 void WavesAnimator::Start() {
@@ -24,3 +26,5 @@ void WavesAnimator::Update() {
   scaleY -= 0.0001f;
   if (engine::Renderer* r = _renderer.Get()) r->GetMaterial().mainTextureScale = engine::Vec2(scaleX, scaleY);
 }
+
+}  // namespace game

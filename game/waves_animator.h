@@ -6,6 +6,8 @@
 #include "engine/object.h"
 #include "engine/render/renderer.h"
 
+namespace game {
+
 class WavesAnimator final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "WavesAnimator";
@@ -24,3 +26,5 @@ class WavesAnimator final : public engine::Component {
   float scaleX = 0.0f;
   float scaleY = 0.0f;
 };
+
+}  // namespace game

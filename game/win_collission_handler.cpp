@@ -3,7 +3,10 @@
 #include "engine/physics/collider.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "game/ui_manager.h"
+
+namespace game {
 
 void WinCollissionHandler::Describe(engine::ClassBuilder<WinCollissionHandler>& c) {
   c.Setting("_particleSystem", &WinCollissionHandler::_particleSystem);
@@ -14,3 +17,5 @@ void WinCollissionHandler::OnTriggerEnter(engine::Collider& other) {
   if (engine::ParticleSystem* effect = _particleSystem.Get()) effect->Play();
   UIManager::currentState = UIManager::GameState::LevelComplete;
 }
+
+}  // namespace game

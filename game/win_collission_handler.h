@@ -7,6 +7,8 @@
 #include "engine/object.h"
 #include "engine/render/particle_system.h"
 
+namespace game {
+
 class WinCollissionHandler final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "WinCollissionHandler";
@@ -17,3 +19,5 @@ class WinCollissionHandler final : public engine::Component {
  private:
   engine::Handle<engine::ParticleSystem> _particleSystem;  // set in the scene
 };
+
+}  // namespace game

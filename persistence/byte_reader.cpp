@@ -1,5 +1,7 @@
 #include "persistence/byte_reader.h"
 
+namespace persistence {
+
 uint64_t LittleEndianDecoder::ReadUnsigned(size_t width) {
   uint64_t value = 0;
   for (size_t i = 0; i < width; ++i) value |= static_cast<uint64_t>(_bytes[_position + i]) << (8 * i);
@@ -26,3 +28,5 @@ std::string StringReader::Read() {
   if (!IsAbleToRead()) return {};
   return _reader.ReadText();
 }
+
+}  // namespace persistence

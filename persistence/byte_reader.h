@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace persistence {
+
 class SaveFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -96,3 +98,5 @@ class StringReader final : public IByteReader<std::string> {
  private:
   LittleEndianDecoder& _reader;
 };
+
+}  // namespace persistence

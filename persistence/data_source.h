@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace persistence {
+
 struct DataSource {
   uint16_t CountInts = 0;
   uint16_t CountUInts = 0;
@@ -29,3 +31,5 @@ struct DataSource {
   std::vector<uint16_t> StringIds;
   std::vector<std::string> Strings;
 };
+
+}  // namespace persistence

@@ -1,7 +1,10 @@
 #include "persistence/disk_file_interface.h"
+#include "engine/file_system.h"
 
 #include <stdexcept>
 #include <utility>
+
+namespace persistence {
 
 DiskFileInterface::DiskFileInterface() : _fileSystem(std::make_shared<engine::DiskFileSystem>()) {}
 
@@ -29,3 +32,5 @@ std::vector<uint8_t> DiskFileInterface::ReadBytes(const std::string& filePath) {
 std::string DiskFileInterface::SetAside(const std::string& filePath) {
   return engine::SetFileAside(*_fileSystem, filePath).string();
 }
+
+}  // namespace persistence

@@ -7,6 +7,8 @@
 #include "engine/file_system.h"
 #include "persistence/file_interface.h"
 
+namespace persistence {
+
 class DiskFileInterface final : public IFileInterface {
  public:
   DiskFileInterface();
@@ -19,3 +21,5 @@ class DiskFileInterface final : public IFileInterface {
  private:
   std::shared_ptr<engine::IFileSystem> _fileSystem;
 };
+
+}  // namespace persistence

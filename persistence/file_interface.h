@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace persistence {
+
 class IFileInterface {
  public:
   virtual ~IFileInterface() = default;
@@ -15,3 +17,5 @@ class IFileInterface {
   // player's data is kept for inspection. Returns where it went; empty when it was not moved.
   virtual std::string SetAside(const std::string& filePath) { return {}; }
 };
+
+}  // namespace persistence

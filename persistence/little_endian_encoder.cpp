@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace persistence {
+
 void LittleEndianEncoder::Reserve(size_t extra) {
   const size_t needed = _length + extra;
   if (needed <= _buffer.size()) return;
@@ -43,3 +45,5 @@ std::vector<uint8_t> LittleEndianEncoder::TakeBytes() {
   _length = 0;
   return std::exchange(_buffer, {});
 }
+
+}  // namespace persistence

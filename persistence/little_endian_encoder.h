@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace persistence {
+
 class LittleEndianEncoder {
  public:
   static constexpr size_t kInitialCapacity = 256;
@@ -32,3 +34,5 @@ class LittleEndianEncoder {
   std::vector<uint8_t> _buffer;
   size_t _length = 0;
 };
+
+}  // namespace persistence

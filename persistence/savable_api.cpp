@@ -7,12 +7,14 @@
 #include "persistence/byte_reader.h"
 #include "persistence/savable_api_utils.h"
 
+namespace persistence {
+
 SavableAPI::SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file,
                        std::chrono::milliseconds pollInterval) {
   const std::string path = context.SourceFilePath;
   _savable = std::make_unique<SavableThread>(std::move(context), file, *this, pollInterval);
   try {
-    _data = _savable->ReadFile(::DataSource{});
+    _data = _savable->ReadFile(persistence::DataSource{});
   } catch (const std::exception& error) {
     // Undecodable or unreadable: either way the file is moved out of the way first, so the first
     // write of the empty store cannot replace the player's data.
@@ -24,14 +26,14 @@ SavableAPI::SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> f
       engine::Log::WarningF("Save file {} could not be {} ({}); kept aside as {}, starting empty", path, what,
                             error.what(), aside);
     }
-    _data = ::DataSource{};
+    _data = persistence::DataSource{};
   }
   _savable->StartAutoSave();
 }
 
 SavableAPI::~SavableAPI() { _savable.reset(); }
 
-::DataSource SavableAPI::DataSource() const {
+persistence::DataSource SavableAPI::DataSource() const {
   std::lock_guard lock(_dataMutex);
   return _data;
 }
@@ -120,3 +122,5 @@ std::string SavableAPI::GetString(uint16_t id, std::string_view defaultValue) {
 std::string SavableAPI::GetString(uint16_t id, const char* defaultValue) {
   return GetString(id, defaultValue ? std::string_view(defaultValue) : std::string_view());
 }
+
+}  // namespace persistence

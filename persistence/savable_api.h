@@ -26,6 +26,8 @@
 #include "persistence/savable_context.h"
 #include "persistence/savable_thread.h"
 
+namespace persistence {
+
 class SavableAPI final : public ISavableContainer {
  public:
   SavableAPI(SavableContext context, std::shared_ptr<IFileInterface> file,
@@ -35,7 +37,7 @@ class SavableAPI final : public ISavableContainer {
   SavableAPI& operator=(const SavableAPI&) = delete;
 
   uint64_t SavedTimes() const override { return _savedTimes.load(std::memory_order_acquire); }
-  ::DataSource DataSource() const override;
+  persistence::DataSource DataSource() const override;
   void Dispose();
 
   // Waits until the file holds every change made so far; false on timeout or when the worker
@@ -85,7 +87,9 @@ class SavableAPI final : public ISavableContainer {
 
   std::atomic<uint64_t> _savedTimes{0};
   mutable std::mutex _dataMutex;  // every change and every copy of _data
-  ::DataSource _data;
+  persistence::DataSource _data;
   // Last, so it goes first: its destructor waits for a pass under way that reads the fields above.
   std::unique_ptr<SavableThread> _savable;
 };
+
+}  // namespace persistence

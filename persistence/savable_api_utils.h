@@ -12,6 +12,8 @@
 #include "engine/log.h"
 #include "persistence/byte_reader.h"
 
+namespace persistence {
+
 class SavableAPIUtils {
  public:
   SavableAPIUtils() = delete;
@@ -82,3 +84,5 @@ class SavableAPIUtils {
     return values;
   }
 };
+
+}  // namespace persistence

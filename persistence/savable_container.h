@@ -5,10 +5,14 @@
 
 #include "persistence/data_source.h"
 
+namespace persistence {
+
 class ISavableContainer {
  public:
   virtual ~ISavableContainer() = default;
   virtual uint64_t SavedTimes() const = 0;
   // A consistent copy: never a mixture of the states before and after a change.
-  virtual ::DataSource DataSource() const = 0;
+  virtual persistence::DataSource DataSource() const = 0;
 };
+
+}  // namespace persistence

@@ -7,6 +7,8 @@
 #include "engine/thread_pool.h"
 #include "persistence/save_file_format.h"
 
+namespace persistence {
+
 SavableThread::SavableThread(SavableContext context, std::shared_ptr<IFileInterface> file,
                              ISavableContainer& container, std::chrono::milliseconds pollInterval)
     : _file(std::move(file)), _context(std::move(context)), _container(container), _pollInterval(pollInterval) {}
@@ -111,3 +113,5 @@ bool SavableThread::WaitForPasses(uint64_t passes, std::chrono::milliseconds tim
   return _gate->changed.wait_for(lock, timeout, [&] { return _passes >= passes || !_isAutoSave; }) &&
          _passes >= passes;
 }
+
+}  // namespace persistence

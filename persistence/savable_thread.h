@@ -24,6 +24,8 @@
 #include "persistence/savable_container.h"
 #include "persistence/savable_context.h"
 
+namespace persistence {
+
 class SavableThread {
  public:
   static constexpr std::chrono::milliseconds kPollInterval{100};
@@ -85,3 +87,5 @@ class SavableThread {
   // Worker thread only.
   bool _failing = false;
 };
+
+}  // namespace persistence

@@ -8,6 +8,8 @@
 #include "persistence/little_endian_encoder.h"
 #include "persistence/savable_api_utils.h"
 
+namespace persistence {
+
 namespace save_file {
 namespace {
 
@@ -64,3 +66,5 @@ std::vector<uint8_t> Encode(const DataSource& record) {
 }
 
 }  // namespace save_file
+
+}  // namespace persistence

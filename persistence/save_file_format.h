@@ -9,6 +9,8 @@
 
 #include "persistence/data_source.h"
 
+namespace persistence {
+
 namespace save_file {
 
 // Fills the counts and arrays of `record` from the bytes. Values past a cut read as defaults;
@@ -19,3 +21,5 @@ DataSource Decode(std::span<const uint8_t> bytes, DataSource record);
 std::vector<uint8_t> Encode(const DataSource& record);
 
 }  // namespace save_file
+
+}  // namespace persistence

@@ -26,6 +26,8 @@
 #include "persistence/savable_api.h"
 #include "persistence/save_file_format.h"
 
+namespace persistence {
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -273,3 +275,5 @@ int SaveToolMain(const std::vector<std::string>& args, std::ostream& out, std::o
   if (command == "set") return SetValue(args[1], *type, id16, args[4], err);
   return DeleteValue(args[1], *type, id16, err);
 }
+
+}  // namespace persistence

@@ -10,4 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace persistence {
+
 int SaveToolMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace persistence

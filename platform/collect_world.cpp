@@ -182,6 +182,7 @@ void CollectCamera(engine::Scene& scene, FrameDrawList& list) {
   list.camera.view = camera->WorldToCameraMatrix();
   list.camera.clear = camera->backgroundColor;
   list.camera.position = camera->GetTransform().Position();
+  list.camera.forward = camera->GetTransform().Forward();
 }
 
 // Past this distance a gem is drawn with fewer facets: it covers a few pixels there.
@@ -196,7 +197,7 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
   // renderer's box where the world bending puts it.
   const engine::FrustumPlanes planes = engine::geometry::PlanesFromMatrix(list.camera.projection * list.camera.view);
   const Vec3 ahead = [&] {
-    const Vec3 f(list.camera.view[0][2], 0, list.camera.view[2][2]);
+    const Vec3 f(list.camera.forward.x, 0, list.camera.forward.z);
     return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
   }();
   auto visible = [&](const engine::Renderer& r, const engine::Material* m) {

@@ -131,6 +131,7 @@ CameraView MakeCamera(const Mat4& cameraToWorld, float fov, float nearPlane, flo
   const Vec3 forward = glm::normalize(Vec3(cameraToWorld[2]));
   const Vec3 up = glm::normalize(Vec3(cameraToWorld[1]));
   c.position = position;
+  c.forward = forward;
   c.view = glm::lookAtLH(position, position + forward, up);
   const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
   c.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);

@@ -20,6 +20,9 @@ struct CameraView {
   engine::Mat4 projection{1};
   engine::Color clear{0.19f, 0.30f, 0.47f, 1};
   engine::Vec3 position{0};
+  // Where the camera looks, in the world. Kept apart from the view matrix: a scene camera's view
+  // flips z for GL (its third row points backwards) while the default camera's does not.
+  engine::Vec3 forward{0, 0, 1};
 };
 
 enum class Blend : uint8_t { Opaque, Alpha, Additive };

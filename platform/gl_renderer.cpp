@@ -610,7 +610,7 @@ void GlRenderer::BeginMeshes(const FrameDrawList& list) {
 
   const engine::Mat4 viewProjection = list.camera.projection * list.camera.view;
   // The bending's heading: the camera's over the ground.
-  engine::Vec3 ahead(list.camera.view[0][2], 0, list.camera.view[2][2]);
+  engine::Vec3 ahead(list.camera.forward.x, 0, list.camera.forward.z);
   ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vec3(0, 0, 1);
   const engine::Vec3 toLight = glm::normalize(engine::Vec3(-0.35f, 1.0f, -0.45f));
   const Sky sky = SkyOf(list.camera.clear);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+namespace runtime {
+
 DateTime LocalClock::Now() const {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -12,3 +14,5 @@ DateTime LocalClock::Now() const {
       std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count() / 100;
   return DateTime{DateTime::UnixEpochTicks + unixTicks + static_cast<int64_t>(local.tm_gmtoff) * DateTime::TicksPerSecond};
 }
+
+}  // namespace runtime

@@ -2,6 +2,8 @@
 // The device's local wall clock, behind an interface so tests can set the time.
 #include "runtime/date_time.h"
 
+namespace runtime {
+
 class IClock {
  public:
   virtual ~IClock() = default;
@@ -13,3 +15,5 @@ class LocalClock final : public IClock {
  public:
   DateTime Now() const override;
 };
+
+}  // namespace runtime

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace runtime {
+
 float RoundHalfToEven(float x) {
   const float floor = std::floor(x);
   const float fraction = x - floor;
@@ -19,3 +21,5 @@ int32_t DailyDetector::GetCurrentDay(DateTime now) {
 }
 
 void DailyDetector::SetCurrentDay(DateTime now) { _savable.SaveLong(_saveId, now.Ticks); }
+
+}  // namespace runtime

@@ -8,18 +8,22 @@
 #include "persistence/savable_api.h"
 #include "runtime/date_time.h"
 
+namespace runtime {
+
 class DailyDetector {
  public:
-  DailyDetector(SavableAPI& savable, uint16_t saveId) : _savable(savable), _saveId(saveId) {}
+  DailyDetector(persistence::SavableAPI& savable, uint16_t saveId) : _savable(savable), _saveId(saveId) {}
 
   // Without a stored stamp, `now` becomes the reference and the result is 0.
   int32_t GetCurrentDay(DateTime now);
   void SetCurrentDay(DateTime now);
 
  private:
-  SavableAPI& _savable;
+  persistence::SavableAPI& _savable;
   uint16_t _saveId;
 };
 
 // x rounded to the nearest integer, an exact half going to the even neighbour.
 float RoundHalfToEven(float x);
+
+}  // namespace runtime

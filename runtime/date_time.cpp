@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace runtime {
+
 int64_t TicksBetween(int64_t earlier, int64_t later) {
   int64_t difference = 0;
   if (__builtin_sub_overflow(later, earlier, &difference)) {
@@ -9,3 +11,5 @@ int64_t TicksBetween(int64_t earlier, int64_t later) {
   }
   return difference;
 }
+
+}  // namespace runtime

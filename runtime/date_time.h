@@ -3,6 +3,8 @@
 // 1 January of the year 1. Time stamps of the detectors are stored in this form.
 #include <cstdint>
 
+namespace runtime {
+
 struct DateTime {
   static constexpr int64_t TicksPerSecond = 10'000'000;
   static constexpr int64_t TicksPerDay = TicksPerSecond * 60 * 60 * 24;
@@ -16,3 +18,5 @@ struct DateTime {
 
 // later − earlier in ticks, saturated instead of overflowing when a stored stamp is far off.
 int64_t TicksBetween(int64_t earlier, int64_t later);
+
+}  // namespace runtime

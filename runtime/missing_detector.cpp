@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+namespace runtime {
+
+using persistence::SavableAPI;
+
 MissingDetector::MissingDetector(SavableAPI& savableApi, TimeService& timeService, uint16_t saveId,
                                  std::shared_ptr<const IClock> clock)
     : _savableApi(savableApi), _timeService(timeService), _id(saveId), _clock(std::move(clock)) {
@@ -35,3 +39,5 @@ void MissingDetector::FireMissingEvent(double secondsMissing) {
     handler->OnMissing(secondsMissing);
   }
 }
+
+}  // namespace runtime

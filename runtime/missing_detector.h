@@ -16,9 +16,11 @@
 #include "runtime/time_service.h"
 #include "runtime/updater.h"
 
+namespace runtime {
+
 class MissingDetector final : public IUpdater {
  public:
-  MissingDetector(SavableAPI& savableApi, TimeService& timeService, uint16_t saveId,
+  MissingDetector(persistence::SavableAPI& savableApi, TimeService& timeService, uint16_t saveId,
                   std::shared_ptr<const IClock> clock = std::make_shared<LocalClock>());
   ~MissingDetector() override;
   MissingDetector(const MissingDetector&) = delete;
@@ -32,9 +34,11 @@ class MissingDetector final : public IUpdater {
  private:
   void FireMissingEvent(double secondsMissing);
 
-  SavableAPI& _savableApi;
+  persistence::SavableAPI& _savableApi;
   TimeService& _timeService;
   uint16_t _id;
   std::shared_ptr<const IClock> _clock;
   std::vector<IMissingHandler*> _list;
 };
+
+}  // namespace runtime

@@ -15,6 +15,8 @@
 #include "engine/log.h"
 #include "engine/object.h"
 
+namespace runtime {
+
 class IPoolObject {
  public:
   virtual ~IPoolObject() = default;
@@ -164,3 +166,5 @@ class PoolWithSO {
     return _pool;
   }
 };
+
+}  // namespace runtime

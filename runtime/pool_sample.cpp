@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
+namespace runtime {
+
 void PoolObjectMono::OnEnterPool() { GetSceneObject().SetActive(false); }
 void PoolObjectMono::OnExitPool() { GetSceneObject().SetActive(true); }
 
@@ -25,3 +27,5 @@ engine::Routine PoolController::DestroyObjectAfterTime(engine::Handle<PoolObject
   co_await engine::WaitForSeconds(2);
   Pool<PoolObjectMono>::SetInPool(obj);
 }
+
+}  // namespace runtime

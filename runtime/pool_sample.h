@@ -4,7 +4,10 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/value_codec.h"
 #include "runtime/pool.h"
+
+namespace runtime {
 
 class PoolObjectMono : public engine::Component, public IPoolObject {
  public:
@@ -28,3 +31,5 @@ class PoolController : public engine::Component {
  private:
   engine::Routine DestroyObjectAfterTime(engine::Handle<PoolObjectMono> obj);
 };
+
+}  // namespace runtime

@@ -6,6 +6,8 @@
 #include "runtime/time_service_mono.h"
 #include "runtime/wait_system.h"
 
+namespace runtime {
+
 void RegisterRuntimeTypes() {
   engine::Registry::Of<WaitSystem>();
   engine::Registry::Of<State>();
@@ -14,3 +16,5 @@ void RegisterRuntimeTypes() {
   engine::Registry::Of<PoolController>();
   engine::Registry::Of<TimeServiceMono>();
 }
+
+}  // namespace runtime

@@ -2,6 +2,8 @@
 
 #include "engine/log.h"
 
+namespace runtime {
+
 void StateMachine::Awake() {
   for (size_t i = 0; i < states.size(); ++i) {
     const StateData& entry = states[i];
@@ -50,3 +52,5 @@ engine::Routine StateMachine::WaitTime(float time, std::function<void()> callBac
   co_await engine::WaitForSeconds(time);
   if (callBack) callBack();
 }
+
+}  // namespace runtime

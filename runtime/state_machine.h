@@ -10,6 +10,9 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/value_codec.h"
+
+namespace runtime {
 
 class StateMachine;
 
@@ -18,7 +21,7 @@ class State : public engine::Component {
   static constexpr std::string_view TypeName = "State";
 
   // The owning machine, set by the machine's creation hook.
-  engine::Handle<::StateMachine> StateMachine;
+  engine::Handle<runtime::StateMachine> StateMachine;
 
   virtual void StateEnter() = 0;
   virtual void StateUpdate() = 0;
@@ -63,14 +66,19 @@ class StateMachine : public engine::Component {
   engine::RoutineHandle entryRoutine;
 };
 
+}  // namespace runtime
+
 namespace engine {
 template <>
-struct ValueCodec<StateData> {
-  static void Load(StateData& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+struct ValueCodec<runtime::StateData> {
+  static void Load(runtime::StateData& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
     if (!j.is_object()) throw DataError(path, "an object with \"Name\" and \"Component\"");
     if (j.contains("Name")) ValueCodec<std::string>::Load(v.Name, j["Name"], ctx, path + "/Name");
-    if (j.contains("Component")) ValueCodec<Handle<State>>::Load(v.Component, j["Component"], ctx, path + "/Component");
+    if (j.contains("Component"))
+      ValueCodec<Handle<runtime::State>>::Load(v.Component, j["Component"], ctx, path + "/Component");
   }
-  static void Remap(StateData& v, const CopyContext& ctx) { ValueCodec<Handle<State>>::Remap(v.Component, ctx); }
+  static void Remap(runtime::StateData& v, const CopyContext& ctx) {
+    ValueCodec<Handle<runtime::State>>::Remap(v.Component, ctx);
+  }
 };
 }  // namespace engine

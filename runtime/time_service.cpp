@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace runtime {
+
 void TimeService::Register(IUpdater* obj) { _list.push_back(obj); }
 
 void TimeService::UnRegister(IUpdater* obj) {
@@ -15,3 +17,5 @@ void TimeService::UpdateFromMono(float deltaTime) {
     updater->OnUpdate(deltaTime);
   }
 }
+
+}  // namespace runtime

@@ -10,6 +10,8 @@
 
 #include "runtime/updater.h"
 
+namespace runtime {
+
 class TimeService final {
  public:
   TimeService() = default;
@@ -24,3 +26,5 @@ class TimeService final {
  private:
   std::vector<IUpdater*> _list;
 };
+
+}  // namespace runtime

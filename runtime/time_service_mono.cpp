@@ -2,4 +2,8 @@
 
 #include "engine/engine.h"
 
+namespace runtime {
+
 void TimeServiceMono::Update() { _timeService.UpdateFromMono(GetEngine().GetTime().deltaTime); }
+
+}  // namespace runtime

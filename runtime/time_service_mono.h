@@ -5,6 +5,8 @@
 #include "engine/component.h"
 #include "runtime/time_service.h"
 
+namespace runtime {
+
 class TimeServiceMono : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "TimeServiceMono";
@@ -17,3 +19,5 @@ class TimeServiceMono : public engine::Component {
  private:
   TimeService _timeService;
 };
+
+}  // namespace runtime

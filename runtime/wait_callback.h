@@ -7,6 +7,8 @@
 
 #include "engine/object.h"
 
+namespace runtime {
+
 struct WaitCallback {
   engine::Handle<engine::Object> target;  // empty: bound to no object
   std::function<void()> call;
@@ -28,3 +30,5 @@ struct WaitCallback {
   // A free function, bound to no object; the wait system skips it.
   static WaitCallback Free(std::function<void()> call) { return WaitCallback({}, std::move(call)); }
 };
+
+}  // namespace runtime

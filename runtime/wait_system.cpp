@@ -5,6 +5,8 @@
 
 #include "engine/log.h"
 
+namespace runtime {
+
 namespace {
 
 // The two wait routines as explicit steps: the first step yields the wait, the second runs the
@@ -71,3 +73,5 @@ void WaitSystem::ValidateAndInvokeCallBack(const WaitCallback& callBack) {
     engine::Log::Error("Delayed callback failed with an unknown error");
   }
 }
+
+}  // namespace runtime

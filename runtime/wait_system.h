@@ -7,6 +7,8 @@
 #include "engine/component.h"
 #include "runtime/wait_callback.h"
 
+namespace runtime {
+
 class WaitSystem final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "WaitSystem";
@@ -22,3 +24,5 @@ class WaitSystem final : public engine::Component {
   std::unique_ptr<engine::IStepRoutine> WaitRoutine_internal(float seconds, WaitCallback callBack);
   std::unique_ptr<engine::IStepRoutine> WaitFrameRoutine_internal(WaitCallback callBack);
 };
+
+}  // namespace runtime

@@ -2,8 +2,16 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/signal_bus.h"
+
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using ui::FinishLevelHandler;
+using ui::StartMenu;
 
 namespace {
 constexpr int kAmountOfPoints = 20;
@@ -61,3 +69,5 @@ void Example::Fire(bool isWin, bool showPoints) {
   signal.ShowPoints = showPoints;
   _signalBus->Fire(signal);
 }
+
+}  // namespace samples

@@ -12,7 +12,9 @@
 #include "ui/finish_level_handler.h"
 #include "ui/start_menu.h"
 
-class Example final : public InjectedMono {
+namespace samples {
+
+class Example final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "Example";
   static void Describe(engine::ClassBuilder<Example>& c);
@@ -20,8 +22,8 @@ class Example final : public InjectedMono {
   void OnSyncStart() override;
   engine::Routine OnSyncLastCallRoutine() override;
 
-  void OnStartLevel(StartMenu::OnStartLevel signal);
-  void OnFinishLevel(FinishLevelHandler::FinishSignal signal);
+  void OnStartLevel(ui::StartMenu::OnStartLevel signal);
+  void OnFinishLevel(ui::FinishLevelHandler::FinishSignal signal);
 
   // Buttons of the scene call these.
   void OnWin();
@@ -34,3 +36,5 @@ class Example final : public InjectedMono {
   engine::Handle<engine::Text> _text;      // set in the scene
   engine::Handle<engine::Canvas> _canvas;  // GetChild
 };
+
+}  // namespace samples

@@ -2,7 +2,13 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
+
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
 
 void GetRigidbody::Describe(engine::ClassBuilder<GetRigidbody>& c) {
   c.Base<InjectedMono>();
@@ -16,3 +22,5 @@ void GetRigidbody::Start() {
     engine::Log::ErrorF("GetRigidbody on '{}' has no Rigidbody on its object", Name());
   }
 }
+
+}  // namespace samples

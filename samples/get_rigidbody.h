@@ -7,7 +7,9 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/injection/injected_mono.h"
 
-class GetRigidbody final : public InjectedMono {
+namespace samples {
+
+class GetRigidbody final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "GetRigidbody";
   static void Describe(engine::ClassBuilder<GetRigidbody>& c);
@@ -17,3 +19,5 @@ class GetRigidbody final : public InjectedMono {
  private:
   engine::Handle<engine::Rigidbody> _rigidbody;  // Get
 };
+
+}  // namespace samples

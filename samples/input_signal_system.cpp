@@ -6,6 +6,10 @@
 #include "framework/injection/signal_bus.h"
 #include "samples/input_signal_data.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+
 void InputSignalSystem::Describe(engine::ClassBuilder<InputSignalSystem>& c) {
   c.Base<InjectedMono>();
   c.Fires<InputSignalData>();
@@ -27,3 +31,5 @@ void InputSignalSystem::Update() {
   data.IsLeft = input.GetKey("a");
   _signalBus->Fire(data);
 }
+
+}  // namespace samples

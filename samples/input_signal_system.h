@@ -5,7 +5,9 @@
 
 #include "framework/injection/injected_mono.h"
 
-class InputSignalSystem final : public InjectedMono {
+namespace samples {
+
+class InputSignalSystem final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "InputSignalSystem";
   static void Describe(engine::ClassBuilder<InputSignalSystem>& c);
@@ -15,3 +17,5 @@ class InputSignalSystem final : public InjectedMono {
  private:
   bool _reportedNoBus = false;
 };
+
+}  // namespace samples

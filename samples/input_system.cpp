@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 
+namespace samples {
+
 void InputSystem::Start() { _inputData.emplace(); }
 
 void InputSystem::Update() {
@@ -13,3 +15,5 @@ void InputSystem::Update() {
   _inputData->IsRight = input.GetKey("d");
   _inputData->IsLeft = input.GetKey("a");
 }
+
+}  // namespace samples

@@ -7,16 +7,20 @@
 #include "engine/component.h"
 #include "samples/input_data.h"
 
+namespace samples {
+
 class InputSystem final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "InputSystem";
 
   // None before the first frame.
-  const ::InputData* InputData() const { return _inputData ? &*_inputData : nullptr; }
+  const samples::InputData* InputData() const { return _inputData ? &*_inputData : nullptr; }
 
   void Start() override;
   void Update() override;
 
  private:
-  std::optional<::InputData> _inputData;
+  std::optional<samples::InputData> _inputData;
 };
+
+}  // namespace samples

@@ -3,7 +3,14 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
+
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using services::MoneySystem;
 
 namespace {
 constexpr int32_t kIncrement = 10;
@@ -37,3 +44,5 @@ void MoneyExample::Update() {
   if (engine::Text* text = MoneyText.Get()) text->SetText(std::to_string(money->PlayerMoney()));
   if (engine::Button* button = Decrement.Get()) button->interactable = money->IsPurchasable(kDecrement);
 }
+
+}  // namespace samples

@@ -9,7 +9,9 @@
 #include "framework/injection/injected_mono.h"
 #include "services/money_system.h"
 
-class MoneyExample final : public InjectedMono {
+namespace samples {
+
+class MoneyExample final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "MoneyExample";
   static void Describe(engine::ClassBuilder<MoneyExample>& c);
@@ -25,5 +27,7 @@ class MoneyExample final : public InjectedMono {
   void Update() override;
 
  private:
-  engine::Handle<MoneySystem> _moneySystem;  // In
+  engine::Handle<services::MoneySystem> _moneySystem;  // In
 };
+
+}  // namespace samples

@@ -1,8 +1,14 @@
 #include "samples/player_controller.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "samples/axis_move.h"
+
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
 
 void PlayerController::Describe(engine::ClassBuilder<PlayerController>& c) {
   c.Base<InjectedMono>();
@@ -22,3 +28,5 @@ void PlayerController::Update() {
   if (input->IsLeft) samples::MoveForOneFrame(*this, samples::kLeft);
   if (input->IsRight) samples::MoveForOneFrame(*this, samples::kRight);
 }
+
+}  // namespace samples

@@ -6,7 +6,9 @@
 #include "framework/injection/injected_mono.h"
 #include "samples/input_system.h"
 
-class PlayerController final : public InjectedMono {
+namespace samples {
+
+class PlayerController final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "PlayerController";
   static void Describe(engine::ClassBuilder<PlayerController>& c);
@@ -17,3 +19,5 @@ class PlayerController final : public InjectedMono {
  private:
   engine::Handle<InputSystem> _inputSystem;  // In
 };
+
+}  // namespace samples

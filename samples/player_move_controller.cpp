@@ -1,7 +1,13 @@
 #include "samples/player_move_controller.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
+
+namespace samples {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
 
 void PlayerMoveController::Describe(engine::ClassBuilder<PlayerMoveController>& c) {
   c.Base<InjectedMono>();
@@ -24,3 +30,5 @@ void PlayerMoveController::Update() {
   if (input->IsLeft) player->MoveLeft();
   if (input->IsRight) player->MoveRight();
 }
+
+}  // namespace samples

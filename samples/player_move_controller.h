@@ -8,7 +8,9 @@
 #include "samples/input_system.h"
 #include "samples/player_single.h"
 
-class PlayerMoveController final : public InjectedMono {
+namespace samples {
+
+class PlayerMoveController final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "PlayerMoveController";
   static void Describe(engine::ClassBuilder<PlayerMoveController>& c);
@@ -20,3 +22,5 @@ class PlayerMoveController final : public InjectedMono {
   engine::Handle<InputSystem> _inputSystem;  // In
   engine::Handle<PlayerSingle> _player;      // In
 };
+
+}  // namespace samples

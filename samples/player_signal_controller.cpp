@@ -2,6 +2,10 @@
 
 #include "samples/axis_move.h"
 
+namespace samples {
+
+using framework::InjectedMono;
+
 void PlayerSignalController::Describe(engine::ClassBuilder<PlayerSignalController>& c) {
   c.Base<InjectedMono>();
   c.Sub("OnInputData", &PlayerSignalController::OnInputData);
@@ -13,3 +17,5 @@ void PlayerSignalController::OnInputData(InputSignalData data) {
   if (data.IsLeft) samples::MoveForOneFrame(*this, samples::kLeft);
   if (data.IsRight) samples::MoveForOneFrame(*this, samples::kRight);
 }
+
+}  // namespace samples

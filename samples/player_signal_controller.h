@@ -5,10 +5,14 @@
 #include "framework/injection/injected_mono.h"
 #include "samples/input_signal_data.h"
 
-class PlayerSignalController final : public InjectedMono {
+namespace samples {
+
+class PlayerSignalController final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "PlayerSignalController";
   static void Describe(engine::ClassBuilder<PlayerSignalController>& c);
 
   void OnInputData(InputSignalData data);
 };
+
+}  // namespace samples

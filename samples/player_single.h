@@ -5,13 +5,17 @@
 
 #include "framework/injection/single_mono.h"
 
-class PlayerSingle final : public SingleMono {
+namespace samples {
+
+class PlayerSingle final : public framework::SingleMono {
  public:
   static constexpr std::string_view TypeName = "PlayerSingle";
-  static void Describe(engine::ClassBuilder<PlayerSingle>& c) { c.Base<SingleMono>(); }
+  static void Describe(engine::ClassBuilder<PlayerSingle>& c) { c.Base<framework::SingleMono>(); }
 
   void MoveUp();
   void MoveDown();
   void MoveLeft();
   void MoveRight();
 };
+
+}  // namespace samples

@@ -11,6 +11,8 @@
 #include "samples/player_signal_controller.h"
 #include "samples/player_single.h"
 
+namespace samples {
+
 // InputData and InputSignalData are plain records and have nothing to register.
 void RegisterSamplesTypes() {
   engine::Registry::Of<Example>();
@@ -23,3 +25,5 @@ void RegisterSamplesTypes() {
   engine::Registry::Of<PlayerSignalController>();
   engine::Registry::Of<MoneyExample>();
 }
+
+}  // namespace samples

@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
+namespace services {
+
 void AdsSystem::Awake() {
   if (!_adsProvider) Init();
 }
@@ -54,3 +56,5 @@ engine::Routine AdsSystem::ShowRoutine(std::function<void(bool)> onFinish) {
   }
   co_return;
 }
+
+}  // namespace services

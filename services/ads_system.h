@@ -8,6 +8,8 @@
 #include "engine/component.h"
 #include "services/i_ads_provider.h"
 
+namespace services {
+
 class AdsSystem : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "AdsSystem";
@@ -33,3 +35,5 @@ class AdsSystem : public engine::Component {
   static inline std::shared_ptr<IAdsProvider> _adsProvider;
   engine::RoutineHandle _current;
 };
+
+}  // namespace services

@@ -2,8 +2,10 @@
 
 #include "services/vexlo_studio_provider_v3.h"
 
+namespace services {
+
 void AnalyticsHandler::Awake() {
-  _providers = {std::make_shared<VexloStudioProviderV3>()};
+  _providers = {std::make_shared<VexloStudioProviderV3>(GetEngine())};
   _wasSentTransition = false;
 }
 
@@ -31,3 +33,5 @@ void AnalyticsHandler::Restart(int32_t index) {
   if (!TakeTransition()) return;
   for (auto& p : _providers) p->Restart(index);
 }
+
+}  // namespace services

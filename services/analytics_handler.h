@@ -9,6 +9,8 @@
 #include "engine/component.h"
 #include "services/i_analytics.h"
 
+namespace services {
+
 class AnalyticsHandler final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "AnalyticsHandler";
@@ -31,3 +33,5 @@ class AnalyticsHandler final : public engine::Component {
   std::vector<std::shared_ptr<IAnalytics>> _providers;
   bool _wasSentTransition = false;
 };
+
+}  // namespace services

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace services {
+
 namespace {
 constexpr const char* kTokenKey = "attributionAppToken";
 constexpr const char* kPrivacyKey = "privacyPolicyUrl";
@@ -77,3 +79,5 @@ GameSettingsLoad LoadGameSettings(const std::filesystem::path& file) {
   text << in.rdbuf();
   return ParseGameSettings(text.str(), file);
 }
+
+}  // namespace services

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace services {
+
 struct GameSettings {
   // A secret: empty skips the attribution SDK. Never log or record it in the clear.
   std::string attributionAppToken;
@@ -27,3 +29,5 @@ GameSettingsLoad ParseGameSettings(std::string_view text, const std::filesystem:
 
 // 12 lowercase letters and digits.
 bool IsValidAttributionAppToken(std::string_view token);
+
+}  // namespace services

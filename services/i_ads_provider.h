@@ -3,6 +3,8 @@
 // the ad was watched to the end.
 #include <functional>
 
+namespace services {
+
 class IAdsProvider {
  public:
   virtual ~IAdsProvider() = default;
@@ -20,3 +22,5 @@ class FakeAdsProvider final : public IAdsProvider {
     if (onFinish) onFinish(true);
   }
 };
+
+}  // namespace services

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace services {
+
 class IAnalytics {
  public:
   virtual ~IAnalytics() = default;
@@ -16,3 +18,5 @@ class IAnalytics {
 // n in the "0000" form: decimal, at least four digits, zero-padded after any minus sign
 // (7 -> "0007", -7 -> "-0007", 12345 -> "12345").
 std::string FormatLevelNumber(int32_t n);
+
+}  // namespace services

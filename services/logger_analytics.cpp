@@ -2,6 +2,8 @@
 
 #include "engine/log.h"
 
+namespace services {
+
 using engine::Log;
 
 void LoggerAnalytics::CustomEvent(const std::string& id) { Log::Info("<color=red>Custom_" + id + "</color>"); }
@@ -9,3 +11,5 @@ void LoggerAnalytics::LevelStart(int32_t index) { Log::InfoF("<color=red>LevelSt
 void LoggerAnalytics::LevelFinish(int32_t index) { Log::InfoF("<color=red>LevelFinish_{}</color>", index); }
 void LoggerAnalytics::FailLevel(int32_t level) { Log::InfoF("<color=red>FailLevel_{}</color>", level); }
 void LoggerAnalytics::Restart(int32_t level) { Log::InfoF("<color=red>Restart_{}</color>", level); }
+
+}  // namespace services

@@ -2,6 +2,8 @@
 // Writes every report to the platform log at information level (development builds).
 #include "services/i_analytics.h"
 
+namespace services {
+
 class LoggerAnalytics final : public IAnalytics {
  public:
   void CustomEvent(const std::string& id) override;
@@ -10,3 +12,5 @@ class LoggerAnalytics final : public IAnalytics {
   void FailLevel(int32_t level) override;
   void Restart(int32_t level) override;
 };
+
+}  // namespace services

@@ -5,6 +5,8 @@
 
 #include "engine/component.h"
 
+namespace services {
+
 class MoneySystem final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "MoneySystem";
@@ -25,3 +27,5 @@ class MoneySystem final : public engine::Component {
  private:
   int32_t _playerMoney = 0;
 };
+
+}  // namespace services

@@ -5,8 +5,12 @@
 #include "services/analytics_handler.h"
 #include "services/money_system.h"
 
+namespace services {
+
 void RegisterServicesTypes() {
   engine::Registry::Of<AnalyticsHandler>();
   engine::Registry::Of<AdsSystem>();
   engine::Registry::Of<MoneySystem>();
 }
+
+}  // namespace services

@@ -1,9 +1,13 @@
 #include "services/vexlo_studio_provider_v2.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/value_codec.h"
 
-VexloStudioProviderV2::VexloStudioProviderV2()
-    : VexloStudioProviderV2(engine::Engine::Current().GetDevices().sdks.social) {}
+namespace services {
+
+VexloStudioProviderV2::VexloStudioProviderV2(engine::Engine& engine)
+    : VexloStudioProviderV2(engine.GetDevices().sdks.social) {}
 
 VexloStudioProviderV2::VexloStudioProviderV2(std::shared_ptr<engine::ISocialSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_sdk->IsInitialized()) _sdk->Init();
@@ -23,3 +27,5 @@ void VexloStudioProviderV2::LevelStart(int32_t index) { LevelEvent("level_start"
 void VexloStudioProviderV2::LevelFinish(int32_t index) { LevelEvent("level_finish", index); }
 void VexloStudioProviderV2::FailLevel(int32_t level) { LevelEvent("level_fail", level); }
 void VexloStudioProviderV2::Restart(int32_t level) { LevelEvent("level_restart", level); }
+
+}  // namespace services

@@ -6,9 +6,16 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace engine {
+class Engine;
+}
+
+namespace services {
+
 class VexloStudioProviderV2 final : public IAnalytics {
  public:
-  VexloStudioProviderV2();
+  // Uses the engine's social-network SDK.
+  explicit VexloStudioProviderV2(engine::Engine& engine);
   explicit VexloStudioProviderV2(std::shared_ptr<engine::ISocialSdk> sdk);
 
   void CustomEvent(const std::string& id) override;
@@ -22,3 +29,5 @@ class VexloStudioProviderV2 final : public IAnalytics {
   void LevelEvent(const std::string& name, int32_t level);
   std::shared_ptr<engine::ISocialSdk> _sdk;
 };
+
+}  // namespace services

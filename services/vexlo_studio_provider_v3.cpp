@@ -2,10 +2,15 @@
 
 #include <limits>
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 
-VexloStudioProviderV3::VexloStudioProviderV3()
-    : VexloStudioProviderV3(engine::Engine::Current().GetDevices().sdks.publisher) {}
+namespace services {
+
+VexloStudioProviderV3::VexloStudioProviderV3(engine::Engine& engine)
+    : VexloStudioProviderV3(engine.GetDevices().sdks.publisher) {}
 
 VexloStudioProviderV3::VexloStudioProviderV3(std::shared_ptr<engine::IPublisherAnalyticsSdk> sdk)
     : _sdk(std::move(sdk)) {}
@@ -36,3 +41,5 @@ void VexloStudioProviderV3::LevelFinish(int32_t index) {
 
 void VexloStudioProviderV3::FailLevel(int32_t level) { _sdk->LevelFail(Event(level)); }
 void VexloStudioProviderV3::Restart(int32_t level) { _sdk->LevelRestart(Event(level)); }
+
+}  // namespace services

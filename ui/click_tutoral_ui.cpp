@@ -1,7 +1,15 @@
 #include "ui/click_tutoral_ui.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
+
+namespace ui {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using runtime::WaitCallback;
+using runtime::WaitSystem;
 
 void ClickTutoralUi::Describe(engine::ClassBuilder<ClickTutoralUi>& c) {
   c.Base<InjectedMono>();
@@ -61,3 +69,5 @@ void ClickTutoralUi::SetAnimationOn(bool on) {
   animator->GetSceneObject().SetActive(on);
   if (on) animator->SetEnabled(true);
 }
+
+}  // namespace ui

@@ -14,12 +14,14 @@
 #include "framework/injection/injected_mono.h"
 #include "runtime/wait_system.h"
 
-class ClickTutoralUi final : public InjectedMono {
+namespace ui {
+
+class ClickTutoralUi final : public framework::InjectedMono {
  public:
-  struct ClickTutorialSignal : ISignal {
+  struct ClickTutorialSignal : framework::ISignal {
     bool IsActive = false;  // show (true) or hide (false)
   };
-  struct ClickTutorialAnchorPositionSignal : ISignal {
+  struct ClickTutorialAnchorPositionSignal : framework::ISignal {
     bool IsActive = false;
     engine::Vec3 Position{0};  // x, y: the overlay's anchored position; z unused
   };
@@ -42,6 +44,8 @@ class ClickTutoralUi final : public InjectedMono {
   engine::Handle<engine::RectTransform> _view;
   // The tap animation; its object is switched on and off with it.
   engine::Handle<engine::Animator> _animator1;
-  engine::Handle<WaitSystem> _waitSystem;  // In
+  engine::Handle<runtime::WaitSystem> _waitSystem;  // In
   engine::RoutineHandle _waitRoutine;
 };
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include "engine/object.h"
 #include "engine/ui/text.h"
 
+namespace ui {
+
 class CounterAnimationWithStep {
  public:
   CounterAnimationWithStep(int32_t start, int32_t end, int32_t step, engine::Text& label);
@@ -26,3 +28,5 @@ class CounterAnimationWithStep {
   // Weak: the label belongs to its scene and may go first.
   const engine::Handle<engine::Text> _text;
 };
+
+}  // namespace ui

@@ -1,7 +1,18 @@
 #include "ui/finish_level_handler.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
+
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
+namespace marks = framework::marks;
+using runtime::WaitCallback;
+using runtime::WaitSystem;
+using services::AnalyticsHandler;
+using services::MoneySystem;
 
 void FinishLevelHandler::Describe(engine::ClassBuilder<FinishLevelHandler>& c) {
   c.Base<InjectedMono>();
@@ -86,3 +97,5 @@ void FinishLevelHandler::OnPressNext() {
     engine::Log::ErrorF("FinishLevelHandler on '{}': no SceneProgression in the scene; cannot go on", Name());
   }
 }
+
+}  // namespace ui

@@ -15,10 +15,12 @@
 #include "services/money_system.h"
 #include "ui/finish_view.h"
 
-class FinishLevelHandler final : public InjectedMono {
+namespace ui {
+
+class FinishLevelHandler final : public framework::InjectedMono {
  public:
   // Fired by game code when the level is won or lost.
-  struct FinishSignal : ISignal {
+  struct FinishSignal : framework::ISignal {
     bool IsWin = false;
     int32_t AmountOfPoints = 0;  // the money earned in the level
     bool ShowPoints = false;     // whether the success view shows the earnings group
@@ -37,13 +39,15 @@ class FinishLevelHandler final : public InjectedMono {
   // After seconds through the wait system; at once (with an error) when the scene has none.
   void After(float seconds, std::function<void()> then);
 
-  engine::Handle<AnalyticsHandler> _analytics;  // In
-  engine::Handle<SceneProgression> _progression;  // In
-  engine::Handle<MoneySystem> _money;            // In
-  engine::Handle<WaitSystem> _wait;              // In
+  engine::Handle<services::AnalyticsHandler> _analytics;     // In
+  engine::Handle<framework::SceneProgression> _progression;  // In
+  engine::Handle<services::MoneySystem> _money;              // In
+  engine::Handle<runtime::WaitSystem> _wait;                 // In
   engine::Handle<FinishView> _success;
   engine::Handle<FinishView> _fail;
   float _delayOnWin = 2.0f;
   float _delayOnLose = 2.0f;
   bool _wasCalled = false;
 };
+
+}  // namespace ui

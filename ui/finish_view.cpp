@@ -3,8 +3,14 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
 #include "ui/string_utils.h"
+
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
 
 void FinishView::Describe(engine::ClassBuilder<FinishView>& c) {
   c.Base<InjectedMono>();
@@ -39,3 +45,5 @@ void FinishView::Show(bool showEarn, int32_t amountEarn) {
 }
 
 void FinishView::OnCollect() { _onPress.Invoke(); }
+
+}  // namespace ui

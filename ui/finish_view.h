@@ -10,7 +10,9 @@
 #include "engine/ui/text.h"
 #include "framework/injection/injected_mono.h"
 
-class FinishView final : public InjectedMono {
+namespace ui {
+
+class FinishView final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "FinishView";
   static void Describe(engine::ClassBuilder<FinishView>& c);
@@ -28,3 +30,5 @@ class FinishView final : public InjectedMono {
   engine::Handle<engine::SceneObject> _view;
   engine::EventList _onPress;
 };
+
+}  // namespace ui

@@ -1,5 +1,8 @@
 #pragma once
 // One short haptic pulse, when the player has haptics on.
+
+namespace ui {
+
 class HapticHandler {
  public:
   HapticHandler() = delete;
@@ -8,3 +11,5 @@ class HapticHandler {
   // nothing while haptics are off.
   static void SmallHaptic();
 };
+
+}  // namespace ui

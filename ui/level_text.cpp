@@ -3,8 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "framework/levels/scene_progression.h"
+
+namespace ui {
+
+using framework::InjectedMono;
+using framework::SceneProgression;
+namespace marks = framework::marks;
 
 void LevelText::Describe(engine::ClassBuilder<LevelText>& c) {
   c.Base<InjectedMono>();
@@ -22,3 +29,5 @@ void LevelText::OnSyncStart() {
   const int level = progression->TotalFinishedScenes();
   text->SetText(_usePrefix ? fmt::format("LEVEL {0}", level) : fmt::format("{0}", level));
 }
+
+}  // namespace ui

@@ -6,7 +6,9 @@
 #include "engine/ui/text.h"
 #include "framework/injection/injected_mono.h"
 
-class LevelText final : public InjectedMono {
+namespace ui {
+
+class LevelText final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "LevelText";
   static void Describe(engine::ClassBuilder<LevelText>& c);
@@ -17,3 +19,5 @@ class LevelText final : public InjectedMono {
   bool _usePrefix = true;             // "LEVEL 3" rather than "3"
   engine::Handle<engine::Text> _text;  // Get
 };
+
+}  // namespace ui

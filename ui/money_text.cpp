@@ -3,7 +3,14 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
+
+namespace ui {
+
+using framework::InjectedMono;
+namespace marks = framework::marks;
+using services::MoneySystem;
 
 void MoneyText::Describe(engine::ClassBuilder<MoneyText>& c) {
   c.Base<InjectedMono>();
@@ -20,3 +27,5 @@ void MoneyText::OnSyncStart() {
   }
   text->SetText(std::to_string(money->PlayerMoney()));
 }
+
+}  // namespace ui

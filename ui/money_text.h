@@ -8,7 +8,9 @@
 #include "framework/injection/injected_mono.h"
 #include "services/money_system.h"
 
-class MoneyText final : public InjectedMono {
+namespace ui {
+
+class MoneyText final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "MoneyText";
   static void Describe(engine::ClassBuilder<MoneyText>& c);
@@ -16,6 +18,8 @@ class MoneyText final : public InjectedMono {
   void OnSyncStart() override;
 
  private:
-  engine::Handle<MoneySystem> _money;  // In
+  engine::Handle<services::MoneySystem> _money;  // In
   engine::Handle<engine::Text> _text;  // Get
 };
+
+}  // namespace ui

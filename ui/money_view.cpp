@@ -1,6 +1,11 @@
 #include "ui/money_view.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
+
+namespace ui {
+
+using framework::InjectedMono;
 
 void MoneyView::Describe(engine::ClassBuilder<MoneyView>& c) {
   c.Base<InjectedMono>();
@@ -20,3 +25,5 @@ void MoneyView::SetShown(bool shown) {
     engine::Log::ErrorF("MoneyView on '{}' has no _root", Name());
   }
 }
+
+}  // namespace ui

@@ -9,7 +9,9 @@
 #include "ui/finish_level_handler.h"
 #include "ui/start_menu.h"
 
-class MoneyView final : public InjectedMono {
+namespace ui {
+
+class MoneyView final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "MoneyView";
   static void Describe(engine::ClassBuilder<MoneyView>& c);
@@ -23,3 +25,5 @@ class MoneyView final : public InjectedMono {
 
   engine::Handle<engine::SceneObject> _root;
 };
+
+}  // namespace ui

@@ -12,6 +12,8 @@
 #include "ui/ui_progress_view.h"
 #include "ui/ui_progress_view_bar.h"
 
+namespace ui {
+
 // StringUtils, UiHelper and HapticHandler are static classes and have nothing to register.
 void RegisterUiTypes() {
   engine::Registry::Of<StartMenu>();
@@ -25,3 +27,5 @@ void RegisterUiTypes() {
   engine::Registry::Of<UiProgressViewBar>();
   engine::Registry::Of<SettingsHandler>();
 }
+
+}  // namespace ui

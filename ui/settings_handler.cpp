@@ -1,9 +1,20 @@
 #include "ui/settings_handler.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 #include "services/game_settings.h"
 #include "ui/ui_helper.h"
+
+namespace ui {
+
+using framework::InjectedMono;
+using services::GameSettings;
+using services::GameSettingsLoad;
+using services::ParseGameSettings;
 
 void SettingsHandler::Describe(engine::ClassBuilder<SettingsHandler>& c) {
   c.Base<InjectedMono>();
@@ -107,3 +118,5 @@ void SettingsHandler::SetShown(const engine::Handle<engine::SceneObject>& object
     engine::Log::Error("SettingsHandler: a panel object (_view, _hapticOn or _hapticOff) is not set");
   }
 }
+
+}  // namespace ui

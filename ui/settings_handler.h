@@ -11,7 +11,9 @@
 #include "ui/finish_level_handler.h"
 #include "ui/start_menu.h"
 
-class SettingsHandler final : public InjectedMono {
+namespace ui {
+
+class SettingsHandler final : public framework::InjectedMono {
  public:
   static constexpr std::string_view TypeName = "SettingsHandler";
   static void Describe(engine::ClassBuilder<SettingsHandler>& c);
@@ -52,3 +54,5 @@ class SettingsHandler final : public InjectedMono {
   engine::Handle<engine::SceneObject> _hapticOff;  // shown while haptics are on
   bool _isOpen = false;
 };
+
+}  // namespace ui

@@ -3,7 +3,12 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 #include "framework/injection/signal_bus.h"
+
+namespace ui {
+
+using framework::InjectedMono;
 
 namespace {
 // A short squash and back on the tapped object.
@@ -53,3 +58,5 @@ void StartMenu::StartLevel() {
   if (engine::SceneObject* view = _view.Get()) view->SetActive(false);
   GetSceneObject().SetActive(false);
 }
+
+}  // namespace ui

@@ -11,10 +11,12 @@
 #include "framework/injection/i_signal.h"
 #include "framework/injection/injected_mono.h"
 
-class StartMenu final : public InjectedMono {
+namespace ui {
+
+class StartMenu final : public framework::InjectedMono {
  public:
   // The level has been started from the start menu.
-  struct OnStartLevel : ISignal {};
+  struct OnStartLevel : framework::ISignal {};
 
   static constexpr std::string_view TypeName = "StartMenu";
   static void Describe(engine::ClassBuilder<StartMenu>& c);
@@ -38,3 +40,5 @@ class StartMenu final : public InjectedMono {
   engine::Handle<engine::SceneObject> _view;
   engine::Handle<engine::Transform> _squashObject;
 };
+
+}  // namespace ui

@@ -7,6 +7,10 @@
 
 #include "utils/decimal_number.h"
 
+namespace ui {
+
+using utils::DecimalNumber;
+
 // Amounts are formatted in exact decimal arithmetic (DecimalNumber), so halves are halves.
 struct AmountFormat {
   using Decimal = DecimalNumber;
@@ -134,3 +138,5 @@ std::string StringUtils::ToDateFromSecondsTwoLines(float num) {
   const ClockParts c = Split(num);
   return Pad2(c.hours) + " Hours \n " + Pad2(c.minutes) + " Minutes";
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+
 class StringUtils {
  public:
   StringUtils() = delete;
@@ -34,3 +36,5 @@ class StringUtils {
   static constexpr NumberCulture _culture{"$", '.', ',', 3, '-'};
   friend struct AmountFormat;
 };
+
+}  // namespace ui

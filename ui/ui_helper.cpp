@@ -1,5 +1,7 @@
 #include "ui/ui_helper.h"
 
+namespace ui {
+
 std::vector<engine::RaycastResult>& UiHelper::Results() {
   static std::vector<engine::RaycastResult> results;
   return results;
@@ -19,3 +21,5 @@ bool UiHelper::IsOnUi() {
     if (hit.IsValid()) return true;
   return false;
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include "engine/ui/event_system.h"
 
+namespace ui {
+
 class UiHelper {
  public:
   UiHelper() = delete;
@@ -17,3 +19,5 @@ class UiHelper {
  private:
   static std::vector<engine::RaycastResult>& Results();
 };
+
+}  // namespace ui

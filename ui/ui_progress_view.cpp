@@ -2,6 +2,9 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
+
+namespace ui {
 
 void UiProgressView::Describe(engine::ClassBuilder<UiProgressView>& c) {
   c.Setting("_panel", &UiProgressView::_panel);
@@ -17,3 +20,5 @@ void UiProgressView::SignalOnEvent(UiProgressData data) {
   // Updated even while hidden, so the panel is current when it shows.
   if (UiProgressViewBar* bar = _viewBar.Get()) bar->UpdateData(data);
 }
+
+}  // namespace ui

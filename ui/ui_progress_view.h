@@ -9,6 +9,8 @@
 #include "ui/ui_progress_data.h"
 #include "ui/ui_progress_view_bar.h"
 
+namespace ui {
+
 class UiProgressView final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "UiProgressView";
@@ -22,3 +24,5 @@ class UiProgressView final : public engine::Component {
   engine::Handle<engine::SceneObject> _panel;
   engine::Handle<UiProgressViewBar> _viewBar;
 };
+
+}  // namespace ui

@@ -4,6 +4,9 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
+
+namespace ui {
 
 void UiProgressViewBar::Describe(engine::ClassBuilder<UiProgressViewBar>& c) {
   c.Setting("_currentLevelText", &UiProgressViewBar::_currentLevelText);
@@ -26,3 +29,5 @@ void UiProgressViewBar::UpdateData(UiProgressData data) {
   if (engine::Text* current = _currentLevelText.Get()) current->SetText(std::to_string(data.CurrentLevel));
   if (engine::Text* next = _nextLevelText.Get()) next->SetText(std::to_string(data.NextLevel));
 }
+
+}  // namespace ui

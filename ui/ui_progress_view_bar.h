@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "ui/ui_progress_data.h"
 
+namespace ui {
+
 class UiProgressViewBar final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "UiProgressViewBar";
@@ -27,3 +29,5 @@ class UiProgressViewBar final : public engine::Component {
   engine::Handle<engine::RectTransform> _bar;
   float _totalBarLength = 0.0f;
 };
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "engine/transform.h"
 #include "utils/input_normalized.h"
 
+namespace utils {
+
 engine::Vec2 BasicCameraController::GetMousePos() const { return InputNormalized::GetMousePos(); }
 
 void BasicCameraController::Start() {
@@ -26,3 +28,5 @@ void BasicCameraController::Update() {
   _tr->SetPosition(_tr->Position() + d * GetEngine().GetTime().deltaTime * Speed);
   _previousPos = p;
 }
+
+}  // namespace utils

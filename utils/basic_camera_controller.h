@@ -3,6 +3,9 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
+
+namespace utils {
 
 class BasicCameraController : public engine::Component {
  public:
@@ -20,3 +23,5 @@ class BasicCameraController : public engine::Component {
   engine::Handle<engine::Transform> _tr;
   engine::Vec2 _previousPos{0};
 };
+
+}  // namespace utils

@@ -6,6 +6,8 @@
 #include "engine/physics/physics.h"
 #include "engine/transform.h"
 
+namespace utils {
+
 using engine::Vec3;
 
 namespace {
@@ -36,3 +38,5 @@ bool ColliderExtensionMethods::IsGrounded(const engine::CapsuleCollider& c, floa
 bool ColliderExtensionMethods::IsGrounded(const engine::SphereCollider& c, float slopeLimit) {
   return GroundTest(c, c.Center() + Vec3(0, -1, 0) * c.Radius(), c.Radius(), slopeLimit);
 }
+
+}  // namespace utils

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/math.h"
 
+namespace utils {
+
 class ColorExtensionMethods {
  public:
   ColorExtensionMethods() = delete;
@@ -8,3 +10,5 @@ class ColorExtensionMethods {
   // is 3 * (a unit-sphere coordinate) clamped to [minClamp, 1]; alpha is 1.
   static engine::Color MakeRandomColor(const engine::Color& color, float minClamp);
 };
+
+}  // namespace utils

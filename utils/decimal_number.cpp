@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+namespace utils {
+
 DecimalNumber DecimalNumber::FromInt(int v) {
   const int64_t w = v;
   return {static_cast<uint64_t>(w < 0 ? -w : w), 0, w < 0};
@@ -60,3 +62,5 @@ uint64_t DecimalNumber::RoundScaled(int shift) const {
   if ((m % p) * 2 >= p) ++q;
   return q;
 }
+
+}  // namespace utils

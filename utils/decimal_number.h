@@ -3,6 +3,8 @@
 // decimals do (0.15 to one decimal is 0.2, which binary arithmetic would give as 0.1).
 #include <cstdint>
 
+namespace utils {
+
 struct DecimalNumber {
   uint64_t mantissa = 0;
   int exponent = 0;
@@ -16,3 +18,5 @@ struct DecimalNumber {
   // |value| * 10^shift rounded to a whole number, halves away from zero.
   uint64_t RoundScaled(int shift) const;
 };
+
+}  // namespace utils

@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
+namespace utils {
+
 using engine::Vec3;
 
 namespace {
@@ -117,3 +119,5 @@ void ExtensionMethods::SetChildLayersHelper(Transform& t, int layer, bool recurs
     if (recursive) SetChildLayersHelper(*child, layer, true);
   }
 }
+
+}  // namespace utils

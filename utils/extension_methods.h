@@ -7,6 +7,8 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 
+namespace utils {
+
 class ExtensionMethods {
  public:
   ExtensionMethods() = delete;
@@ -61,3 +63,5 @@ class ExtensionMethods {
   static void SetChildLayers(Transform& transform, std::string_view layerName, bool recursive);
   static void SetChildLayersHelper(Transform& transform, int layer, bool recursive);
 };
+
+}  // namespace utils

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace utils {
+
 int FloatExtensionMethods::RoundToInt(float f) {
   if (std::isnan(f)) return 0;
   const double d = f;
@@ -43,3 +45,5 @@ float FloatExtensionMethods::Wrap1(float toWrap) {
 }
 
 float FloatExtensionMethods::GetFraction(float number) { return number - std::floor(number); }
+
+}  // namespace utils

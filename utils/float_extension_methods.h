@@ -1,6 +1,8 @@
 #pragma once
 // Small numeric helpers on 32-bit floats, written to be called on the value itself.
 
+namespace utils {
+
 class FloatExtensionMethods {
  public:
   FloatExtensionMethods() = delete;
@@ -29,3 +31,5 @@ class BoolExtensionMethods {
   static bool Invert(bool b) { return !b; }
   static int ToInt(bool b) { return b ? 1 : 0; }
 };
+
+}  // namespace utils

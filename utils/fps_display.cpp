@@ -8,6 +8,8 @@
 #include "engine/gui/gui.h"
 #include "utils/decimal_number.h"
 
+namespace utils {
+
 void FPSDisplay::Update() { deltaTime += (GetEngine().GetTime().unscaledDeltaTime - deltaTime) * 0.1f; }
 
 std::string FPSDisplay::Text(float smoothedDeltaTime) {
@@ -36,3 +38,5 @@ void FPSDisplay::OnGUI() {
   style.color = engine::Color{0.0f, 0.0f, 0.5f, 1.0f};
   engine::Gui::Label(engine::Rect{0, 0, static_cast<float>(w), static_cast<float>(size)}, Text(deltaTime), style);
 }
+
+}  // namespace utils

@@ -5,6 +5,8 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 
+namespace utils {
+
 class FPSDisplay : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "FPSDisplay";
@@ -19,3 +21,5 @@ class FPSDisplay : public engine::Component {
  private:
   float deltaTime = 0;  // exponential moving average of the unscaled frame time, weight 0.1
 };
+
+}  // namespace utils

@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+namespace utils {
+
 engine::Vec2 InputNormalized::GetMousePos() {
   const engine::Input& in = engine::GameInput();
   const engine::Vec2 p = in.PointerPosition();
@@ -20,3 +22,5 @@ engine::Vec2 InputExtensionMethods::GetDragDirection(const engine::Vec2& clickPo
   const engine::Vec2 p = engine::GameInput().PointerPosition();
   return engine::Vec2(Direction(clickPoint.x, p.x), Direction(clickPoint.y, p.y));
 }
+
+}  // namespace utils

@@ -2,6 +2,8 @@
 // Pointer helpers. The pointer is in pixels with the origin at the bottom-left of the screen.
 #include "engine/math.h"
 
+namespace utils {
+
 class InputNormalized {
  public:
   InputNormalized() = delete;
@@ -16,3 +18,5 @@ class InputExtensionMethods {
   // compared against the raw pointer position in pixels.
   static engine::Vec2 GetDragDirection(const engine::Vec2& clickPoint);
 };
+
+}  // namespace utils

@@ -4,6 +4,8 @@
 
 #include "engine/transform.h"
 
+namespace utils {
+
 std::vector<engine::SceneObject*> ListExtensionMethods::SortByDistance(const std::vector<engine::SceneObject*>& objects,
                                                                       const engine::Vec3& mesureFrom) {
   // Each distance once, then a stable sort of the pairs.
@@ -35,3 +37,5 @@ std::vector<engine::Vec3> ListExtensionMethods::SortListV3Y(std::vector<engine::
 std::vector<engine::Vec3> ListExtensionMethods::SortListV3Z(std::vector<engine::Vec3> data) {
   return SortByAxis(std::move(data), 2);
 }
+
+}  // namespace utils

@@ -12,6 +12,8 @@
 #include "engine/random.h"
 #include "engine/scene_object.h"
 
+namespace utils {
+
 class ListExtensionMethods {
  public:
   ListExtensionMethods() = delete;
@@ -81,3 +83,5 @@ class ListExtensionMethods {
     return static_cast<size_t>(engine::GameRandom().Range(0, static_cast<int>(count)));
   }
 };
+
+}  // namespace utils

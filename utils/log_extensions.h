@@ -7,6 +7,8 @@
 #include "engine/log.h"
 #include "engine/math.h"
 
+namespace utils {
+
 class LogExtensions {
  public:
   LogExtensions() = delete;
@@ -36,3 +38,5 @@ class LogExtensions {
     return glm::length(v) <= dist;
   }
 };
+
+}  // namespace utils

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/transform.h"
 
+namespace utils {
+
 class LookAtMyTarget {
  public:
   LookAtMyTarget() = delete;
@@ -9,3 +11,5 @@ class LookAtMyTarget {
   // frame with a small t it turns smoothly.
   static void LookAtThis(engine::Transform& lookingTransform, const engine::Vec3& target, float rotationDeltaTime);
 };
+
+}  // namespace utils

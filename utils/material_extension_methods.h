@@ -2,6 +2,8 @@
 // Shortcuts on materials.
 #include "engine/render/material.h"
 
+namespace utils {
+
 class MaterialExtensionMethods {
  public:
   MaterialExtensionMethods() = delete;
@@ -9,3 +11,5 @@ class MaterialExtensionMethods {
   // (and NaN) become 0, values above 1 stay as they are.
   static void SetAlpha(engine::Material& material, float alpha);
 };
+
+}  // namespace utils

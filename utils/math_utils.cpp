@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace utils {
+
 float MathUtils::WrapAngle(float angle) {
   const float r = std::fmod(angle, 360.0f);
   return r > 180.0f ? r - 360.0f : r;
@@ -11,3 +13,5 @@ float MathUtils::UnwrapAngle(float angle) {
   if (angle >= 0.0f) return angle;
   return 360.0f - std::fmod(-angle, 360.0f);
 }
+
+}  // namespace utils

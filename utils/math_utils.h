@@ -1,6 +1,9 @@
 #pragma once
 // Angle helpers in degrees. Unlike FloatExtensionMethods::Wrap180, WrapAngle does not raise
 // negative remainders, and UnwrapAngle leaves positive angles as they are.
+
+namespace utils {
+
 class MathUtils {
  public:
   MathUtils() = delete;
@@ -10,3 +13,5 @@ class MathUtils {
   // gives 270 and -360 gives 360.
   static float UnwrapAngle(float angle);
 };
+
+}  // namespace utils

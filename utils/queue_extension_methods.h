@@ -2,6 +2,8 @@
 #include <queue>
 #include <vector>
 
+namespace utils {
+
 class QueueExtensionMethods {
  public:
   QueueExtensionMethods() = delete;
@@ -11,3 +13,5 @@ class QueueExtensionMethods {
     for (const T& item : list) queue.push(item);
   }
 };
+
+}  // namespace utils

@@ -2,6 +2,8 @@
 
 #include "engine/render/bounds.h"
 
+namespace utils {
+
 void RendererExtensionMethods::SetAlpha(engine::SpriteRenderer& spriteRenderer, float alpha) {
   spriteRenderer.color.a = alpha;
 }
@@ -9,3 +11,5 @@ void RendererExtensionMethods::SetAlpha(engine::SpriteRenderer& spriteRenderer, 
 bool RendererExtensionMethods::IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera) {
   return engine::geometry::TestPlanesAABB(camera.CalculateFrustumPlanes(), renderer.WorldBounds());
 }
+
+}  // namespace utils

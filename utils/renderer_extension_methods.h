@@ -3,6 +3,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 
+namespace utils {
+
 class RendererExtensionMethods {
  public:
   RendererExtensionMethods() = delete;
@@ -13,3 +15,5 @@ class RendererExtensionMethods {
   // frustum; it never calls a visible box hidden.
   static bool IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera);
 };
+
+}  // namespace utils

@@ -1,5 +1,7 @@
 #include "utils/rigidbody_extension_methods.h"
 
+namespace utils {
+
 using engine::Quat;
 using engine::Vec3;
 
@@ -39,3 +41,5 @@ void RigidbodyExtensionMethods::Rotate(Rigidbody& rb, const Vec3& axis, float an
   if (glm::length(axis) < 1e-6f) return;
   MoveRotationBy(rb, engine::AngleAxis(angle, axis), relativeTo);
 }
+
+}  // namespace utils

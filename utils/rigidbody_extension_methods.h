@@ -4,6 +4,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
 
+namespace utils {
+
 class RigidbodyExtensionMethods {
  public:
   RigidbodyExtensionMethods() = delete;
@@ -25,3 +27,5 @@ class RigidbodyExtensionMethods {
   static void Rotate(Rigidbody& rigidbody, const engine::Vec3& eulerAngles, Space relativeTo = Space::Self);
   static void Rotate(Rigidbody& rigidbody, const engine::Vec3& axis, float angle, Space relativeTo = Space::Self);
 };
+
+}  // namespace utils

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 
+namespace utils {
+
 namespace {
 std::vector<engine::Handle<engine::SceneObject>> SnapshotChildren(const engine::SceneObject& parent) {
   std::vector<engine::Handle<engine::SceneObject>> out;
@@ -22,3 +24,5 @@ void SceneObjectExtensionMethods::MoveChildrens(engine::SceneObject& from, engin
   for (const auto& child : SnapshotChildren(from))
     if (child) child->SetParent(&to, true);
 }
+
+}  // namespace utils

@@ -4,6 +4,8 @@
 #include "engine/component.h"
 #include "engine/scene_object.h"
 
+namespace utils {
+
 class SceneObjectExtensionMethods {
  public:
   SceneObjectExtensionMethods() = delete;
@@ -40,3 +42,5 @@ class ComponentExtensionMethods {
     return SceneObjectExtensionMethods::HasComponent<T>(component.GetSceneObject());
   }
 };
+
+}  // namespace utils

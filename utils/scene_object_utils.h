@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 
+namespace utils {
+
 class SceneObjectUtils {
  public:
   SceneObjectUtils() = delete;
@@ -35,3 +37,5 @@ class SceneObjectUtils {
     for (size_t i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), out);
   }
 };
+
+}  // namespace utils

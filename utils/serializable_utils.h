@@ -6,6 +6,8 @@
 #include "engine/math.h"
 #include "engine/value_codec.h"
 
+namespace utils {
+
 class SerializableUtils {
  public:
   SerializableUtils() = delete;
@@ -32,24 +34,26 @@ class SerializableUtils {
   };
 };
 
+}  // namespace utils
+
 // Scene data writes them as [x, y, z] and [x, y, z, w].
 namespace engine {
 template <>
-struct ValueCodec<SerializableUtils::SerializableVector3> {
-  static void Load(SerializableUtils::SerializableVector3& v, const nlohmann::json& j, LoadContext&,
+struct ValueCodec<utils::SerializableUtils::SerializableVector3> {
+  static void Load(utils::SerializableUtils::SerializableVector3& v, const nlohmann::json& j, LoadContext&,
                    const std::string& path) {
     auto a = detail::ReadFloats<3>(j, path);
     v = {a[0], a[1], a[2]};
   }
-  static void Remap(SerializableUtils::SerializableVector3&, const CopyContext&) {}
+  static void Remap(utils::SerializableUtils::SerializableVector3&, const CopyContext&) {}
 };
 template <>
-struct ValueCodec<SerializableUtils::SerializableQuaternion> {
-  static void Load(SerializableUtils::SerializableQuaternion& v, const nlohmann::json& j, LoadContext&,
+struct ValueCodec<utils::SerializableUtils::SerializableQuaternion> {
+  static void Load(utils::SerializableUtils::SerializableQuaternion& v, const nlohmann::json& j, LoadContext&,
                    const std::string& path) {
     auto a = detail::ReadFloats<4>(j, path);
     v = {a[0], a[1], a[2], a[3]};
   }
-  static void Remap(SerializableUtils::SerializableQuaternion&, const CopyContext&) {}
+  static void Remap(utils::SerializableUtils::SerializableQuaternion&, const CopyContext&) {}
 };
 }  // namespace engine

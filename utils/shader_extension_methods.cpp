@@ -4,6 +4,8 @@
 
 #include "engine/log.h"
 
+namespace utils {
+
 namespace {
 
 using Self = ShaderExtensionMethods;
@@ -53,3 +55,5 @@ void ShaderExtensionMethods::ChangeRenderMode(engine::Material& material, BlendM
   SetKeyword(material, "_ALPHAPREMULTIPLY_ON", m.alphaPremultiply);
   material.renderQueue = m.renderQueue;
 }
+
+}  // namespace utils

@@ -5,6 +5,8 @@
 
 #include "engine/render/material.h"
 
+namespace utils {
+
 class ShaderExtensionMethods {
  public:
   ShaderExtensionMethods() = delete;
@@ -22,3 +24,5 @@ class ShaderExtensionMethods {
   // A value outside the four modes is logged as a warning and changes nothing.
   static void ChangeRenderMode(engine::Material& material, BlendMode blendMode);
 };
+
+}  // namespace utils

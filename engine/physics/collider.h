@@ -30,6 +30,8 @@ class Collider : public Component {
   Rigidbody* AttachedRigidbody() const;
   // The shape in world space as it stands now (not the physics world's cached copy).
   virtual physics::WorldShape ComputeWorldShape() const = 0;
+  // Whether the world shape changes when the transform turns in place (position and scale kept).
+  virtual bool TurnsWithTransform() const { return true; }
   physics::Aabb Bounds() const { return ComputeWorldShape().Bounds(); }
   // A ray against this collider alone (direction need not be unit).
   std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance) const;
@@ -73,6 +75,7 @@ class SphereCollider : public Collider {
   float Radius() const { return _radius; }
   void SetRadius(float radius);
   physics::WorldShape ComputeWorldShape() const override;
+  bool TurnsWithTransform() const override { return Center() != Vec3(0); }
 
  private:
   float _radius = 0.5f;

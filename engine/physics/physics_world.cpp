@@ -94,6 +94,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.alive = true;
   p.dirty = false;
   p.isTrigger = c.IsTrigger();
+  p.turns = c.TurnsWithTransform();
   p.shape = p.stepStart = c.ComputeWorldShape();
   p.partners.clear();
   // Room for a few pairs now, so that a runner touching gems allocates nothing during play.
@@ -205,6 +206,13 @@ void PhysicsWorld::TransformChanged(Transform& t) {
   for (uint32_t id = *first; id != UINT32_MAX; id = _proxies[id].nextOnTransform) MarkDirty(id);
 }
 
+void PhysicsWorld::TransformRotated(Transform& t) {
+  const uint32_t* first = _byTransform.Find(t.Slot());
+  if (!first) return;
+  for (uint32_t id = *first; id != UINT32_MAX; id = _proxies[id].nextOnTransform)
+    if (_proxies[id].turns) MarkDirty(id);
+}
+
 void PhysicsWorld::MarkDirty(uint32_t id) {
   Proxy& p = _proxies[id];
   if (p.dirty) return;
@@ -220,6 +228,7 @@ void PhysicsWorld::Sync(uint32_t id) {
   if (!c) return;
   const physics::WorldShape shape = c->ComputeWorldShape();
   const bool trigger = c->IsTrigger();
+  p->turns = c->TurnsWithTransform();  // settings (a sphere's centre) may have changed
   if (physics::SameShape(shape, p->shape) && trigger == p->isTrigger) return;  // e.g. a sphere spinning in place
   p->shape = shape;
   p->isTrigger = trigger;

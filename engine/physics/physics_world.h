@@ -49,6 +49,8 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   void ObjectDestroying(SceneObject& object) override;
   // TransformObserver.
   void TransformChanged(Transform& t) override;
+  // A sphere about its object's origin stays where it is when the object turns (a spinning gem).
+  void TransformRotated(Transform& t) override;
 
   // Brings cached shapes up to date with the transforms (queries do this themselves).
   void SyncTransforms();
@@ -89,6 +91,7 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
     bool moved = false;  // shape changed since the previous step
     bool isTrigger = false;
     bool dirty = false;  // transform or settings changed since the last sync
+    bool turns = true;   // the shape changes when its transform turns in place
     uint32_t transformSlot = 0;
     uint32_t nextOnTransform = UINT32_MAX;
     Handle<Collider> handle;

@@ -26,4 +26,11 @@ enum class Ease : uint8_t {
 
 float EaseValue(Ease ease, float t);
 
+// The same, with the common curves inlined for the tween step.
+inline float EaseValueInline(Ease ease, float t) {
+  if (ease == Ease::OutQuad) return t * (2 - t);
+  if (ease == Ease::Linear) return t;
+  return EaseValue(ease, t);
+}
+
 }  // namespace engine

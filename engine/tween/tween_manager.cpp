@@ -112,7 +112,6 @@ Tween TweenManager::Create(const TweenRequest& request) {
   d.setter = request.setter;
   d.onComplete = nullptr;
   d.extra = request.extra;
-  d.lastProgress = 0;
   d.vibrato = request.vibrato;
   d.fadeOut = request.fadeOut;
   d.seed = request.kind == TweenKind::ShakeScale ? static_cast<uint32_t>(_engine.GetRandom().Range(0, INT_MAX)) : 0;
@@ -126,10 +125,12 @@ Tween TweenManager::Create(const TweenRequest& request) {
   r.to = request.to;
   if (request.kind == TweenKind::Rotation || request.kind == TweenKind::LocalRotation)
     r.to = FromQuat(EulerToQuat(Vec3(request.to)));
+  if (request.kind == TweenKind::WorldAxisAdd) r.to = request.extra;
   if (request.target) {
     r.hasTarget = true;
     r.target = request.target;
   }
+  LinkTarget(slot, request.target);
   Slot& s = _slots[slot];
   s.used = true;
   s.pending = _stepping;
@@ -178,6 +179,8 @@ void TweenManager::SetTarget(uint32_t slot, uint32_t generation, Component* targ
   }
   r->hasTarget = target != nullptr;
   r->target = target;
+  UnlinkTarget(slot);
+  LinkTarget(slot, target);
 }
 
 void TweenManager::Kill(uint32_t slot, uint32_t generation, bool complete) {
@@ -201,22 +204,17 @@ void TweenManager::Kill(uint32_t slot, uint32_t generation, bool complete) {
 
 int TweenManager::Kill(const Component& target, bool complete) {
   int n = 0;
-  auto killIn = [&](std::vector<Record>& list) {
-    // Indexed, and nothing kept across Kill: completing a float tween runs its setter, which may
-    // create tweens (nothing is compacted meanwhile, so the indices hold).
-    for (size_t i = 0; i < list.size(); ++i) {
-      const Record& r = list[i];
-      if (r.dead || !r.hasTarget || r.target.Slot() != target.Slot() || r.target.Generation() != target.Generation())
-        continue;
-      const uint32_t slot = r.slot;
+  if (target.Slot() < _byTarget.size()) {
+    // Nothing is released while user code may run (completing a float tween runs its setter), so
+    // the chain keeps its links; tweens that a setter makes for this target join its end and are
+    // stopped too.
+    CounterScope holdCompaction(_inUserCode);
+    for (uint32_t slot = _byTarget[target.Slot()].first; slot != kNoSlot; slot = _slots[slot].nextOfTarget) {
+      const Record* r = Find(slot, _slots[slot].generation);
+      if (!r || !r->hasTarget || r->target.Generation() != target.Generation()) continue;
       Kill(slot, _slots[slot].generation, complete);
       ++n;
     }
-  };
-  {
-    CounterScope holdCompaction(_inUserCode);
-    killIn(_records);
-    killIn(_pending);
   }
   CompactWhenSafe();
   return n;
@@ -318,8 +316,7 @@ void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, floa
 void TweenManager::FlushTurns() {
   for (const Turn& turn : _turns) {
     _turnOfSlot[turn.slot] = 0;
-    const Quat q = AngleAxis(turn.degrees, turn.axis) * turn.before;
-    turn.target->SetRotation(glm::normalize(q * turn.target->Rotation()));
+    turn.target->RotateInWorld(AngleAxis(turn.degrees, turn.axis) * turn.before);
   }
   _turns.clear();
 }
@@ -362,7 +359,39 @@ void TweenManager::Compact() {
   _anyDead = false;
 }
 
+void TweenManager::LinkTarget(uint32_t slot, const Component* target) {
+  if (!target) return;
+  const uint32_t t = target->Slot();
+  if (t >= _byTarget.size()) _byTarget.resize(t + 1);
+  TargetChain& chain = _byTarget[t];
+  Slot& s = _slots[slot];
+  s.targetSlot = t;
+  s.prevOfTarget = chain.last;
+  s.nextOfTarget = kNoSlot;
+  if (chain.last != kNoSlot)
+    _slots[chain.last].nextOfTarget = slot;
+  else
+    chain.first = slot;
+  chain.last = slot;
+}
+
+void TweenManager::UnlinkTarget(uint32_t slot) {
+  Slot& s = _slots[slot];
+  if (s.targetSlot == kNoSlot) return;
+  TargetChain& chain = _byTarget[s.targetSlot];
+  if (s.prevOfTarget != kNoSlot)
+    _slots[s.prevOfTarget].nextOfTarget = s.nextOfTarget;
+  else
+    chain.first = s.nextOfTarget;
+  if (s.nextOfTarget != kNoSlot)
+    _slots[s.nextOfTarget].prevOfTarget = s.prevOfTarget;
+  else
+    chain.last = s.prevOfTarget;
+  s.prevOfTarget = s.nextOfTarget = s.targetSlot = kNoSlot;
+}
+
 void TweenManager::Release(uint32_t slot) {
+  UnlinkTarget(slot);
   SlotData& d = _data[slot];
   d.onComplete = nullptr;
   d.getter = nullptr;
@@ -383,7 +412,7 @@ float RunLoops(R& r, bool& finished, F&& onLoopEnd) {
   const int last = endless ? INT_MAX : r.loops - 1;
   auto progress = [&r](float t) {
     const bool back = r.loopType == LoopType::Yoyo && (r.loop & 1);
-    return EaseValue(r.ease, back ? 1 - t : t);
+    return EaseValueInline(r.ease, back ? 1 - t : t);
   };
   finished = false;
   if (r.duration <= 0) {
@@ -422,7 +451,7 @@ bool TweenManager::Advance(Record& r, Component* target, float dt) {
     // Additive: every loop that ended adds its rest before the next one starts.
     p = RunLoops(r, finished, [&](float end) {
       Apply(r, target, end);
-      if (r.loopType == LoopType::Restart) _data[r.slot].lastProgress = 0;
+      if (r.loopType == LoopType::Restart) r.from.x = 0;
     });
   } else {
     p = RunLoops(r, finished, [](float) {});
@@ -456,9 +485,17 @@ TweenManager::Outcome TweenManager::AdvanceUser(uint32_t slot, uint32_t generati
   return finished ? Outcome::Finished : Outcome::Running;
 }
 
+bool TweenManager::TurnPendingOnOrAbove(const Component* target) const {
+  if (_turns.empty() || !target) return false;
+  // Turns of this transform or of a parent move or turn it in the world; others cannot touch it.
+  for (const Transform* t = &target->GetTransform(); t; t = t->Parent())
+    if (t->Slot() < _turnOfSlot.size() && _turnOfSlot[t->Slot()] != 0) return true;
+  return false;
+}
+
 void TweenManager::Begin(Record& r, Component* target) {
   // A start value sees the turns gathered so far.
-  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
+  if (r.kind != TweenKind::WorldAxisAdd && TurnPendingOnOrAbove(target)) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position: r.from = Vec4(static_cast<Transform*>(target)->Position(), 0); break;
     case TweenKind::LocalPosition: r.from = Vec4(static_cast<Transform*>(target)->LocalPosition(), 0); break;
@@ -466,7 +503,7 @@ void TweenManager::Begin(Record& r, Component* target) {
     case TweenKind::LocalPositionAxis: r.from.x = static_cast<Transform*>(target)->LocalPosition()[r.axis]; break;
     case TweenKind::Rotation: r.from = FromQuat(static_cast<Transform*>(target)->Rotation()); break;
     case TweenKind::LocalRotation: r.from = FromQuat(static_cast<Transform*>(target)->LocalRotation()); break;
-    case TweenKind::WorldAxisAdd: _data[r.slot].lastProgress = 0; break;
+    case TweenKind::WorldAxisAdd: r.from.x = 0; break;
     case TweenKind::LocalScale:
     case TweenKind::ShakeScale: r.from = Vec4(static_cast<Transform*>(target)->LocalScale(), 0); break;
     case TweenKind::AnchoredPosition:
@@ -479,8 +516,8 @@ void TweenManager::Begin(Record& r, Component* target) {
 }
 
 void TweenManager::Apply(Record& r, Component* target, float p) {
-  // Any other change lands after the turns gathered so far.
-  if (r.kind != TweenKind::WorldAxisAdd && !_turns.empty()) FlushTurns();
+  // Any other change lands after the turns gathered so far that bear on it.
+  if (r.kind != TweenKind::WorldAxisAdd && TurnPendingOnOrAbove(target)) FlushTurns();
   switch (r.kind) {
     case TweenKind::Position:
       static_cast<Transform*>(target)->SetPosition(Vec3(r.from) + (Vec3(r.to) - Vec3(r.from)) * p);
@@ -510,14 +547,13 @@ void TweenManager::Apply(Record& r, Component* target, float p) {
       static_cast<Transform*>(target)->SetLocalRotation(glm::slerp(ToQuat(r.from), ToQuat(r.to), p));
       break;
     case TweenKind::WorldAxisAdd: {
-      SlotData& d = _data[r.slot];
-      const float degrees = (p - d.lastProgress) * d.extra.w;
-      d.lastProgress = p;
+      const float degrees = (p - r.from.x) * r.to.w;
+      r.from.x = p;
       if (degrees == 0) break;
       if (_gatherTurns)
-        QueueTurn(*static_cast<Transform*>(target), r.target.Slot(), Vec3(d.extra), degrees);
+        QueueTurn(*static_cast<Transform*>(target), r.target.Slot(), Vec3(r.to), degrees);
       else
-        static_cast<Transform*>(target)->Rotate(Vec3(d.extra), degrees, Space::World);
+        static_cast<Transform*>(target)->Rotate(Vec3(r.to), degrees, Space::World);
       break;
     }
     case TweenKind::LocalScale:

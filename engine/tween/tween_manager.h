@@ -91,6 +91,8 @@ class TweenManager : public EngineSystem {
 
  private:
   // What a step reads for every tween, kept small so that many tweens stream through the cache.
+  // An additive world turn keeps its axis and degrees in `to` and the eased progress it has
+  // already applied in this loop in from.x, so that its step reads nothing else.
   struct Record {
     uint32_t slot;
     TweenKind kind;
@@ -116,8 +118,7 @@ class TweenManager : public EngineSystem {
     std::function<void()> onComplete;
     std::function<float()> getter;
     std::function<void(float)> setter;
-    Vec4 extra{0};           // shake: strength and randomness; world-axis spin: axis and degrees
-    float lastProgress = 0;  // additive tweens: eased progress already applied in this loop
+    Vec4 extra{0};           // shake: strength and randomness; float: the start without a getter
     uint32_t seed = 0;
     int vibrato = 10;
     bool fadeOut = true;
@@ -125,8 +126,17 @@ class TweenManager : public EngineSystem {
   struct Slot {
     uint32_t generation = 1;
     uint32_t index = 0;
+    // The tweens of one target, in creation order (by the target's object slot, see _byTarget).
+    uint32_t prevOfTarget = kNoSlot;
+    uint32_t nextOfTarget = kNoSlot;
+    uint32_t targetSlot = kNoSlot;
     bool pending = false;
     bool used = false;
+  };
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  struct TargetChain {
+    uint32_t first = kNoSlot;
+    uint32_t last = kNoSlot;
   };
   enum class Outcome { Running, Finished, Gone };
 
@@ -149,12 +159,15 @@ class TweenManager : public EngineSystem {
   void CompactWhenSafe();
   void Compact();
   void Release(uint32_t slot);
+  void LinkTarget(uint32_t slot, const Component* target);
+  void UnlinkTarget(uint32_t slot);
   template <class F>
   void CallUser(Component* target, std::string_view hook, F&& f);
   // Additive world turns made during a step are gathered per transform and applied together
   // (one rotation write per transform instead of one per tween); see FlushTurns.
   void QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees);
   void FlushTurns();
+  bool TurnPendingOnOrAbove(const Component* target) const;
 
   Engine& _engine;
   std::vector<Record> _records;
@@ -162,6 +175,9 @@ class TweenManager : public EngineSystem {
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
   std::deque<SlotData> _data;
+  // Target object slot -> its tweens, so that stopping the tweens of one target (done every
+  // frame by some components) does not look at every tween.
+  std::vector<TargetChain> _byTarget;
   bool _stepping = false;
   bool _anyDead = false;
   int _inUserCode = 0;

@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "framework/injection/type_names.h"
 
+namespace framework {
+
 void ActualPointerToMethod::ReportFailure(const SignalMethod& method, const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -20,3 +22,5 @@ void ActualPointerToMethod::ReportFailure(const SignalMethod& method, const std:
 bool ActualPointerToMethod::IsSame(const engine::Handle<engine::Component>& obj, const SignalMethod& info) const {
   return obj.Slot() == _obj.Slot() && obj.Generation() == _obj.Generation() && _info && _info->Equals(info);
 }
+
+}  // namespace framework

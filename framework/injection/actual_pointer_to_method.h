@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "framework/injection/signal_method.h"
 
+namespace framework {
+
 class ActualPointerToMethod {
  public:
   ActualPointerToMethod(engine::Handle<engine::Component> obj, std::shared_ptr<const SignalMethod> info)
@@ -39,3 +41,5 @@ class ActualPointerToMethod {
   engine::Handle<engine::Component> _obj;
   std::shared_ptr<const SignalMethod> _info;
 };
+
+}  // namespace framework

@@ -1,8 +1,11 @@
 #include "framework/injection/camera_handler.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/inject_camera_in_canvas.h"
 #include "framework/injection/marks.h"
+
+namespace framework {
 
 void CameraHandler::Describe(engine::ClassBuilder<CameraHandler>& c) {
   c.Base<SingleMono>();
@@ -28,3 +31,5 @@ void InjectCameraInCanvas::OnSyncStart() {
   }
   _canvas->SetWorldCamera(_cameraHandler->Camera.Get());
 }
+
+}  // namespace framework

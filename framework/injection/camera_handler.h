@@ -6,6 +6,8 @@
 #include "engine/render/camera.h"
 #include "framework/injection/single_mono.h"
 
+namespace framework {
+
 class CameraHandler final : public SingleMono {
  public:
   static constexpr std::string_view TypeName = "CameraHandler";
@@ -14,3 +16,5 @@ class CameraHandler final : public SingleMono {
   // Get: the camera on this object.
   engine::Handle<engine::Camera> Camera;
 };
+
+}  // namespace framework

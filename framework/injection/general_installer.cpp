@@ -14,6 +14,8 @@
 #include "framework/injection/signal_method.h"
 #include "framework/injection/type_helper_extensions.h"
 
+namespace framework {
+
 namespace {
 
 constexpr uint32_t kAnyMark = engine::kMarkIn | engine::kMarkGet | engine::kMarkGetChild | engine::kMarkFind;
@@ -115,3 +117,5 @@ void GeneralInstaller::UnSubscribeSignals(SignalBus& signalBus, engine::Componen
     signalBus.UnSub(s.signalType, target, DescribedSignalMethod(s));
   });
 }
+
+}  // namespace framework

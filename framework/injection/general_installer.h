@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "engine/registry.h"
 
+namespace framework {
+
 class SignalBus;
 
 // One injectable: a scene component, or a plain object held by shared pointer (the bus), stored
@@ -33,3 +35,5 @@ class GeneralInstaller {
  private:
   void InjectOne(engine::Component& to, const engine::FieldInfo& field, const std::vector<Injectable>& injection) const;
 };
+
+}  // namespace framework

@@ -7,6 +7,8 @@
 #include "framework/injection/camera_handler.h"
 #include "framework/injection/injected_mono.h"
 
+namespace framework {
+
 class InjectCameraInCanvas final : public InjectedMono {
  public:
   static constexpr std::string_view TypeName = "InjectCameraInCanvas";
@@ -19,3 +21,5 @@ class InjectCameraInCanvas final : public InjectedMono {
   engine::Handle<CameraHandler> _cameraHandler;  // In
   engine::Handle<engine::Canvas> _canvas;        // Get
 };
+
+}  // namespace framework

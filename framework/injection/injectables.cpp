@@ -7,6 +7,10 @@
 #include "framework/injection/single_mono.h"
 #include "framework/injection/type_names.h"
 
+namespace framework {
+
+using utils::SceneObjectUtils;
+
 namespace {
 
 // The engine's own components (transforms, cameras, colliders, UI graphics) are what objects are
@@ -36,3 +40,5 @@ std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesOb
   if (bus) out.push_back(Injectable{{}, std::any(bus)});
   return out;
 }
+
+}  // namespace framework

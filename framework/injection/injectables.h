@@ -6,6 +6,8 @@
 #include "engine/scene_object.h"
 #include "framework/injection/general_installer.h"
 
+namespace framework {
+
 class SignalBus;
 
 // In lookup order: the project's components of the services object and of its descendants that
@@ -15,3 +17,5 @@ class SignalBus;
 // `reportMisplaced` is set, and then appears twice (the first copy wins).
 std::vector<Injectable> CollectInjectables(const engine::SceneObject& servicesObject,
                                            const std::shared_ptr<SignalBus>& bus, bool reportMisplaced);
+
+}  // namespace framework

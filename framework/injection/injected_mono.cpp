@@ -5,9 +5,12 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/mono_di.h"
 #include "framework/injection/signal_bus.h"
+
+namespace framework {
 
 InjectedMono::~InjectedMono() = default;
 
@@ -54,3 +57,5 @@ void InjectedMono::OnSyncStartInternal() {
   GuardSyncCall(*this, "OnSyncAfterStart", &InjectedMono::OnSyncAfterStart);
   if (GetSceneObject().ActiveInHierarchy()) StartRoutine(OnSyncLastCallRoutine());
 }
+
+}  // namespace framework

@@ -11,6 +11,8 @@
 #include "engine/registry.h"
 #include "engine/routine.h"
 
+namespace framework {
+
 class SignalBus;
 class SceneProgression;  // the level progression service, in framework/levels
 
@@ -46,3 +48,5 @@ class InjectedMono : public engine::Component {
   std::shared_ptr<SignalBus> _signalBus;                // In: the scene's bus
   engine::Handle<SceneProgression> _sceneProgression;  // In: none when the scene has none
 };
+
+}  // namespace framework

@@ -16,6 +16,8 @@
 #include "framework/injection/type_helper_extensions.h"
 #include "framework/injection/type_names.h"
 
+namespace framework {
+
 namespace {
 
 std::string PathOf(const engine::SceneObject& o) {
@@ -87,3 +89,5 @@ std::vector<std::string> CheckInjection(engine::Scene& scene) {
                     "No active MonoDI in the scene: injected components get no injection, subscriptions or start calls");
   return warnings;
 }
+
+}  // namespace framework

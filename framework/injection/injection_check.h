@@ -6,8 +6,12 @@
 
 #include "engine/scene.h"
 
+namespace framework {
+
 // Warning texts, one a line: every In field of a component of the scene (inactive objects
 // included, as they are injected when first activated) that no injectable of the scene would
 // fill, and every Sub handler whose record type no class of the scene declares that it fires
 // (ClassBuilder::Fires). A scene with injected components but no container is reported once.
 std::vector<std::string> CheckInjection(engine::Scene& scene);
+
+}  // namespace framework

@@ -7,6 +7,8 @@
 
 #include "engine/registry.h"
 
+namespace framework {
+
 namespace marks {
 // An injectable of exactly the field's element type (services, SingleMonos, the bus).
 inline constexpr uint32_t In = engine::kMarkIn;
@@ -17,3 +19,5 @@ inline constexpr uint32_t GetChild = engine::kMarkGetChild;
 // Anywhere in the active scene, active objects only.
 inline constexpr uint32_t Find = engine::kMarkFind;
 }  // namespace marks
+
+}  // namespace framework

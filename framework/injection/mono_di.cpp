@@ -6,6 +6,8 @@
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/signal_bus.h"
 
+namespace framework {
+
 engine::Handle<MonoDI> MonoDI::_instance;
 
 MonoDI::MonoDI() : _signal(std::make_shared<SignalBus>()) {}
@@ -55,3 +57,5 @@ void MonoDI::Start() {
   for (const auto& c : queued)
     if (InjectedMono* m = c.Get()) m->OnSyncStartInternal();
 }
+
+}  // namespace framework

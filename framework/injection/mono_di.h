@@ -11,6 +11,8 @@
 #include "engine/registry.h"
 #include "framework/injection/general_installer.h"
 
+namespace framework {
+
 class InjectedMono;
 class SignalBus;
 
@@ -51,3 +53,5 @@ class MonoDI final : public engine::Component {
   bool _wasStart = false;
   std::shared_ptr<SignalBus> _signal;
 };
+
+}  // namespace framework

@@ -7,6 +7,8 @@
 #include "framework/injection/mono_di.h"
 #include "framework/injection/single_mono.h"
 
+namespace framework {
+
 void RegisterInjectionTypes() {
   engine::Registry::Of<InjectedMono>();
   engine::Registry::Of<SingleMono>();
@@ -14,3 +16,5 @@ void RegisterInjectionTypes() {
   engine::Registry::Of<CameraHandler>();
   engine::Registry::Of<InjectCameraInCanvas>();
 }
+
+}  // namespace framework

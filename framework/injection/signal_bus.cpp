@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "framework/injection/type_names.h"
 
+namespace framework {
+
 SignalBus& SignalBus::Sub(std::type_index type, engine::Handle<engine::Component> obj,
                           std::shared_ptr<const SignalMethod> info) {
   Channel& channel = _dictionary[type];
@@ -66,3 +68,5 @@ size_t SignalBus::Count(std::type_index type) const {
   return static_cast<size_t>(std::count_if(it->second.subscriptions.begin(), it->second.subscriptions.end(),
                                            [](const Subscription& s) { return s.live; }));
 }
+
+}  // namespace framework

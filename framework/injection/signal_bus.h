@@ -20,6 +20,8 @@
 #include "framework/injection/i_signal.h"
 #include "framework/injection/signal_method.h"
 
+namespace framework {
+
 template <class T>
 concept Signal = std::is_base_of_v<ISignal, T> && std::is_copy_constructible_v<T>;
 
@@ -103,3 +105,5 @@ class SignalBus {
   std::vector<std::pair<const std::type_info*, Channel*>> _recent;
   int _firing = 0;  // fires running on any channel
 };
+
+}  // namespace framework

@@ -12,6 +12,8 @@
 #include "engine/registry.h"
 #include "framework/injection/type_names.h"
 
+namespace framework {
+
 class SignalMethod {
  public:
   using Invoker = std::function<void(engine::Component& target, const void* signal)>;
@@ -77,3 +79,5 @@ class MemberSignalMethod final : public SignalMethod {
   void (C::*_method)(S);
   Invoker _call;
 };
+
+}  // namespace framework

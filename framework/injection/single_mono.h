@@ -6,6 +6,8 @@
 
 #include "framework/injection/injected_mono.h"
 
+namespace framework {
+
 class SingleMono : public InjectedMono {
  public:
   static constexpr std::string_view TypeName = "SingleMono";
@@ -14,3 +16,5 @@ class SingleMono : public InjectedMono {
 };
 
 inline SingleMono::~SingleMono() = default;
+
+}  // namespace framework

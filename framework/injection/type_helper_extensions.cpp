@@ -1,5 +1,7 @@
 #include "framework/injection/type_helper_extensions.h"
 
+namespace framework {
+
 std::optional<std::type_index> TypeHelperExtensions::GetEnumeratedType(const engine::FieldInfo& field) {
   if (field.shape == engine::FieldShape::Value || field.elementType == typeid(void)) return std::nullopt;
   return field.elementType;
@@ -13,3 +15,5 @@ const engine::ClassDescriptor* TypeHelperExtensions::ElementClass(const engine::
     if (d->handleType == field.type) return d;
   return nullptr;
 }
+
+}  // namespace framework

@@ -5,6 +5,8 @@
 
 #include "engine/registry.h"
 
+namespace framework {
+
 class TypeHelperExtensions {
  public:
   // The element type of an array field (std::vector<Handle<E>>); otherwise the first template
@@ -14,3 +16,5 @@ class TypeHelperExtensions {
   // The class descriptor of the element when it is a component, forward-declared ones included.
   static const engine::ClassDescriptor* ElementClass(const engine::FieldInfo& field);
 };
+
+}  // namespace framework

@@ -1,10 +1,17 @@
 #include "framework/levels/first_scene.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
 #include "services/game_settings.h"
+
+namespace framework {
+
+using services::GameSettingsLoad;
+using services::LoadGameSettings;
 
 void FirstScene::Describe(engine::ClassBuilder<FirstScene>& c) {
   c.Base<InjectedMono>();
@@ -57,3 +64,5 @@ void FirstScene::StartAttribution() {
   sdk.Start(config);
   engine::Log::InfoF("Attribution SDK started (app token of {} characters)", config.appToken.size());
 }
+
+}  // namespace framework

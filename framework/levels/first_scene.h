@@ -7,6 +7,8 @@
 #include "engine/routine.h"
 #include "framework/injection/injected_mono.h"
 
+namespace framework {
+
 class FirstScene final : public InjectedMono {
  public:
   static constexpr std::string_view TypeName = "FirstScene";
@@ -23,3 +25,5 @@ class FirstScene final : public InjectedMono {
   engine::Routine Boot();
   void StartAttribution();
 };
+
+}  // namespace framework

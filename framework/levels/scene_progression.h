@@ -9,6 +9,8 @@
 #include "framework/injection/injected_mono.h"
 #include "services/analytics_handler.h"
 
+namespace framework {
+
 class SceneProgression final : public InjectedMono {
  public:
   static constexpr std::string_view TypeName = "SceneProgression";
@@ -37,7 +39,9 @@ class SceneProgression final : public InjectedMono {
 
  private:
   // The handler, or none with an error naming the operation that needed it.
-  AnalyticsHandler* Analytics(std::string_view operation);
+  services::AnalyticsHandler* Analytics(std::string_view operation);
 
-  engine::Handle<AnalyticsHandler> _analytics;  // In
+  engine::Handle<services::AnalyticsHandler> _analytics;  // In
 };
+
+}  // namespace framework

@@ -1,7 +1,10 @@
 #include "platform/sdk/install.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "platform/sdk/sdk_stand_ins.h"
+
+namespace platform::sdk {
 
 std::shared_ptr<SdkEventLog> InstallSdkStandIns(engine::Engine& engine, const std::filesystem::path& dataDir) {
   auto log = std::make_shared<SdkEventLog>(dataDir.empty() ? std::filesystem::path{} : dataDir / SdkEventLog::kFileName);
@@ -12,3 +15,5 @@ std::shared_ptr<SdkEventLog> InstallSdkStandIns(engine::Engine& engine, const st
   sdks.attribution = std::make_shared<AttributionSdkStandIn>(log);
   return log;
 }
+
+}  // namespace platform::sdk

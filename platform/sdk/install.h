@@ -8,7 +8,11 @@
 
 namespace engine {
 class Engine;
-}
+}  // namespace engine
+
+namespace platform::sdk {
 
 // Events go to dataDir/analytics.jsonl (appended); an empty dataDir keeps them in memory only.
 std::shared_ptr<SdkEventLog> InstallSdkStandIns(engine::Engine& engine, const std::filesystem::path& dataDir);
+
+}  // namespace platform::sdk

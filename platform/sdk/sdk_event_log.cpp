@@ -2,6 +2,8 @@
 
 #include "engine/log.h"
 
+namespace platform::sdk {
+
 SdkEventLog::SdkEventLog(std::filesystem::path file) : _file(std::move(file)) {
   if (_file.empty()) return;
   std::error_code ec;
@@ -33,3 +35,5 @@ std::vector<std::string> SdkEventLog::Names() const {
   for (const auto& r : _records) out.push_back(r["sdk"].get<std::string>() + "/" + r["event"].get<std::string>());
   return out;
 }
+
+}  // namespace platform::sdk

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform::sdk {
+
 class SdkEventLog {
  public:
   using Record = nlohmann::ordered_json;
@@ -31,3 +33,5 @@ class SdkEventLog {
   bool _warned = false;
   std::vector<Record> _records;
 };
+
+}  // namespace platform::sdk

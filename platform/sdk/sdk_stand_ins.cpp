@@ -1,6 +1,9 @@
 #include "platform/sdk/sdk_stand_ins.h"
 
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
+
+namespace platform::sdk {
 
 namespace {
 const char* StatusName(engine::ProgressionStatus s) {
@@ -79,3 +82,5 @@ void AttributionSdkStandIn::Start(const engine::AttributionConfig& config) {
              {"log_level", LogLevelName(config.logLevel)},
              {"send_in_background", config.sendInBackground}});
 }
+
+}  // namespace platform::sdk

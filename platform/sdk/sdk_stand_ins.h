@@ -8,6 +8,8 @@
 #include "engine/sdk/outside_sdks.h"
 #include "platform/sdk/sdk_event_log.h"
 
+namespace platform::sdk {
+
 class PublisherSdkStandIn final : public engine::IPublisherAnalyticsSdk {
  public:
   explicit PublisherSdkStandIn(std::shared_ptr<SdkEventLog> log) : _log(std::move(log)) {}
@@ -65,3 +67,5 @@ class AttributionCallbackReceiver final : public engine::Component {
  public:
   static constexpr std::string_view TypeName = "AttributionCallbackReceiver";
 };
+
+}  // namespace platform::sdk

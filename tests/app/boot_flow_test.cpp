@@ -11,6 +11,9 @@
 #include "platform/sdk/install.h"
 #include "tests/support/test_support.h"
 
+using platform::sdk::InstallSdkStandIns;
+using platform::sdk::SdkEventLog;
+
 namespace {
 
 std::string ReadText(const std::filesystem::path& file) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs.h"
 #include "engine/registry.h"
 #include "engine/scene_loader.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;
@@ -62,6 +64,24 @@ TEST_F(SceneDataTest, SettingsReferencesAndPrefabsLoad) {
   auto* inner = Scene().Find("/P2/Inner")->GetComponent<Mover>();
   EXPECT_EQ(inner->count, 7);
   EXPECT_EQ(inner->target.Get(), Scene().Find("/P2")) << "\".\" is the prefab instance's root";
+}
+
+// Parsed prefabs are kept for the next load, but only while their file reads the same: an edited
+// prefab is read afresh, and one that no longer parses fails the load.
+TEST_F(SceneDataTest, AnEditedPrefabIsReadAfreshByTheNextLoad) {
+  const std::string scene = R"({"format":1,"name":"S","objects":[{"prefab":"prefabs/q.json"}]})";
+  WriteAsset("prefabs/q.json", R"({"format":1,"root":{"name":"Q","components":[{"type":"TestMover","settings":{"count":1}}]}})");
+  ASSERT_TRUE(Load(scene)) << ::testing::PrintToString(Errors());
+  EXPECT_EQ(Scene().Find("/Q")->GetComponent<Mover>()->count, 1);
+  ASSERT_TRUE(Load(scene));
+  EXPECT_EQ(Scene().Find("/Q")->GetComponent<Mover>()->count, 1);
+  WriteAsset("prefabs/q.json", R"({"format":1,"root":{"name":"Q","components":[{"type":"TestMover","settings":{"count":2}}]}})");
+  ASSERT_TRUE(Load(scene));
+  EXPECT_EQ(Scene().Find("/Q")->GetComponent<Mover>()->count, 2);
+  WriteAsset("prefabs/q.json", R"({"format":1,"root":{"name":"Q")");
+  EXPECT_FALSE(Load(scene));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("q.json: /: expected valid JSON"), std::string::npos) << Errors()[0];
 }
 
 TEST_F(SceneDataTest, BadDataGivesOneLineWithFileAndPathAndNeverRuns) {

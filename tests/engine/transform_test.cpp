@@ -40,6 +40,15 @@ class CountingObserver : public TransformObserver {
   int count = 0;
 };
 
+// Tells turns in place apart from moves, and ignores the turns (as the physics world does for a
+// sphere about its object's origin).
+class TurnIgnoringObserver : public TransformObserver {
+ public:
+  void TransformChanged(Transform&) override { ++moves; }
+  void TransformRotated(Transform&) override { ++turns; }
+  int moves = 0, turns = 0;
+};
+
 class TransformTest : public EngineTest {
  protected:
   TransformTest() { engine->NewEmptyScene(); }
@@ -103,6 +112,36 @@ TEST_F(TransformTest, SettingsFromSceneDataAndCopiesAreSeen) {
   SceneObject* copy = engine->Instantiate(Object("/P"), Vec3(10, 0, 0), kIdentityRotation);
   testing_support::ExpectNear(copy->Child(0)->GetTransform().Position(), Vec3(12, 0, 0));
   testing_support::ExpectNear(k.Position(), Vec3(3, 2, 3));
+}
+
+// A turn in place is told as a turn to the turned transform's observers and as a move to its
+// children's; a move that follows an ignored turn, before anything was read, is still told.
+TEST_F(TransformTest, TurnsInPlaceAreToldApartAndNeverHideALaterMove) {
+  SceneObject* parent = Scene().CreateObject("Parent");
+  SceneObject* child = Scene().CreateObject("Child", parent);
+  child->GetTransform().SetLocalPosition(Vec3(1, 0, 0));
+  TurnIgnoringObserver onParent, onChild;
+  parent->GetTransform().AddObserver(&onParent);
+  child->GetTransform().AddObserver(&onChild);
+  parent->GetTransform().Rotate(Vec3(0, 1, 0), 90, Space::World);
+  parent->GetTransform().SetLocalRotation(EulerToQuat(Vec3(0, 45, 0)));  // still stale: nothing new
+  EXPECT_EQ(onParent.turns, 1);
+  EXPECT_EQ(onParent.moves, 0);
+  EXPECT_EQ(onChild.moves, 1);
+  parent->GetTransform().SetPosition(Vec3(0, 0, 3));
+  EXPECT_EQ(onParent.moves, 1);
+  EXPECT_EQ(onChild.moves, 1);  // told already, and stale since
+  parent->GetTransform().SetLocalScale(Vec3(2));
+  EXPECT_EQ(onParent.moves, 1);
+  // RotateInWorld turns as a world rotation does, reading only the parent.
+  Transform& t = child->GetTransform();
+  const Quat before = t.Rotation();
+  const Quat q = AngleAxis(30, Vec3(1, 0, 0));
+  t.RotateInWorld(q);
+  EXPECT_NEAR(std::fabs(glm::dot(t.Rotation(), glm::normalize(q * before))), 1.0f, 1e-6f);
+  testing_support::ExpectNear(t.Position(), parent->GetTransform().TransformPoint(Vec3(1, 0, 0)), 1e-5f);
+  parent->GetTransform().RemoveObserver(&onParent);
+  child->GetTransform().RemoveObserver(&onChild);
 }
 
 // Several observers on one transform, told once when the placement goes stale and again only

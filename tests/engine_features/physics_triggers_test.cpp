@@ -1,4 +1,5 @@
 // Trigger entries: once per entry, both sides, no tunnelling, and handlers that change the scene.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
@@ -264,6 +265,36 @@ TEST_F(TriggerTest, ChildColliderFollowsAMovingParentWithWorldScale) {
   carrier->GetTransform().SetPosition(Vec3(0, 1, -1.2f));  // 0.95 from the gate's face
   Frames(2);
   EXPECT_EQ(entries.size(), 2u);
+}
+
+// Turning an object in place leaves a sphere about its origin where it is (the physics world
+// ignores that turn), but swings a sphere set off its centre, and a move after such an ignored
+// turn is still heard; a child of the turned object moves with it.
+TEST_F(TriggerTest, TurnsInPlaceMoveOnlyTheShapesThatTurnWithTheirObject) {
+  Gate("Gate", 0.0f);
+  SceneObject* spinner = SphereBody("Spinner", Vec3(0, 1, -3), 0.5f);
+  SceneObject* arm = SphereBody("Arm", Vec3(0, 1, -3), 0.5f);
+  arm->GetComponent<SphereCollider>()->SetCenter(Vec3(2.5f, 0, 0));  // reaches z = 0 after a turn of 90
+  SceneObject* holder = Scene().CreateObject("Holder");
+  holder->GetTransform().SetPosition(Vec3(-8, 1, -3));
+  SceneObject* held = SphereBody("Held", Vec3(-8, 1, -0.5f), 0.5f);  // 2.5 in front of the holder
+  held->SetParent(holder, true);
+  Frames(2);
+  EXPECT_TRUE(entries.empty());
+
+  spinner->GetTransform().Rotate(Vec3(0, 1, 0), 90, Space::World);
+  arm->GetTransform().Rotate(Vec3(0, 1, 0), -90, Space::World);  // +x turns to +z
+  holder->GetTransform().Rotate(Vec3(0, 1, 0), 90, Space::World);  // Held swings to x = -5.5
+  Frames(2);
+  EXPECT_THAT(entries, testing::UnorderedElementsAre("Gate <- Arm", "Arm <- Gate"));
+
+  entries.clear();
+  spinner->GetTransform().Rotate(Vec3(0, 1, 0), 45, Space::World);  // ignored: still stale
+  spinner->GetTransform().SetPosition(Vec3(0, 1, -0.5f));  // a move must still be heard
+  holder->GetTransform().Rotate(Vec3(0, 1, 0), 90, Space::World);  // Held back to z = -5.5
+  holder->GetTransform().SetPosition(Vec3(0, 1, 2.5f));             // and with it into the gate
+  Frames(2);
+  EXPECT_THAT(entries, testing::UnorderedElementsAre("Gate <- Spinner", "Spinner <- Gate", "Gate <- Held", "Held <- Gate"));
 }
 
 TEST_F(TriggerTest, SceneDataNamesColliders) {

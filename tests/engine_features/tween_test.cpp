@@ -231,6 +231,40 @@ TEST_F(TweenTest, GatheredTurnsLookLikeTurnsMadeOneByOne) {
   Tweens::Rotate(T(), Vec3(0, 0, 0), 0);
   Step(1);
   EXPECT_NEAR(std::fabs(glm::dot(T().Rotation(), kIdentityRotation)), 1.0f, 1e-5f);
+
+  // A world move of a child, made after its parent's turn in the same step, starts from and
+  // lands in the turned world.
+  SceneObject* hub = Scene().CreateObject("Hub");
+  SceneObject* arm = Scene().CreateObject("Arm", hub);
+  arm->GetTransform().SetLocalPosition(Vec3(1, 0, 0));
+  Tweens::RotateAroundWorldAxis(hub->GetTransform(), Vec3(0, 1, 0), 90, 0.25f).SetEase(Ease::Linear);
+  Tweens::Move(arm->GetTransform(), Vec3(0, 0, 5), 0.25f).SetEase(Ease::Linear);
+  Step(1);
+  const Vec3 from = AngleAxis(22.5f, Vec3(0, 1, 0)) * Vec3(1, 0, 0);
+  testing_support::ExpectNear(arm->GetTransform().Position(), from + (Vec3(0, 0, 5) - from) * 0.25f, 1e-5f);
+  Step(3);
+  testing_support::ExpectNear(arm->GetTransform().Position(), Vec3(0, 0, 5), 1e-5f);
+}
+
+// Stopping the tweens of one target leaves every other target's alone, also after the target's
+// object slot was taken by a new object.
+TEST_F(TweenTest, KillStopsOnlyTheTweensOfItsTarget) {
+  SceneObject* other = Scene().CreateObject("Other");
+  Tweens::LocalMoveX(T(), 1, 1);
+  Tweens::LocalMoveX(other->GetTransform(), 1, 1);
+  Tweens::Scale(T(), 2, 1);
+  EXPECT_EQ(Tweens::Kill(T()), 2);
+  EXPECT_EQ(Tweens::Kill(T()), 0);
+  EXPECT_EQ(Manager().ActiveCount(), 1u);
+  engine->Destroy(other);
+  Step(1);  // other's tween ends silently; its object slot is free for the next object
+  SceneObject* next = Scene().CreateObject("Next");
+  Tweens::LocalMoveX(next->GetTransform(), 1, 1);
+  Tweens::LocalMoveX(T(), 1, 1);
+  Step(2);
+  EXPECT_EQ(Tweens::Kill(next->GetTransform()), 1);
+  EXPECT_EQ(Manager().ActiveCount(), 1u);
+  EXPECT_EQ(Tweens::Kill(T()), 1);
 }
 
 TEST_F(TweenTest, ShakeReturnsToTheOriginalScaleStaysWithinItsStrengthAndRepeatsForTheSameSeed) {

@@ -6,6 +6,8 @@
 #include "game/player_distance_checker.h"
 #include "tests/game/game_fixture.h"
 
+using game::PlayerDistanceChecker;
+
 namespace game_test {
 namespace {
 

@@ -4,6 +4,10 @@
 #include "game/door_opener.h"
 #include "tests/game/runner_fixture.h"
 
+using game::CharacterMovement;
+using game::DoorOpener;
+using game::UIManager;
+
 namespace game_test {
 namespace {
 

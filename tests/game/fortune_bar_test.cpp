@@ -1,10 +1,15 @@
 // The fortune bar: filling, emptying with a shake, unlocking a sentence, and storing its fill when
 // its object is disabled.
+#include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "game/fortune_manager.h"
 #include "game/progress_bar_manager.h"
 #include "game/trigger_gates_handler.h"
 #include "tests/game/fortune_fixture.h"
+
+using game::FortuneManager;
+using game::ProgressBarManager;
+using game::TriggerGatesHandler;
 
 namespace game_test {
 namespace {

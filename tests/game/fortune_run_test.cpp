@@ -3,6 +3,7 @@
 // and the next level starts with the whole fortune shown and resets it on play.
 #include <string>
 
+#include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/door_opener.h"
@@ -12,6 +13,12 @@
 #include "game/ui_manager.h"
 #include "tests/game/fortune_fixture.h"
 #include "tests/game/runner_fixture.h"
+
+using game::DoorOpener;
+using game::FortuneManager;
+using game::TaroCardOpener;
+using game::TriggerCollectableGems;
+using game::UIManager;
 
 namespace game_test {
 namespace {

@@ -1,8 +1,11 @@
 // The fortune state: the draw on a first run, the display of unlocked sentences, the stored
 // properties and the redraw guard.
+#include "engine/prefs.h"
 #include "engine/ui/text.h"
 #include "game/fortune_manager.h"
 #include "tests/game/fortune_fixture.h"
+
+using game::FortuneManager;
 
 namespace game_test {
 namespace {

@@ -9,6 +9,9 @@
 #include "game/fortune_opener.h"
 #include "tests/game/fortune_fixture.h"
 
+using game::FortuneObjectTriggerHandler;
+using game::FortuneOpener;
+
 namespace game_test {
 namespace {
 

@@ -33,12 +33,12 @@ using testing_support::ExpectNear;
 class GameTest : public testing_support::EngineTest {
  protected:
   GameTest() {
-    RegisterInjectionTypes();
-    RegisterServicesTypes();
-    RegisterRuntimeTypes();
-    RegisterLevelsTypes();
-    RegisterUiTypes();
-    RegisterGameTypes();
+    framework::RegisterInjectionTypes();
+    services::RegisterServicesTypes();
+    runtime::RegisterRuntimeTypes();
+    framework::RegisterLevelsTypes();
+    ui::RegisterUiTypes();
+    game::RegisterGameTypes();
     engine::Registry::Of<HookRecorder>();
     Record().Clear();
     sdk = fakes::Install(*engine);

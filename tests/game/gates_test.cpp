@@ -9,6 +9,9 @@
 #include "game/trigger_gates_handler.h"
 #include "tests/game/runner_fixture.h"
 
+using game::TextCollectedAnimator;
+using game::TriggerGatesHandler;
+
 namespace game_test {
 namespace {
 

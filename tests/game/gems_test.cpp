@@ -17,6 +17,12 @@
 #include "game/trigger_collectable_gems.h"
 #include "tests/game/runner_fixture.h"
 
+using game::BonusGemsCounter;
+using game::GemRotation;
+using game::GemsSpriteSpawner;
+using game::TaroCardOpener;
+using game::TriggerCollectableGems;
+
 namespace game_test {
 namespace {
 

@@ -6,6 +6,9 @@
 #include "game/spline_speed_controller.h"
 #include "tests/game/runner_fixture.h"
 
+using game::SplineSpeedController;
+using game::UIManager;
+
 namespace game_test {
 namespace {
 

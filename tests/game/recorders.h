@@ -31,10 +31,10 @@ class HookRecorder final : public engine::Component {
   static constexpr std::string_view TypeName = "HookRecorder";
   static void Describe(engine::ClassBuilder<HookRecorder>&) {}
   void Start() override {
-    TriggerGatesHandler::CalculateProgress.Add<&HookRecorder::Progress>(*this);
-    TriggerGatesHandler::ShowCollectedText.Add<&HookRecorder::Text>(*this);
-    TriggerCollectableGems::MoveSprite.Add<&HookRecorder::Sprite>(*this);
-    TaroCardOpener::CountBonusGems.Add<&HookRecorder::Multiplier>(*this);
+    game::TriggerGatesHandler::CalculateProgress.Add<&HookRecorder::Progress>(*this);
+    game::TriggerGatesHandler::ShowCollectedText.Add<&HookRecorder::Text>(*this);
+    game::TriggerCollectableGems::MoveSprite.Add<&HookRecorder::Sprite>(*this);
+    game::TaroCardOpener::CountBonusGems.Add<&HookRecorder::Multiplier>(*this);
   }
   void Progress(float points) { Record().progress.push_back(points); }
   void Text(const std::string& text) { Record().texts.push_back(text); }

@@ -8,6 +8,10 @@
 #include "game/trigger_gates_handler.h"
 #include "tests/game/runner_fixture.h"
 
+using game::GemsSpriteSpawner;
+using game::TriggerCollectableGems;
+using game::TriggerGatesHandler;
+
 namespace game_test {
 namespace {
 

@@ -3,7 +3,10 @@
 
 #include "game/fortune_manager.h"
 
+#include "engine/prefs.h"
 #include "tests/game/game_fixture.h"
+
+using game::UIManager;
 
 namespace game_test {
 namespace {

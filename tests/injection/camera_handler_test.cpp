@@ -9,6 +9,9 @@
 #include "framework/injection/register_types.h"
 #include "tests/support/test_support.h"
 
+using framework::CameraHandler;
+using framework::RegisterInjectionTypes;
+
 namespace {
 
 class CameraHandlerTest : public testing_support::EngineTest {

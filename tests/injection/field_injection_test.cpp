@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/general_installer.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/marks.h"
@@ -17,6 +18,16 @@
 #include "framework/injection/signal_bus.h"
 #include "framework/injection/single_mono.h"
 #include "tests/support/test_support.h"
+
+using framework::GeneralInstaller;
+using framework::Injectable;
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SceneProgression;
+using framework::SignalBus;
+using framework::SingleMono;
+namespace marks = framework::marks;
 
 using engine::Handle;
 using testing_support::EngineTest;

@@ -1,15 +1,29 @@
 // The scene check: In fields nothing fills and handlers of records nothing fires.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/i_signal.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/injection_check.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/mono_di.h"
 #include "framework/injection/register_types.h"
+#include "framework/injection/type_names.h"
 #include "tests/support/test_support.h"
+
+using framework::CheckInjection;
+using framework::ISignal;
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::WithoutLayerNamespaces;
+namespace marks = framework::marks;
 
 using testing_support::EngineTest;
 
@@ -83,6 +97,23 @@ TEST_F(InjectionCheckTest, SceneWithoutContainerIsReportedOnce) {
   EXPECT_EQ(CheckInjection(Scene()),
             std::vector<std::string>{
                 "No active MonoDI in the scene: injected components get no injection, subscriptions or start calls"});
+}
+
+// Reports name the project's classes without the folder namespaces they live in; other
+// qualifiers, and names that merely end like a layer, stay as they are.
+TEST(ReadableTypeNameTest, DropsOnlyTheLayerNamespaces) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"game::UIManager", "UIManager"},
+      {"engine::Handle<ui::MoneyText>", "engine::Handle<MoneyText>"},
+      {"std::vector<services::IAnalytics*, std::allocator<services::IAnalytics*> >",
+       "std::vector<IAnalytics*, std::allocator<IAnalytics*> >"},
+      {"void (framework::SceneProgression::*)(runtime::State)", "void (SceneProgression::*)(State)"},
+      {"engine::ui::Button", "engine::ui::Button"},
+      {"my_ui::Thing", "my_ui::Thing"},
+      {"gameplay::Thing", "gameplay::Thing"},
+      {"(anonymous namespace)::Hidden", "(anonymous namespace)::Hidden"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(WithoutLayerNamespaces(in), out) << in;
 }
 
 }  // namespace

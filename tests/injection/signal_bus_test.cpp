@@ -11,6 +11,14 @@
 #include "framework/injection/signal_bus.h"
 #include "tests/support/test_support.h"
 
+using framework::DescribedSignalMethod;
+using framework::ISignal;
+using framework::InjectedMono;
+using framework::MemberSignalMethod;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SignalBus;
+
 using testing_support::EngineTest;
 using testing_support::Recorder;
 

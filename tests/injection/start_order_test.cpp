@@ -5,12 +5,18 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/mono_di.h"
 #include "framework/injection/register_types.h"
 #include "framework/injection/signal_bus.h"
 #include "tests/support/test_support.h"
+
+using framework::InjectedMono;
+using framework::MonoDI;
+using framework::RegisterInjectionTypes;
+using framework::SignalBus;
 
 using testing_support::EngineTest;
 using testing_support::Recorder;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/prefs.h"
 #include "engine/scene.h"
 #include "framework/injection/register_types.h"
 #include "framework/levels/register_types.h"
@@ -18,9 +19,9 @@ namespace levels_test {
 class LevelFlowTest : public testing_support::EngineTest {
  protected:
   LevelFlowTest() {
-    RegisterInjectionTypes();
-    RegisterServicesTypes();
-    RegisterLevelsTypes();
+    framework::RegisterInjectionTypes();
+    services::RegisterServicesTypes();
+    framework::RegisterLevelsTypes();
     sdk = fakes::Install(*engine);
     WriteAsset("prefabs/services.json", R"({"format":1,"root":{"name":"Services","components":[
       {"type":"MonoDI"},{"type":"AnalyticsHandler"},{"type":"SceneProgression"}]}})");
@@ -40,8 +41,8 @@ class LevelFlowTest : public testing_support::EngineTest {
     engine->SetBuild(std::move(build));
   }
 
-  SceneProgression& Progression() {
-    auto* p = Scene().FindFirst<SceneProgression>();
+  framework::SceneProgression& Progression() {
+    auto* p = Scene().FindFirst<framework::SceneProgression>();
     if (!p) throw testing_support::MissingInScene("no SceneProgression in the scene");
     return *p;
   }

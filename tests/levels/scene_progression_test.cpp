@@ -1,6 +1,9 @@
 #include <set>
 
+#include "engine/prefs.h"
 #include "tests/levels/level_fixture.h"
+
+using services::AnalyticsHandler;
 
 using levels_test::LevelFlowTest;
 using Calls = std::vector<std::string>;

@@ -1,14 +1,15 @@
 // The command line of whole-level runs: report lines, JSON, determinism, exit status, scripts
 // (the restart path among them), and check over the shipped build.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/check.h"
 #include "app/commands.h"
 #include "engine/prefs.h"
+#include "engine/value_codec.h"
 #include "tests/levels_game/levels_fixture.h"
 
 namespace levels_test {
@@ -57,8 +58,13 @@ TEST(LevelsCliTest, TwoRunsWithOneSeedGiveTheSameLinesAndTheSameAnalytics) {
 TEST(LevelsCliTest, TheLineNamesEveryFigure) {
   const auto run = Cli({"autoplay", "--levels", "1", "--quiet"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::regex line(R"(level 1 scene 1: gems \d+, gates 3, bar \d\.\d\d, sentences \d+/[3-6], card X[234568], bonus \d+, \d+\.\d s\n)");
-  EXPECT_TRUE(std::regex_match(run.out, line)) << run.out;
+  // gtest's own regex: std::regex trips a false uninitialised-use warning of g++ 12 under ASan.
+  ASSERT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  EXPECT_THAT(run.out.substr(0, run.out.size() - 1),
+              testing::MatchesRegex("level 1 scene 1: gems [0-9]+, gates 3, bar [0-9][.][0-9][0-9], "
+                                    "sentences [0-9]+/[3-6], card X[234568], bonus [0-9]+, "
+                                    "[0-9]+[.][0-9] s"));
 }
 
 // A script drives any path: here a restart, then the whole level by hand. The restart reaches

@@ -13,6 +13,12 @@
 #include "persistence/save_file_format.h"
 #include "tests/support/test_support.h"
 
+using persistence::DataSource;
+using persistence::DiskFileInterface;
+using persistence::SavableAPI;
+using persistence::SavableContext;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -11,7 +11,7 @@
 
 #include "persistence/file_interface.h"
 
-class MemoryFileInterface final : public IFileInterface {
+class MemoryFileInterface final : public persistence::IFileInterface {
  public:
   void WriteBytes(const std::string& filePath, const std::vector<uint8_t>& bytes) override {
     std::lock_guard lock(_mutex);

@@ -12,6 +12,13 @@
 #include "persistence/savable_api_utils.h"
 #include "tests/persistence/memory_file_interface.h"
 
+using persistence::DataSource;
+using persistence::SavableAPI;
+using persistence::SavableAPIUtils;
+using persistence::SavableContext;
+using persistence::SavableThread;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -12,6 +12,12 @@
 #include "persistence/savable_api.h"
 #include "persistence/save_file_format.h"
 
+using persistence::DataSource;
+using persistence::IFileInterface;
+using persistence::SavableAPI;
+using persistence::SavableContext;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 using namespace std::chrono_literals;

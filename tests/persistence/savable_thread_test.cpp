@@ -18,6 +18,13 @@
 #include "persistence/savable_thread.h"
 #include "tests/persistence/memory_file_interface.h"
 
+using persistence::DataSource;
+using persistence::ISavableContainer;
+using persistence::SavableAPI;
+using persistence::SavableContext;
+using persistence::SavableThread;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -27,11 +34,11 @@ const std::string kPath = "worker.bin";
 class FakeContainer final : public ISavableContainer {
  public:
   uint64_t SavedTimes() const override { return savedTimes.load(); }
-  ::DataSource DataSource() const override {
+  persistence::DataSource DataSource() const override {
     std::lock_guard lock(mutex);
     return data;
   }
-  void Set(::DataSource d, uint64_t times) {
+  void Set(persistence::DataSource d, uint64_t times) {
     {
       std::lock_guard lock(mutex);
       data = std::move(d);
@@ -41,7 +48,7 @@ class FakeContainer final : public ISavableContainer {
 
   std::atomic<uint64_t> savedTimes{0};
   mutable std::mutex mutex;
-  ::DataSource data;
+  persistence::DataSource data;
 };
 
 TEST(SavableThread, SecondStartWarnsAndTheWorkerKeepsWriting) {

@@ -9,6 +9,14 @@
 #include "persistence/byte_reader.h"
 #include "persistence/save_file_format.h"
 
+using persistence::DataSource;
+using persistence::IntReader;
+using persistence::LittleEndianDecoder;
+using persistence::SaveFileError;
+using persistence::StringReader;
+using persistence::UShortReader;
+namespace save_file = persistence::save_file;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

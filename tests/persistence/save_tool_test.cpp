@@ -11,6 +11,8 @@
 #include "persistence/save_tool.h"
 #include "tests/support/test_support.h"
 
+using persistence::SaveToolMain;
+
 namespace {
 
 class SaveToolTest : public ::testing::Test {

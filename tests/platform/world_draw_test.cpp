@@ -341,3 +341,26 @@ TEST_F(WorldDrawTest, TheRenderListFollowsEnablingDisablingAndDestruction) {
 }
 
 }  // namespace
+
+// The bending pulls what lies ahead of the camera down; what it brings into view from above is
+// drawn, whichever way the camera faces.
+TEST_F(WorldDrawTest, TheWorldBendsAheadOfTheCameraWhereverItFaces) {
+  for (const float yaw : {0.0f, 90.0f, -135.0f}) {
+    SCOPED_TRACE(yaw);
+    camera->GetTransform().SetEulerAngles({0, yaw, 0});
+    const Vec3 ahead = camera->GetTransform().Forward();
+    MeshRenderer* high = AddMesh("High", PrimitiveType::Cube, camera->GetTransform().Position() + ahead * 70.0f +
+                                                                 Vec3(0, 60, 0), {1, 1, 1, 1});
+    Frames(1);
+    EXPECT_TRUE(platform::BuildDrawList(*engine, atlas, 540, 960).meshes.empty()) << "above the view while flat";
+    Material& m = high->GetMaterial();
+    m.SetVector("_Center", Vec4(camera->GetTransform().Position(), 0));
+    m.SetFloat("_Power", 20);
+    const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
+    EXPECT_NEAR(glm::dot(list.camera.forward, ahead), 1.0f, 1e-5f);
+    EXPECT_EQ(list.meshes.size(), 1u) << "bent down into view";
+    engine->Destroy(&high->GetSceneObject());
+    Frames(1);
+  }
+  EXPECT_EQ(platform::DefaultCamera(540, 960).forward, Vec3(0, 0, 1));
+}

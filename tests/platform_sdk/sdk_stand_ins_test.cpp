@@ -3,11 +3,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/device.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "platform/sdk/install.h"
 #include "platform/sdk/register_types.h"
 #include "platform/sdk/sdk_stand_ins.h"
 #include "tests/support/test_support.h"
+
+using platform::sdk::AttributionCallbackReceiver;
+using platform::sdk::InstallSdkStandIns;
+using platform::sdk::RegisterPlatformSdkTypes;
+using platform::sdk::SdkEventLog;
 
 using testing_support::EngineTest;
 

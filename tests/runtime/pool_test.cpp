@@ -11,16 +11,25 @@
 #include "runtime/register_types.h"
 #include "tests/support/test_support.h"
 
+using runtime::IPoolObject;
+using runtime::Pool;
+using runtime::PoolController;
+using runtime::PoolMissingError;
+using runtime::PoolObjectMono;
+using runtime::PoolWithSO;
+using runtime::RegisterRuntimeTypes;
+
 using testing_support::EngineTest;
+using testing_support::Recorder;
 
 namespace {
 
 struct Item : IPoolObject {
   explicit Item(std::string n) : name(std::move(n)) {}
   std::string name;
-  std::vector<std::string> calls;
-  void OnEnterPool() override { calls.push_back("enter"); }
-  void OnExitPool() override { calls.push_back("exit"); }
+  Recorder rec;
+  void OnEnterPool() override { rec.Add("enter"); }
+  void OnExitPool() override { rec.Add("exit"); }
 };
 struct Key {
   int value;
@@ -46,14 +55,14 @@ TEST_F(PoolTest, EmptyPoolHandsOutTheNewObjectWithoutExit) {
   auto made = std::make_shared<Item>("new");
   auto got = ItemPool::GetFromPool([&] { return made; });
   EXPECT_EQ(got, made);
-  EXPECT_TRUE(made->calls.empty());
+  EXPECT_TRUE(made->rec.calls.empty());
 }
 
 TEST_F(PoolTest, ObjectsComeOutInTheOrderTheyWentIn) {
   auto a = std::make_shared<Item>("a"), b = std::make_shared<Item>("b"), c = std::make_shared<Item>("c");
   for (auto& x : {a, b, c}) ItemPool::SetInPool(x);
   ItemPool::SetInPool(a);  // twice: stored once, told twice
-  EXPECT_EQ(a->calls, (Calls{"enter", "enter"}));
+  EXPECT_EQ(a->rec.calls, (Calls{"enter", "enter"}));
   EXPECT_EQ(ItemPool::Count(), 3u);
   int missing = 0;
   auto none = [&] {
@@ -64,7 +73,7 @@ TEST_F(PoolTest, ObjectsComeOutInTheOrderTheyWentIn) {
   EXPECT_EQ(ItemPool::GetFromPool(none), b);
   EXPECT_EQ(ItemPool::GetFromPool(none), c);
   EXPECT_EQ(missing, 0);
-  EXPECT_EQ(c->calls, (Calls{"enter", "exit"}));
+  EXPECT_EQ(c->rec.calls, (Calls{"enter", "exit"}));
   EXPECT_EQ(ItemPool::GetFromPool(none)->name, "made");
   EXPECT_EQ(missing, 1);
 }
@@ -75,7 +84,7 @@ TEST_F(PoolTest, ForceClearAllForgetsWithoutCallingAnything) {
   KeyedPool::SetInPool(std::make_shared<Key>(Key{1}), a);
   ItemPool::ForceClearAll();
   KeyedPool::ForceClearAll();
-  EXPECT_EQ(a->calls, (Calls{"enter", "enter"}));
+  EXPECT_EQ(a->rec.calls, (Calls{"enter", "enter"}));
   EXPECT_EQ(ItemPool::GetFromPool([] { return std::make_shared<Item>("made"); })->name, "made");
   EXPECT_EQ(KeyedPool::KeyCount(), 0u);
 }
@@ -102,7 +111,7 @@ TEST_F(PoolTest, KeyedPoolCallsOnMissingOnceForANewKey) {
   auto got = KeyedPool::GetFromPool(key, onMissing);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(got, made);
-  EXPECT_EQ(made->calls, (Calls{"enter", "exit"}));
+  EXPECT_EQ(made->rec.calls, (Calls{"enter", "exit"}));
   // The key's list is now empty: onMissing runs once more (step 3), not twice.
   got = KeyedPool::GetFromPool(key, onMissing);
   EXPECT_EQ(calls, 2);

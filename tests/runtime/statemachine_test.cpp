@@ -6,9 +6,15 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "runtime/register_types.h"
 #include "runtime/state_machine.h"
 #include "tests/support/test_support.h"
+
+using runtime::RegisterRuntimeTypes;
+using runtime::State;
+using runtime::StateData;
+using runtime::StateMachine;
 
 using engine::LogLevel;
 using testing_support::EngineTest;

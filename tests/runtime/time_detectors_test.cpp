@@ -9,6 +9,17 @@
 #include "runtime/missing_detector.h"
 #include "tests/persistence/memory_file_interface.h"
 
+using persistence::SavableAPI;
+using persistence::SavableContext;
+using runtime::DailyDetector;
+using runtime::DateTime;
+using runtime::IClock;
+using runtime::IMissingHandler;
+using runtime::LocalClock;
+using runtime::MissingDetector;
+using runtime::RoundHalfToEven;
+using runtime::TimeService;
+
 namespace {
 
 constexpr int64_t kSecond = DateTime::TicksPerSecond;

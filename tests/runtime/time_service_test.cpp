@@ -11,28 +11,35 @@
 #include "runtime/time_service_mono.h"
 #include "tests/support/test_support.h"
 
+using runtime::IUpdater;
+using runtime::RegisterRuntimeTypes;
+using runtime::TimeService;
+using runtime::TimeServiceMono;
+
+using testing_support::Recorder;
+
 namespace {
 
 class Probe final : public IUpdater {
  public:
-  Probe(std::string name, std::vector<std::string>& calls) : _name(std::move(name)), _calls(calls) {}
+  Probe(std::string name, Recorder& rec) : _name(std::move(name)), _rec(rec) {}
   std::function<void()> onUpdate;
   float lastDelta = -1;
   void OnUpdate(float deltaTime) override {
     lastDelta = deltaTime;
-    _calls.push_back(_name);
+    _rec.Add(_name);
     if (onUpdate) onUpdate();
   }
 
  private:
   std::string _name;
-  std::vector<std::string>& _calls;
+  Recorder& _rec;
 };
 
 class TimeServiceTest : public ::testing::Test {
  protected:
-  std::vector<std::string> calls;
-  Probe a{"a", calls}, b{"b", calls}, c{"c", calls}, d{"d", calls};
+  Recorder rec;
+  Probe a{"a", rec}, b{"b", rec}, c{"c", rec}, d{"d", rec};
   TimeService service;
 };
 
@@ -41,13 +48,12 @@ TEST_F(TimeServiceTest, TicksInRegistrationOrderOncePerRegistration) {
   service.Register(&b);
   service.Register(&a);
   service.UpdateFromMono(0.5f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a"}));
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"a", "b", "a"}));
   EXPECT_EQ(b.lastDelta, 0.5f);
-  calls.clear();
   service.UnRegister(&a);  // the first occurrence only
   service.UnRegister(&d);  // absent: nothing
   service.UpdateFromMono(0.5f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(TimeServiceTest, WalkSeesAdditionsAndSkipsAfterRemovalAtOrBeforeTheIndex) {
@@ -67,7 +73,7 @@ TEST_F(TimeServiceTest, WalkSeesAdditionsAndSkipsAfterRemovalAtOrBeforeTheIndex)
        {"a", "b"}},
   };
   for (const Case& k : cases) {
-    std::vector<std::string> seen;
+    Recorder seen;
     Probe pa{"a", seen}, pb{"b", seen}, pc{"c", seen}, pd{"d", seen};
     TimeService s;
     s.Register(&pa);
@@ -80,7 +86,7 @@ TEST_F(TimeServiceTest, WalkSeesAdditionsAndSkipsAfterRemovalAtOrBeforeTheIndex)
       k.inB(s, pa, pb, pc, pd);
     };
     s.UpdateFromMono(0.1f);
-    EXPECT_EQ(seen, k.expected) << k.name;
+    EXPECT_EQ(seen.calls, k.expected) << k.name;
   }
 }
 
@@ -90,16 +96,16 @@ TEST_F(TimeServiceMonoTest, ForwardsTheScaledFrameTimeEveryFrame) {
   RegisterRuntimeTypes();
   engine->NewEmptyScene();
   auto* mono = Scene().CreateObject("Time")->AddComponent<TimeServiceMono>();
-  std::vector<std::string> calls;
-  Probe probe{"p", calls};
+  Recorder ticks;
+  Probe probe{"p", ticks};
   mono->Register(&probe);
   engine->GetTime().timeScale = 0.5f;
   Frames(2, 0.02f);
-  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(ticks.calls.size(), 2u);
   EXPECT_FLOAT_EQ(probe.lastDelta, 0.01f);
   mono->UnRegister(&probe);
   Frames(1);
-  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(ticks.calls.size(), 2u);
 }
 
 }  // namespace

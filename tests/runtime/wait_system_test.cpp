@@ -7,6 +7,9 @@
 #include "runtime/wait_system.h"
 #include "tests/support/test_support.h"
 
+using runtime::WaitCallback;
+using runtime::WaitSystem;
+
 using testing_support::EngineTest;
 
 namespace {

@@ -38,12 +38,12 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class ExampleSceneTest : public testing_support::EngineTest {
  protected:
   ExampleSceneTest() {
-    RegisterInjectionTypes();
-    RegisterServicesTypes();
-    RegisterRuntimeTypes();
-    RegisterLevelsTypes();
-    RegisterUiTypes();
-    RegisterSamplesTypes();
+    framework::RegisterInjectionTypes();
+    services::RegisterServicesTypes();
+    runtime::RegisterRuntimeTypes();
+    framework::RegisterLevelsTypes();
+    ui::RegisterUiTypes();
+    samples::RegisterSamplesTypes();
     sdk = fakes::Install(*engine);
     engine->GetInput().SetScreenSize(1080, 1920);
     const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
@@ -60,7 +60,7 @@ class ExampleSceneTest : public testing_support::EngineTest {
 
   Vec3 PositionOf(const std::string& path) { return Object(path).GetTransform().Position(); }
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).GetText(); }
-  SignalBus& Bus() { return MonoDI::Instance()->Signal(); }
+  framework::SignalBus& Bus() { return framework::MonoDI::Instance()->Signal(); }
 
   void Key(const std::string& key, bool down) { engine->GetInput().QueueKey(key, down); }
 

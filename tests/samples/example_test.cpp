@@ -9,6 +9,8 @@
 #include "tests/samples/example_scene_fixture.h"
 #include "ui/finish_level_handler.h"
 
+using ui::FinishLevelHandler;
+
 namespace samples_test {
 namespace {
 

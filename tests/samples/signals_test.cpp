@@ -7,6 +7,8 @@
 #include "samples/input_signal_data.h"
 #include "tests/samples/example_scene_fixture.h"
 
+using samples::InputSignalData;
+
 namespace samples_test {
 namespace {
 

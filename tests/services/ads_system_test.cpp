@@ -7,6 +7,9 @@
 #include "services/ads_system.h"
 #include "tests/support/test_support.h"
 
+using services::AdsSystem;
+using services::IAdsProvider;
+
 using testing_support::EngineTest;
 
 namespace {

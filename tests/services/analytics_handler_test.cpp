@@ -2,11 +2,15 @@
 
 #include <functional>
 
+#include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "services/analytics_handler.h"
 #include "services/vexlo_studio_provider_v3.h"
 #include "tests/services/fake_sdks.h"
 #include "tests/support/test_support.h"
+
+using services::AnalyticsHandler;
+using services::VexloStudioProviderV3;
 
 using testing_support::EngineTest;
 using Calls = std::vector<std::string>;

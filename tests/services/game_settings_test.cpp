@@ -3,6 +3,11 @@
 #include "services/game_settings.h"
 #include "tests/support/test_support.h"
 
+using services::GameSettings;
+using services::GameSettingsLoad;
+using services::LoadGameSettings;
+using services::ParseGameSettings;
+
 namespace {
 
 bool AnyErrorContains(const GameSettingsLoad& l, const std::string& part) {

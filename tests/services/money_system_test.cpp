@@ -2,9 +2,12 @@
 
 #include <limits>
 
+#include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "services/money_system.h"
 #include "tests/support/test_support.h"
+
+using services::MoneySystem;
 
 using testing_support::EngineTest;
 

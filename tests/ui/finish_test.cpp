@@ -4,10 +4,15 @@
 
 #include <algorithm>
 
+#include "engine/prefs.h"
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/finish_level_handler.h"
 #include "ui/finish_view.h"
 #include "ui/start_menu.h"
+
+using ui::FinishLevelHandler;
+using ui::FinishView;
+using ui::StartMenu;
 
 namespace ui_test {
 namespace {

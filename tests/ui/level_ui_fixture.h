@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
@@ -35,11 +36,11 @@ using engine::Vec2;
 class LevelUiTest : public testing_support::EngineTest {
  protected:
   LevelUiTest() {
-    RegisterInjectionTypes();
-    RegisterServicesTypes();
-    RegisterRuntimeTypes();
-    RegisterLevelsTypes();
-    RegisterUiTypes();
+    framework::RegisterInjectionTypes();
+    services::RegisterServicesTypes();
+    runtime::RegisterRuntimeTypes();
+    framework::RegisterLevelsTypes();
+    ui::RegisterUiTypes();
     sdk = fakes::Install(*engine);
     engine->GetInput().SetScreenSize(1080, 1920);
     // The tests run from the source folder; the shipped prefabs are what the levels use.
@@ -71,7 +72,7 @@ class LevelUiTest : public testing_support::EngineTest {
 
   std::string TextOf(const std::string& path) { return Get<engine::Text>(path).GetText(); }
 
-  SignalBus& Bus() { return MonoDI::Instance()->Signal(); }
+  framework::SignalBus& Bus() { return framework::MonoDI::Instance()->Signal(); }
 
   // Game time passes in frames of 1/60 s; a little more than `seconds` have passed afterwards.
   void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0f)) + 1); }

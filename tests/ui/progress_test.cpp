@@ -6,11 +6,20 @@
 #include "ui/ui_progress_view.h"
 #include "ui/ui_progress_view_bar.h"
 
-// Delivers data to the view the way a game's progress source would.
+using ui::CounterAnimationWithStep;
+using ui::UiProgressData;
+using ui::UiProgressView;
+using ui::UiProgressViewBar;
+
+// Delivers data to the view the way a game's progress source would; the view befriends it by
+// this name in its own namespace.
+namespace ui {
 class UiProgressViewProbe {
  public:
   static void Deliver(UiProgressView& view, UiProgressData data) { view.SignalOnEvent(data); }
 };
+}  // namespace ui
+using ui::UiProgressViewProbe;
 
 namespace ui_test {
 namespace {

@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/prefs.h"
 #include "tests/support/recording_devices.h"
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/finish_level_handler.h"
 #include "ui/haptic_handler.h"
 #include "ui/settings_handler.h"
 #include "ui/start_menu.h"
+
+using ui::FinishLevelHandler;
+using ui::HapticHandler;
+using ui::SettingsHandler;
+using ui::StartMenu;
 
 namespace ui_test {
 namespace {

@@ -4,6 +4,8 @@
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/start_menu.h"
 
+using ui::StartMenu;
+
 namespace ui_test {
 namespace {
 

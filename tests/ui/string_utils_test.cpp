@@ -5,6 +5,8 @@
 
 #include "ui/string_utils.h"
 
+using ui::StringUtils;
+
 namespace {
 
 struct IntCase {

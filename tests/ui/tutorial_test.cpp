@@ -6,6 +6,8 @@
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/click_tutoral_ui.h"
 
+using ui::ClickTutoralUi;
+
 namespace ui_test {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "tests/support/test_support.h"
 #include "ui/ui_helper.h"
 
+using ui::UiHelper;
+
 using engine::Vec2;
 using testing_support::EngineTest;
 

@@ -8,6 +8,11 @@
 #include "utils/fps_display.h"
 #include "utils/input_normalized.h"
 
+using utils::BasicCameraController;
+using utils::FPSDisplay;
+using utils::InputExtensionMethods;
+using utils::InputNormalized;
+
 using engine::Vec2;
 using engine::Vec3;
 using testing_support::EngineTest;

@@ -11,6 +11,10 @@
 #include "utils/log_extensions.h"
 #include "utils/queue_extension_methods.h"
 
+using utils::ListExtensionMethods;
+using utils::LogExtensions;
+using utils::QueueExtensionMethods;
+
 using engine::Vec3;
 
 namespace {

@@ -8,6 +8,11 @@
 #include "utils/math_utils.h"
 #include "utils/serializable_utils.h"
 
+using utils::BoolExtensionMethods;
+using utils::FloatExtensionMethods;
+using utils::MathUtils;
+using utils::SerializableUtils;
+
 namespace {
 
 struct AngleCase {

@@ -12,6 +12,9 @@
 #include "utils/collider_extension_methods.h"
 #include "utils/rigidbody_extension_methods.h"
 
+using utils::ColliderExtensionMethods;
+using utils::RigidbodyExtensionMethods;
+
 using engine::Vec3;
 using testing_support::EngineTest;
 

@@ -19,6 +19,10 @@
 #include "utils/renderer_extension_methods.h"
 #include "utils/shader_extension_methods.h"
 
+using utils::MaterialExtensionMethods;
+using utils::RendererExtensionMethods;
+using utils::ShaderExtensionMethods;
+
 using engine::Material;
 using engine::Vec3;
 using Mode = ShaderExtensionMethods::BlendMode;

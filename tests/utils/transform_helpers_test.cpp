@@ -11,6 +11,13 @@
 #include "utils/scene_object_extension_methods.h"
 #include "utils/scene_object_utils.h"
 
+using utils::ComponentExtensionMethods;
+using utils::ExtensionMethods;
+using utils::ListExtensionMethods;
+using utils::LookAtMyTarget;
+using utils::SceneObjectExtensionMethods;
+using utils::SceneObjectUtils;
+
 using engine::SceneObject;
 using engine::Vec3;
 using testing_support::EngineTest;
