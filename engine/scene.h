@@ -9,6 +9,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/tree_walk.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
@@ -108,6 +109,9 @@ class Scene {
   std::vector<Component*>& PendingStart();
   bool unloading = false;
 
+  // The material files (and other named assets) this scene's data has loaded.
+  SharedAssets& Shared() { return _shared; }
+
  private:
 
   Engine* _engine;
@@ -122,6 +126,7 @@ class Scene {
   std::vector<Component*> _order;
   std::vector<Component*> _hookLists[static_cast<int>(HookList::Count)];
   std::vector<Component*> _pendingStart;
+  SharedAssets _shared;
   void Rebuild();
 };
 

@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -34,10 +36,20 @@ struct PendingReference {
   std::function<void(Object*)> assign;
 };
 
+// Assets that settings name by file (materials): each is read once per scene and the one
+// instance is shared by everything in that scene that names it, prefab contents included. The
+// scene owns the table, so a reload starts from the files again.
+struct SharedAssets {
+  // The text of a file relative to the assets folder; nothing when it cannot be read.
+  std::function<std::optional<std::string>(const std::string& relative)> read;
+  std::unordered_map<std::string, std::shared_ptr<void>> loaded;  // by kind and file
+};
+
 struct LoadContext {
   std::string file;
   const SceneObject* prefabRoot = nullptr;
   std::vector<PendingReference>* references = nullptr;  // null: references are not allowed here
+  SharedAssets* shared = nullptr;                       // null: assets cannot be named here
 };
 
 struct CopyContext {
