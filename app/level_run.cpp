@@ -9,6 +9,7 @@
 #include "app/input_script.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "engine/ui/text.h"
 

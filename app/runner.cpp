@@ -11,6 +11,7 @@
 #include "app/wiring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 
 namespace app {
 

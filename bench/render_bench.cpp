@@ -1,20 +1,35 @@
-// The renderer's cost: one frame of a level-like scene (300 gems) and of a fixture with 2,000
-// gems at 540 x 960, built into a draw list and drawn with OpenGL up to the driver having
-// finished it (glFinish), beside the simulation's own frame of the same scene and a baseline
-// frame that draws only the sky. Counters give the draw calls of a frame against the number of
-// distinct materials (by content, as scene files write a material per object) and distinct
-// looks (materials apart from their colour, which instancing carries per mesh).
+// The renderer's cost at 540 x 960: frames of the shipped levels in a real run (the autopilot
+// playing, 8 s in and on), of a level-like fixture with 300 gems and of one with 2,000 gems, each
+// built into a draw list and drawn with OpenGL up to the driver having finished it (glFinish),
+// beside the simulation's own frame and a baseline frame that draws only the sky.
 //
-// Needs a GL context: run under xvfb-run (Mesa's llvmpipe); without one the benchmarks skip.
+// Figures per frame, medians over the run: "frame_ms" the wall time of building and drawing,
+// "cpu_ms" the process's CPU time over it (the software renderer's threads included), split in
+// "main_ms" (building the list, the GL calls, and the driver's vertex work and binning, which it
+// does on the calling thread) and "raster_ms" (the driver's rasterizer threads: pixel work);
+// "sim_ms" the Engine::Frame before it. The draw-call benchmark gives the draw calls of a level
+// frame against the number of distinct materials (by content, as scene files write a material
+// per object) and distinct looks (materials apart from their colour, which instancing carries).
+//
+// Needs a GL context: run under Xvfb (Mesa's llvmpipe), on two cores as the target says:
+//   Xvfb :99 -screen 0 540x960x24 &  DISPLAY=:99 LP_NUM_THREADS=2 taskset -c 0,1 render_bench
+// (scripts/render-perf does that). Without a context the benchmarks skip.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/autopilot.h"
+#include "app/runner.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/register_types.h"
 #include "engine/render/material.h"
 #include "engine/render/render_list.h"
@@ -65,6 +80,88 @@ Gl& Context() {
   return gl;
 }
 
+double Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Per-frame samples in milliseconds, reported as medians.
+struct FrameSamples {
+  std::vector<double> frame, cpu, main, raster, build, sim;
+
+  // Builds and draws one frame of the engine's scene, to the driver having finished it.
+  void Render(engine::Engine& engine, Gl& gl) {
+    const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
+                 main0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    const platform::FrameDrawList list = platform::BuildDrawList(engine, gl.renderer.Atlas(), kWidth, kHeight);
+    const double built = Seconds(CLOCK_MONOTONIC);
+    gl.renderer.Draw(list);
+    glFinish();
+    const double wall1 = Seconds(CLOCK_MONOTONIC), cpu1 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
+                 main1 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    frame.push_back((wall1 - wall0) * 1e3);
+    cpu.push_back((cpu1 - cpu0) * 1e3);
+    main.push_back((main1 - main0) * 1e3);
+    raster.push_back(((cpu1 - cpu0) - (main1 - main0)) * 1e3);
+    build.push_back((built - wall0) * 1e3);
+  }
+  void Simulate(engine::Engine& engine) {
+    const double t0 = Seconds(CLOCK_MONOTONIC);
+    engine.Frame(1 / 60.0f);
+    sim.push_back((Seconds(CLOCK_MONOTONIC) - t0) * 1e3);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["frame_ms"] = Median(frame);
+    state.counters["cpu_ms"] = Median(cpu);
+    state.counters["main_ms"] = Median(main);
+    state.counters["raster_ms"] = Median(raster);
+    state.counters["build_ms"] = Median(build);
+    if (!sim.empty()) state.counters["sim_ms"] = Median(sim);
+  }
+};
+
+void ReportDraw(benchmark::State& state) {
+  const auto& stats = Context().renderer.LastStats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["state_changes"] = stats.stateChanges;
+  state.counters["triangles"] = double(stats.triangles);
+}
+
+// Materials that differ in any way, and looks: materials apart from their colour.
+std::pair<int, int> DistinctMaterials(const engine::Engine& engine) {
+  std::set<std::string> all, looks;
+  for (const engine::Renderer* r : engine::RenderList::Of(engine)->Renderers()) {
+    if (!r->Enabled() || !r->GetSceneObject().ActiveInHierarchy()) continue;
+    const engine::Material* m = r->DrawMaterial();
+    std::string look = m ? m->shader + "|" + m->mainTexture + "|" + std::to_string(m->mainTextureScale.x) + "," +
+                               std::to_string(m->mainTextureScale.y)
+                         : "";
+    if (m)
+      for (const auto& [k, v] : m->Floats()) look += "|" + k + "=" + std::to_string(v);
+    looks.insert(look);
+    all.insert(look + (m ? "|" + std::to_string(m->color.r) + "," + std::to_string(m->color.g) + "," +
+                               std::to_string(m->color.b) + "," + std::to_string(m->color.a)
+                         : ""));
+  }
+  return {int(all.size()), int(looks.size())};
+}
+
+int Gems(const engine::Engine& engine) {
+  int n = 0;
+  for (const engine::Renderer* r : engine::RenderList::Of(engine)->Renderers())
+    if (auto* m = dynamic_cast<const engine::MeshRenderer*>(r);
+        m && m->mesh == engine::PrimitiveType::Gem && m->Enabled() && m->GetSceneObject().ActiveInHierarchy())
+      ++n;
+  return n;
+}
+
 // The level fixture, with gems copied along the path until there are `gems` of them.
 struct World {
   engine::Engine engine{[] {
@@ -89,66 +186,108 @@ struct World {
     engine.Frame(1 / 60.0f);
     engine.Frame(1 / 60.0f);
   }
-  int Gems() const {
-    int n = 0;
-    for (const engine::Renderer* r : engine::RenderList::Of(engine)->Renderers())
-      if (auto* m = dynamic_cast<const engine::MeshRenderer*>(r); m && m->mesh == engine::PrimitiveType::Gem) ++n;
-    return n;
-  }
-  // Materials that differ in any way, and looks: materials apart from their colour.
-  std::pair<int, int> DistinctMaterials() const {
-    std::set<std::string> all, looks;
-    for (const engine::Renderer* r : engine::RenderList::Of(engine)->Renderers()) {
-      const engine::Material* m = r->DrawMaterial();
-      std::string look = m ? m->shader + "|" + m->mainTexture + "|" + std::to_string(m->mainTextureScale.x) + "," +
-                                 std::to_string(m->mainTextureScale.y)
-                           : "";
-      if (m)
-        for (const auto& [k, v] : m->Floats()) look += "|" + k + "=" + std::to_string(v);
-      looks.insert(look);
-      all.insert(look + (m ? "|" + std::to_string(m->color.r) + "," + std::to_string(m->color.g) + "," +
-                                 std::to_string(m->color.b) + "," + std::to_string(m->color.a)
-                           : ""));
-    }
-    return {int(all.size()), int(looks.size())};
-  }
 };
 
-void Report(benchmark::State& state, World& w, const platform::FrameDrawList& list) {
-  const auto [materials, looks] = w.DistinctMaterials();
-  const auto& stats = Context().renderer.LastStats();
-  state.counters["gems"] = w.Gems();
-  state.counters["meshes"] = double(list.meshes.size());
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["state_changes"] = stats.stateChanges;
-  state.counters["materials"] = materials;
-  state.counters["looks"] = looks;
-  state.counters["calls_per_material"] = double(stats.drawCalls) / double(std::max(1, materials));
-}
-
-void BM_RenderFrame(benchmark::State& state) {
+// A fixture frame: the simulation, then the frame drawn.
+void BM_RenderFixture(benchmark::State& state) {
   Gl& gl = Context();
   if (!gl.ok) {
     state.SkipWithError(("no GL context: " + gl.error).c_str());
     return;
   }
   World w(int(state.range(0)));
+  FrameSamples samples;
+  for (auto _ : state) {
+    state.PauseTiming();
+    samples.Simulate(w.engine);
+    state.ResumeTiming();
+    samples.Render(w.engine, gl);
+  }
+  samples.Report(state);
+  ReportDraw(state);
+  state.counters["gems"] = Gems(w.engine);
+}
+BENCHMARK(BM_RenderFixture)->ArgName("gems")->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// A shipped level (build index) as the autopilot plays it: its run from 8 s to 20 s of game
+// time, started again from the load when it gets there.
+std::unique_ptr<engine::Engine> LevelAt8s(int level, app::Autopilot& pilot) {
+  engine::Log::SetStderr(false);
+  app::RunOptions run;
+  run.assetsDir = kSource / "assets";
+  run.scene = std::to_string(level);
+  std::ostringstream err;
+  auto eng = app::StartSession(run, {}, err);  // no data folder: nothing is written to disk
+  if (!eng) return nullptr;
+  eng->GetInput().SetScreenSize(kWidth, kHeight);
+  while (eng->GetTime().time < 8) {
+    pilot.BeforeFrame(*eng);
+    eng->Frame(1 / 60.0f);
+  }
+  return eng;
+}
+
+void BM_RenderLevel(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.ok) {
+    state.SkipWithError(("no GL context: " + gl.error).c_str());
+    return;
+  }
+  const int level = int(state.range(0));
+  app::Autopilot pilot(1);
+  auto eng = LevelAt8s(level, pilot);
+  if (!eng) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
+  FrameSamples samples;
+  int gems = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (eng->GetTime().time > 20) {
+      pilot = app::Autopilot(1);
+      eng = LevelAt8s(level, pilot);
+    }
+    pilot.BeforeFrame(*eng);
+    samples.Simulate(*eng);
+    gems = std::max(gems, Gems(*eng));
+    state.ResumeTiming();
+    samples.Render(*eng, gl);
+  }
+  samples.Report(state);
+  ReportDraw(state);
+  state.counters["gems"] = gems;
+}
+BENCHMARK(BM_RenderLevel)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The draw calls of a level frame against its distinct materials and looks.
+void BM_DrawCallsAgainstMaterials(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.ok) {
+    state.SkipWithError(("no GL context: " + gl.error).c_str());
+    return;
+  }
+  app::Autopilot pilot(1);
+  auto eng = LevelAt8s(int(state.range(0)), pilot);
+  if (!eng) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
   platform::FrameDrawList list;
   for (auto _ : state) {
-    list = platform::BuildDrawList(w.engine, gl.renderer.Atlas(), kWidth, kHeight);
+    list = platform::BuildDrawList(*eng, gl.renderer.Atlas(), kWidth, kHeight);
     gl.renderer.Draw(list);
     glFinish();
   }
-  Report(state, w, list);
+  const auto [materials, looks] = DistinctMaterials(*eng);
+  ReportDraw(state);
+  state.counters["materials"] = materials;
+  state.counters["looks"] = looks;
+  state.counters["meshes"] = double(list.meshes.size());
+  state.counters["calls_per_material"] =
+      double(Context().renderer.LastStats().drawCalls) / double(std::max(1, materials));
 }
-BENCHMARK(BM_RenderFrame)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// The same frames' simulation: Engine::Frame alone.
-void BM_SimulationFrame(benchmark::State& state) {
-  World w(int(state.range(0)));
-  for (auto _ : state) w.engine.Frame(1 / 60.0f);
-}
-BENCHMARK(BM_SimulationFrame)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawCallsAgainstMaterials)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The baseline: a frame with nothing in it but the sky, drawn and finished the same way.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -161,11 +300,17 @@ void BM_EmptyFrame(benchmark::State& state) {
   list.width = kWidth;
   list.height = kHeight;
   list.camera = platform::DefaultCamera(kWidth, kHeight);
+  std::vector<double> frame, cpu;
   for (auto _ : state) {
+    const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     gl.renderer.Draw(list);
     glFinish();
+    frame.push_back((Seconds(CLOCK_MONOTONIC) - wall0) * 1e3);
+    cpu.push_back((Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3);
   }
+  state.counters["frame_ms"] = Median(frame);
+  state.counters["cpu_ms"] = Median(cpu);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/register_types.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/i_signal.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/marks.h"

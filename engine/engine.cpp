@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/device.h"
+#include "engine/file_system.h"
 #include "engine/guard.h"
 #include "engine/lifecycle.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/scene_loader.h"
 #include "engine/transform.h"
 
@@ -13,7 +18,8 @@ namespace engine {
 
 void InstallEngineSystems(Engine& engine);  // engine_systems.cpp
 
-Engine::Engine(EngineConfig config) : _config(std::move(config)), _random(_config.seed) {
+Engine::Engine(EngineConfig config)
+    : _config(std::move(config)), _random(_config.seed), _devices(std::make_unique<Devices>()) {
   _fs = _config.fileSystem ? _config.fileSystem : std::make_shared<DiskFileSystem>();
   std::filesystem::path prefsFile;
   if (!_config.dataDir.empty()) {

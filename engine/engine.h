@@ -1,24 +1,27 @@
 #pragma once
 // The engine: owns the active scene, time, input, the global random generator, the preference
 // store, the routine scheduler and the engine systems (physics, tweens, UI), and runs the frame.
+//
+// The devices and outside SDKs (engine/device.h), the preference store (engine/prefs.h) and the
+// file layer (engine/file_system.h) are only declared here: a file that uses one includes it.
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <vector>
 
-#include "engine/device.h"
-#include "engine/file_system.h"
 #include "engine/input.h"
-#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 
 namespace engine {
+
+struct Devices;
+class IFileSystem;
+class PreferenceStore;
 
 // A part of the engine that takes part in the frame (physics, tweens, the UI event system).
 class EngineSystem {
@@ -65,7 +68,12 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that is running (the most recently created one still alive).
+  // The engine that is running (the most recently created one still alive). Code that has a
+  // component, a scene object or a scene reaches its engine through it (GetEngine()); this is
+  // only for the static entry points that start from nothing: the physics queries, Camera::Main,
+  // Gui::Label, Tweens::To without a target, the injection container's Instance, the static
+  // scene searches, pointer raycast and haptic pulse of utils/ and ui/, and the helpers below
+  // (behind static properties stored as preferences, random picks and normalised input).
   static Engine& Current();
   static Engine* CurrentOrNull();
 
@@ -73,7 +81,7 @@ class Engine {
   Input& GetInput() { return _input; }
   Random& GetRandom() { return _random; }
   PreferenceStore& Prefs() { return *_prefs; }
-  Devices& GetDevices() { return _devices; }
+  Devices& GetDevices() { return *_devices; }
   RoutineScheduler& Routines() { return _routines; }
   IFileSystem& FileSystem() { return *_fs; }
   const EngineConfig& Config() const { return _config; }
@@ -141,7 +149,7 @@ class Engine {
   Input _input;
   Random _random;
   std::unique_ptr<PreferenceStore> _prefs;
-  Devices _devices;
+  std::unique_ptr<Devices> _devices;
   RoutineScheduler _routines;
   BuildList _build;
   std::unique_ptr<Scene> _scene;
@@ -160,8 +168,7 @@ class Engine {
   bool _inFrame = false;
 };
 
-// Convenience for components and services: the running engine's parts.
-inline Time& GameTime() { return Engine::Current().GetTime(); }
+// The running engine's parts, for static functions that have nothing to start from.
 inline Input& GameInput() { return Engine::Current().GetInput(); }
 inline Random& GameRandom() { return Engine::Current().GetRandom(); }
 inline PreferenceStore& Prefs() { return Engine::Current().Prefs(); }

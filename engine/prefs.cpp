@@ -7,6 +7,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/file_system.h"
 #include "engine/log.h"
 
 namespace engine {

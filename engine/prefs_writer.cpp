@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/file_system.h"
 #include "engine/log.h"
 #include "engine/thread_pool.h"
 

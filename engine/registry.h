@@ -3,7 +3,8 @@
 // has one static Describe(ClassBuilder<T>&) next to it that lists, through member pointers, its
 // settings (loaded from scene data and copied by Instantiate), its marked fields (for injection),
 // its Sub handlers (for the signal bus) and the methods that buttons and event lists may call.
-// Names as strings meet code only here, when scene data is resolved at load.
+// Names as strings meet code only here, when scene data is resolved at load. The JSON library is
+// only declared here: a file whose Describe lists settings includes engine/value_codec.h.
 #include <any>
 #include <functional>
 #include <list>
@@ -17,7 +18,7 @@
 
 #include "engine/component.h"
 #include "engine/transform.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene_object.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
@@ -104,6 +105,9 @@ class Scene {
   std::vector<Component*>& PendingStart();
   bool unloading = false;
 
+  // The material files (and other named assets) this scene's data has loaded.
+  SharedAssets& Shared() { return _shared; }
+
  private:
   template <class F>
   static void Walk(const SceneObject& o, F& f) {
@@ -123,6 +127,7 @@ class Scene {
   std::vector<Component*> _order;
   std::vector<Component*> _hookLists[static_cast<int>(HookList::Count)];
   std::vector<Component*> _pendingStart;
+  SharedAssets _shared;
   void Rebuild();
 };
 

@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 
@@ -258,7 +260,15 @@ void SceneLoader::ApplyComponentSettings(const json& settings, const std::string
     ctx.Error(path, "expected an object of settings by name");
     return;
   }
-  LoadContext lc{ctx.file, ctx.prefabRoot, &ctx.references};
+  SharedAssets& shared = ctx.scene->Shared();
+  if (!shared.read) {
+    // The engine outlives its scenes.
+    shared.read = [engine = &_engine](const std::string& rel) -> std::optional<std::string> {
+      if (rel.empty() || rel.find("..") != std::string::npos || rel[0] == '/') return std::nullopt;
+      return engine->FileSystem().ReadAll(engine->Config().assetsDir / rel);
+    };
+  }
+  LoadContext lc{ctx.file, ctx.prefabRoot, &ctx.references, &shared};
   for (const auto& [name, value] : settings.items()) {
     if (!skip.empty() && name == skip) continue;
     const std::string spath = path + "/" + name;

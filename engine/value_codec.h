@@ -4,63 +4,23 @@
 // handles into a copy). Layers add specialisations for their own value types.
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
 class SceneObject;
-class Component;
-struct ClassDescriptor;
 
-// A content error: what was expected at which JSON path.
-struct DataError : std::runtime_error {
-  DataError(std::string jsonPath, std::string expected)
-      : std::runtime_error(jsonPath + ": expected " + expected), path(std::move(jsonPath)), what_(std::move(expected)) {}
-  std::string path;
-  std::string what_;
-};
-
-// A reference written as a path in the scene, resolved once the whole scene exists.
-struct PendingReference {
-  std::string path;      // "/Root/Child" from the scene's roots, "." or "./Child" from the prefab root
-  std::string jsonPath;  // where it was written
-  const SceneObject* base = nullptr;     // the prefab root for relative paths
-  const ClassDescriptor* want = nullptr;  // component type; nullptr: the scene object itself
-  std::function<void(Object*)> assign;
-};
-
-struct LoadContext {
-  std::string file;
-  const SceneObject* prefabRoot = nullptr;
-  std::vector<PendingReference>* references = nullptr;  // null: references are not allowed here
-};
-
-struct CopyContext {
-  // Original to copy: filled while the copies are made, then sorted once (Sort) for Map. A plain
-  // array, so that a context kept for reuse makes the next copy without allocating.
-  std::vector<std::pair<const Object*, Object*>> map;
-  void Add(const Object* original, Object* copy) { map.emplace_back(original, copy); }
-  void Sort() { std::sort(map.begin(), map.end()); }
-  Object* Map(Object* o) const {
-    if (!o) return nullptr;
-    auto it = std::lower_bound(map.begin(), map.end(), std::pair<const Object*, Object*>(o, nullptr));
-    return it != map.end() && it->first == o ? it->second : o;
-  }
-};
-
-template <class T, class Enable = void>
+template <class T, class Enable>
 struct ValueCodec {
   static void Load(T&, const nlohmann::json&, LoadContext&, const std::string& path) {
     throw DataError(path, "a value of a type that scene data cannot hold");

@@ -7,6 +7,7 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
 

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
 void CameraFollowing::LateUpdate() {
   const engine::SceneObject* target = currentTarget.Get();
   if (!target) return;
-  const float dt = engine::GameTime().deltaTime;
+  const float dt = GetEngine().GetTime().deltaTime;
   engine::Transform& self = GetTransform();
   const engine::Vec3 targetPosition = target->GetTransform().Position();
   const engine::Vec3 desired = targetPosition + offset;

@@ -13,6 +13,7 @@
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/variable_joystick.h"
+#include "engine/value_codec.h"
 #include "game/door_opener.h"
 #include "game/ui_manager.h"
 
@@ -72,7 +73,7 @@ void CharacterMovement::Update() {
 
   const engine::VariableJoystick* joystick = variableJoystick.Get();
   if (!joystick) return;
-  const float dt = engine::GameTime().deltaTime;
+  const float dt = GetEngine().GetTime().deltaTime;
   const float h = joystick->Horizontal();
   const float v = joystick->Vertical();
   engine::Transform& self = GetTransform();
@@ -99,7 +100,7 @@ void CharacterMovement::Update() {
   if (isRotating) return;
   if (hNow > -kHardPush && hNow < 0) Lean(-kLeanDegrees);
   else if (hNow > 0 && hNow < kHardPush) Lean(kLeanDegrees);
-  if (engine::GameInput().GetMouseButtonUp(0)) Straighten();
+  if (GetEngine().GetInput().GetMouseButtonUp(0)) Straighten();
 }
 
 void CharacterMovement::OnTriggerEnter(engine::Collider& other) {

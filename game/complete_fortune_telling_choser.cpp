@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 
 namespace game {
 

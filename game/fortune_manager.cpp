@@ -2,9 +2,11 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/ui/text.h"
+#include "engine/value_codec.h"
 
 namespace game {
 

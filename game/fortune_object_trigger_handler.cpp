@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 
 namespace game {
 

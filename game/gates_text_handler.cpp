@@ -1,6 +1,7 @@
 #include "game/gates_text_handler.h"
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace game {
 

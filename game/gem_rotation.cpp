@@ -14,7 +14,7 @@ void GemRotation::Start() { StartRoutine(Spin()); }
 
 // Ends with the gem: the routine stops with its component, and the turns are the transform's.
 engine::Routine GemRotation::Spin() {
-  engine::Random& random = engine::GameRandom();
+  engine::Random& random = GetEngine().GetRandom();
   rotationDirection = degrees[static_cast<size_t>(random.Range(0, 2))];
   co_await engine::WaitForSeconds(random.Range(kMinDelay, kMaxDelay));
   engine::Transform& t = GetTransform();

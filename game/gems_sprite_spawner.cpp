@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/value_codec.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
 

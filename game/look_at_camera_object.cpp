@@ -1,6 +1,7 @@
 #include "game/look_at_camera_object.h"
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace game {
 

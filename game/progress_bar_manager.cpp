@@ -5,6 +5,7 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/round_mesh.h"
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace game {
 

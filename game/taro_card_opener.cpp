@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 
 namespace game {
 
@@ -31,9 +32,8 @@ void TaroCardOpener::Start() {
   if (!text) engine::Log::ErrorF("TaroCardOpener on '{}' has no text label on its child 1", Name());
 }
 
-int TaroCardOpener::DrawMultiplier() {
-  return multipliers[static_cast<size_t>(
-      engine::Engine::Current().GetRandom().Range(0, static_cast<int>(multipliers.size())))];
+int TaroCardOpener::DrawMultiplier(engine::Random& random) {
+  return multipliers[static_cast<size_t>(random.Range(0, static_cast<int>(multipliers.size())))];
 }
 
 void TaroCardOpener::OpenCard() {
@@ -45,7 +45,7 @@ void TaroCardOpener::OpenCard() {
 void TaroCardOpener::Update() {
   if (!isAllowedToShowAllCards || isChosenBonusCard) return;
   isChosenBonusCard = true;
-  Flip(DrawMultiplier(), false);
+  Flip(DrawMultiplier(GetEngine().GetRandom()), false);
 }
 
 void TaroCardOpener::Flip(int multiplier, bool chosen) {
@@ -77,7 +77,7 @@ void TaroCardOpener::Flip(int multiplier, bool chosen) {
 }
 
 engine::Routine TaroCardOpener::WaitToOpenCard() {
-  const int m = DrawMultiplier();
+  const int m = DrawMultiplier(GetEngine().GetRandom());
   Flip(m, true);
   co_await engine::WaitForSeconds(0.75f);
   for (int i = 0; i < m; ++i) {

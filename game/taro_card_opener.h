@@ -14,6 +14,10 @@
 #include "engine/ui/text.h"
 #include "game/callback_list.h"
 
+namespace engine {
+class Random;
+}
+
 namespace game {
 
 class TaroCardOpener final : public engine::Component {
@@ -35,8 +39,8 @@ class TaroCardOpener final : public engine::Component {
   static constexpr std::array<int, 6> multipliers = {2, 3, 4, 5, 6, 8};
 
   bool IsChosenBonusCard() const { return isChosenBonusCard; }
-  // A multiplier at a uniform index of multipliers, from the seeded global generator.
-  static int DrawMultiplier();
+  // A multiplier at a uniform index of multipliers, from the engine's seeded generator.
+  static int DrawMultiplier(engine::Random& random);
 
  private:
   engine::Routine WaitToOpenCard();

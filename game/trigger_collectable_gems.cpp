@@ -7,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "game/trigger_gates_handler.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "game/character_movement.h"
 #include "game/gates_text_handler.h"
 
@@ -57,7 +58,7 @@ void TriggerGatesHandler::OnTriggerEnter(engine::Collider& other) {
   engine::Transform& runner = other.GetTransform();
   PlayOn(_particleSystem.Get(), runner, {0.0f, 1.75f, -0.5f});
   if (!emojiParticle.empty()) {
-    const int k = engine::GameRandom().Range(0, static_cast<int>(emojiParticle.size()));
+    const int k = GetEngine().GetRandom().Range(0, static_cast<int>(emojiParticle.size()));
     PlayOn(emojiParticle[static_cast<size_t>(k)].Get(), runner, {0.0f, 3.35f, -0.75f});
   }
 

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
 #include "game/fortune_manager.h"
 #include "services/analytics_handler.h"

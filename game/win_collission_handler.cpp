@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "game/ui_manager.h"
 
 namespace game {

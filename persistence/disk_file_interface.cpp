@@ -1,4 +1,5 @@
 #include "persistence/disk_file_interface.h"
+#include "engine/file_system.h"
 
 #include <stdexcept>
 #include <utility>

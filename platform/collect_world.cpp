@@ -48,9 +48,6 @@ Color Lerp(const Color& a, const Color& b, float t) {
 
 bool Shown(const engine::Component& c) { return c.Enabled() && c.GetSceneObject().ActiveInHierarchy(); }
 
-// Queues at or past this one are see-through and drawn after the solid ones, far to near.
-constexpr int kTransparentQueue = 2500;
-
 bool Contains(const std::string& text, std::string_view word) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -185,6 +182,7 @@ void CollectCamera(engine::Scene& scene, FrameDrawList& list) {
   list.camera.view = camera->WorldToCameraMatrix();
   list.camera.clear = camera->backgroundColor;
   list.camera.position = camera->GetTransform().Position();
+  list.camera.forward = camera->GetTransform().Forward();
 }
 
 // Past this distance a gem is drawn with fewer facets: it covers a few pixels there.
@@ -199,7 +197,7 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
   // renderer's box where the world bending puts it.
   const engine::FrustumPlanes planes = engine::geometry::PlanesFromMatrix(list.camera.projection * list.camera.view);
   const Vec3 ahead = [&] {
-    const Vec3 f(list.camera.view[0][2], 0, list.camera.view[2][2]);
+    const Vec3 f(list.camera.forward.x, 0, list.camera.forward.z);
     return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
   }();
   auto visible = [&](const engine::Renderer& r, const engine::Material* m) {
@@ -225,11 +223,12 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
   struct Item {
     MeshDraw draw;
     float distance;
+    float top;  // of the world box: large pieces lying on others are drawn first
   };
   std::vector<Item> items;
   items.reserve(registry->Renderers().size() + 16);
   std::vector<std::pair<PrimitiveShape, Mat4>> parts;
-  auto add = [&](const engine::Material* m, PrimitiveShape shape, const Mat4& model, Color color, bool lit,
+  auto add = [&](const engine::Material* m, PrimitiveShape shape, const Mat4& model, Color color, bool lit, float top,
                  const std::string* picture = nullptr) {
     float alpha = 1;
     MeshLook look = LookOf(m, shape, lit, alpha);
@@ -250,12 +249,15 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     // skips their pixels under everything else: the software renderer pays per pixel shaded.
     const float reach = glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2]));
     const bool large = shape == PrimitiveShape::Plane ? reach > 3 : reach > 30;
-    items.push_back({{shape, model, color, look.lit, index, queue, large}, distance});
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    items.push_back({{shape, model, color, look.lit, index, queue, large, mirrored}, distance, top});
   };
   for (const engine::Renderer* r : registry->Renderers()) {
     if (!Shown(*r) || &r->GetScene() != &scene) continue;
     if (!visible(*r, r->DrawMaterial())) continue;
     const Mat4 world = r->GetTransform().LocalToWorld();
+    const engine::Bounds box = r->WorldBounds();
+    const float top = box.center.y + box.extents.y;
     if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r)) {
       if (mesh->mesh == engine::PrimitiveType::Character) {
         // The runner in parts, posed by its animator's state.
@@ -264,16 +266,16 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
         const float t = pose == Pose::Collected || pose == Pose::Cheer ? animator->StateTime() : list.time;
         parts.clear();
         PoseCharacter(world, pose, t, parts);
-        for (const auto& [shape, model] : parts) add(r->DrawMaterial(), shape, model, Color{}, true);
+        for (const auto& [shape, model] : parts) add(r->DrawMaterial(), shape, model, Color{}, true, top);
         continue;
       }
       PrimitiveShape shape = ShapeOf(mesh->mesh);
       if (shape == PrimitiveShape::Gem && glm::length(Vec3(world[3]) - list.camera.position) > kGemDetailDistance)
         shape = PrimitiveShape::GemFar;
-      add(r->DrawMaterial(), shape, world, Color{}, true);
+      add(r->DrawMaterial(), shape, world, Color{}, true, top);
     } else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
       const Mat4 model = glm::scale(world, Vec3(sprite->size, 1));
-      add(r->DrawMaterial(), PrimitiveShape::Quad, model, sprite->color, false, &sprite->sprite);
+      add(r->DrawMaterial(), PrimitiveShape::Quad, model, sprite->color, false, top, &sprite->sprite);
     }
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -282,10 +284,17 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     if (a.draw.queue != b.draw.queue) return a.draw.queue < b.draw.queue;
     if (at) return a.distance > b.distance;
     if (a.draw.large != b.draw.large) return b.draw.large;
-    if (a.draw.large) return a.distance < b.distance;
-    // Solid meshes grouped by look, then shape: each group is one instanced draw.
+    // The ground's layers from the highest down: the water under the path and the banks is
+    // then only shaded where it shows.
+    if (a.draw.large) return a.top != b.top ? a.top > b.top : a.distance < b.distance;
+    // Solid meshes grouped by look, then shape (each group is one instanced draw), near to far
+    // within a group, so that the depth test spares the pixels of what is hidden.
     if (a.draw.look != b.draw.look) return a.draw.look < b.draw.look;
-    return a.draw.shape < b.draw.shape;
+    const bool af = IsFacetedShape(a.draw.shape), bf = IsFacetedShape(b.draw.shape);
+    if (af != bf) return af;  // faceted and smooth shapes are drawn by two programs
+    if (a.draw.shape != b.draw.shape) return a.draw.shape < b.draw.shape;
+    if (a.draw.mirrored != b.draw.mirrored) return b.draw.mirrored;
+    return a.distance < b.distance;
   });
   list.meshes.reserve(items.size());
   for (const Item& i : items) list.meshes.push_back(i.draw);

@@ -72,22 +72,38 @@ void FrameDrawList::AddPolygon(const GlyphAtlas& atlas, const std::vector<Vec2>&
 }
 
 void FrameDrawList::AddRoundedRect(const GlyphAtlas& atlas, Vec2 min, Vec2 max, float radius, const Color& color) {
+  // Nothing to draw when it is clear or wholly off the frame (a panel slid out of view).
+  if (color.a <= 0) return;
+  if (width > 0 && height > 0 &&
+      (max.x <= 0 || max.y <= 0 || min.x >= float(width) || min.y >= float(height)))
+    return;
   const Vec2 size = max - min;
   radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) * 0.5f);
   if (radius < 0.5f) {
     AddRect(atlas, min, max, color);
     return;
   }
-  std::vector<Vec2> p;
+  // A cross of two rectangles and a fan in each corner: the big area in a few big triangles,
+  // which a software renderer fills far faster than a fan of slivers across the whole panel.
+  AddRect(atlas, {min.x + radius, min.y}, {max.x - radius, max.y}, color);
+  if (max.y - min.y > 2 * radius) {
+    AddRect(atlas, {min.x, min.y + radius}, {min.x + radius, max.y - radius}, color);
+    AddRect(atlas, {max.x - radius, min.y + radius}, {max.x, max.y - radius}, color);
+  }
+  const Vec2 uv = atlas.SolidTexel();
   const int steps = radius > 12 ? 8 : 4;
   const Vec2 centres[4] = {{max.x - radius, max.y - radius}, {min.x + radius, max.y - radius},
                            {min.x + radius, min.y + radius}, {max.x - radius, min.y + radius}};
-  for (int corner = 0; corner < 4; ++corner)
-    for (int i = 0; i <= steps; ++i) {
+  for (int corner = 0; corner < 4; ++corner) {
+    Vec2 prev = centres[corner] + radius * Vec2(std::cos(std::numbers::pi_v<float> * 0.5f * float(corner)),
+                                                std::sin(std::numbers::pi_v<float> * 0.5f * float(corner)));
+    for (int i = 1; i <= steps; ++i) {
       const float a = std::numbers::pi_v<float> * 0.5f * (float(corner) + float(i) / float(steps));
-      p.push_back(centres[corner] + radius * Vec2(std::cos(a), std::sin(a)));
+      const Vec2 next = centres[corner] + radius * Vec2(std::cos(a), std::sin(a));
+      for (const Vec2& v : {centres[corner], prev, next}) overlay.push_back({v, uv, color});
+      prev = next;
     }
-  AddPolygon(atlas, p, color);
+  }
 }
 
 void FrameDrawList::AddOutlinedText(const GlyphAtlas& atlas, std::string_view text, const TextBox& box,
@@ -115,6 +131,7 @@ CameraView MakeCamera(const Mat4& cameraToWorld, float fov, float nearPlane, flo
   const Vec3 forward = glm::normalize(Vec3(cameraToWorld[2]));
   const Vec3 up = glm::normalize(Vec3(cameraToWorld[1]));
   c.position = position;
+  c.forward = forward;
   c.view = glm::lookAtLH(position, position + forward, up);
   const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
   c.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);

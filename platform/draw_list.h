@@ -20,6 +20,9 @@ struct CameraView {
   engine::Mat4 projection{1};
   engine::Color clear{0.19f, 0.30f, 0.47f, 1};
   engine::Vec3 position{0};
+  // Where the camera looks, in the world. Kept apart from the view matrix: a scene camera's view
+  // flips z for GL (its third row points backwards) while the default camera's does not.
+  engine::Vec3 forward{0, 0, 1};
 };
 
 enum class Blend : uint8_t { Opaque, Alpha, Additive };
@@ -41,6 +44,9 @@ struct MeshLook {
   bool operator==(const MeshLook&) const = default;
 };
 
+// Queues at or past this one are see-through and drawn after the solid ones, far to near.
+inline constexpr int kTransparentQueue = 2500;
+
 struct MeshDraw {
   PrimitiveShape shape;
   engine::Mat4 model{1};
@@ -49,6 +55,7 @@ struct MeshDraw {
   int look = 0;     // index into FrameDrawList::looks
   int queue = 2000;
   bool large = false;  // ground and water: drawn after the small solid things they lie under
+  bool mirrored = false;  // the model turns the shape inside out (a negative scale)
 };
 
 // A camera-facing square in the world: a particle or an emoji.
@@ -77,7 +84,8 @@ struct FrameDrawList {
   int width = 0, height = 0;
   CameraView camera;
   std::vector<MeshLook> looks;  // looks[0] is the plain lit one
-  // In drawing order: solid ones by look and shape, then see-through ones far to near.
+  // In drawing order: small solid ones by look and shape, near to far within each; the large
+  // solid ones (ground, water) from the highest down; then see-through ones far to near.
   std::vector<MeshDraw> meshes;
   std::vector<Billboard> billboards;  // drawn after the meshes, far to near
   std::vector<std::string> sprites;   // billboard textures; "" is the soft spark

@@ -12,6 +12,10 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/log.h"
 #include "platform/png_file.h"
 
@@ -22,7 +26,10 @@ namespace {
 // The light is worked out per vertex: the game's shapes are flat-shaded (a facet's vertices
 // share its normal) and the long pieces are fine grids, so it looks the same as per pixel, and
 // a software renderer pays per pixel shaded. The pixel only samples the texture and mixes.
-constexpr const char* kMeshVertex = R"(#version 330 core
+// The program comes in four variants (see MeshVariant): faceted shapes take the light of each
+// facet from its last corner ("flat"), so their corners can be shared; looks without a texture
+// skip the sampling, the dearest part of a pixel for a software renderer.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -33,7 +40,7 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform vec3 uCameraForward;
+uniform vec3 uAhead;
 uniform vec3 uCameraPos;
 uniform int uBend;
 uniform vec3 uBendCenter;
@@ -49,10 +56,12 @@ uniform vec3 uSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec2 uFogRange;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vGlint;
-out float vFog;
+#endif
+FACET out vec4 vColor;
+FACET out vec3 vGlint;
+FACET out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -60,46 +69,84 @@ void main() {
   if (uBend != 0) {
     // The world bends away with the square of the distance ahead of the centre, along the
     // camera's heading over the ground.
-    vec3 ahead = vec3(uCameraForward.x, 0.0, uCameraForward.z);
-    ahead = length(ahead) > 1e-4 ? normalize(ahead) : vec3(0.0, 0.0, 1.0);
-    float d = dot(world.xyz - uBendCenter, ahead);
+    float d = dot(world.xyz - uBendCenter, uAhead);
     d = uBend == 2 ? max(0.0, d - uBendOffset) : max(0.0, d);
     world.xyz += uBendDirection * (uBendPower * 0.001 * d * d);
   }
+#ifdef TEXTURED
   vUv = aUv * uTiling + uOffset;
+#endif
   // Vertex alpha says how much of the instance's colour the vertex takes.
   vec3 base = mix(aColor.rgb, aColor.rgb * iColor.rgb, aColor.a);
   vec3 toEye = normalize(uCameraPos - world.xyz);
   vGlint = vec3(0.0);
   if (uLit == 1) {
-    // Primitives are drawn without culling: a face seen from behind is lit as its front.
+    // The plane and the quad are drawn from both sides: a face seen from behind is lit as
+    // its front.
     if (dot(n, toEye) < -0.2) n = -n;
     // Wrapped diffuse in three soft bands: the shading of a casual game.
     float wrap = clamp((dot(n, uToLight) + 0.4) / 1.4, 0.0, 1.0);
     float t = wrap * 3.0;
     float band = (floor(t) + smoothstep(0.4, 0.6, fract(t))) / 3.0;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    // Powers by multiplying: a software renderer's pow is a logarithm and an exponential.
+    float rim = 1.0 - max(dot(n, toEye), 0.0);
+    rim = rim * rim * rim;
     base = base * (ambient + uSun * band);
     vGlint = rim * 0.22 * uSky;
-    if (uGloss > 0.0) vGlint += uGloss * pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 36.0) * vec3(1.0);
+    if (uGloss > 0.0) {
+      float h = max(dot(n, normalize(uToLight + toEye)), 0.0);
+      float h4 = h * h;
+      h4 *= h4;
+      float h32 = h4 * h4;
+      h32 *= h32;
+      h32 *= h32;
+      vGlint += uGloss * (h32 * h4) * vec3(1.0);  // the 36th power
+    }
   }
   vColor = vec4(base, iColor.a);
   vFog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
   gl_Position = uViewProjection * world;
 })";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
+constexpr const char* kMeshFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vGlint;
-in float vFog;
 uniform sampler2D uTexture;
+#endif
+FACET in vec4 vColor;
+FACET in vec3 vGlint;
+FACET in float vFog;
 uniform vec3 uFog;
 out vec4 outColor;
 void main() {
+#ifdef TEXTURED
   vec4 t = texture(uTexture, vUv);
+#else
+  const vec4 t = vec4(1.0);
+#endif
   outColor = vec4(mix(vColor.rgb * t.rgb + vGlint, uFog, vFog), vColor.a * t.a);
+})";
+
+// The sky behind the world: drawn after the solid meshes at the far plane, so that only the
+// pixels nothing covers are shaded.
+constexpr const char* kSkyVertex = R"(#version 330 core
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 vColor;
+const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.45), vec2(0.0, 1.0), vec2(1.0, 1.0),
+                                 vec2(0.0, 0.45), vec2(1.0, 1.0), vec2(1.0, 0.45));
+void main() {
+  vec2 p = kCorners[gl_VertexID];
+  vColor = vec4(mix(uHorizon, uZenith, (p.y - 0.45) / 0.55), 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+})";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor;
 })";
 
 constexpr const char* kBillboardVertex = R"(#version 330 core
@@ -165,9 +212,11 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+// The program of two shaders, each the prefix (the version line and any defines) then its body.
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& prefix = "") {
+  const std::string v = prefix + vertex, f = prefix + fragment;
+  GLuint vs = Compile(GL_VERTEX_SHADER, v.c_str(), error);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, f.c_str(), error) : 0;
   if (!fs) {
     if (vs) glDeleteShader(vs);
     return 0;
@@ -194,6 +243,10 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error) {
 
 namespace {
 
+// The mesh program's variants: bit 0 a texture is sampled, bit 1 the shape is faceted.
+constexpr int kMeshVariants = 4;
+int MeshVariant(bool textured, bool faceted) { return (textured ? 1 : 0) | (faceted ? 2 : 0); }
+
 struct MeshInstance {
   float model[16];
   float color[4];
@@ -208,13 +261,15 @@ struct BillboardVertex {
 }  // namespace
 
 struct GlRenderer::Gpu {
-  GLuint meshProgram = 0, billboardProgram = 0, overlayProgram = 0;
-  struct MeshUniforms {
-    GLint viewProjection, cameraForward, bend, bendCenter, bendDirection, bendPower, bendOffset, tiling, offset,
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection, ahead, bend, bendCenter, bendDirection, bendPower, bendOffset, tiling, offset,
         texture, lit, gloss, toLight, sun, sky, ground, fog, fogRange, cameraPos;
-  } mu{};
+  };
+  std::array<MeshProgram, kMeshVariants> mesh{};
+  GLuint billboardProgram = 0, overlayProgram = 0, skyProgram = 0;
   GLint bbViewProjection = -1, bbTexture = -1;
-  GLint uScreen = -1, uAtlas = -1, uPicture = -1;
+  GLint uScreen = -1, uAtlas = -1, uPicture = -1, skyHorizon = -1, skyZenith = -1;
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
@@ -223,6 +278,10 @@ struct GlRenderer::Gpu {
   GLuint instanceVbo = 0;
   GLuint billboardVao = 0, billboardVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0, atlasTexture = 0, whiteTexture = 0, sparkTexture = 0;
+  GLuint skyVao = 0;  // no attributes: the sky's corners are the shader's
+  // The streamed buffers' sizes: they grow and are then written in place each frame, so the
+  // driver does not allocate (and the system page in) fresh storage every frame.
+  size_t instanceRoom = 0, billboardRoom = 0, overlayRoom = 0;
   std::filesystem::path texturesDir;
   std::unordered_map<std::string, GLuint> textures;  // 0: could not be read (warned once)
   std::vector<MeshInstance> instanceScratch;
@@ -239,14 +298,26 @@ struct GlRenderer::Gpu {
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &overlayVbo);
     glDeleteVertexArrays(1, &overlayVao);
+    glDeleteVertexArrays(1, &skyVao);
     glDeleteTextures(1, &atlasTexture);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &sparkTexture);
     for (auto& [name, t] : textures)
       if (t) glDeleteTextures(1, &t);
-    glDeleteProgram(meshProgram);
+    for (const MeshProgram& p : mesh) glDeleteProgram(p.id);
     glDeleteProgram(billboardProgram);
     glDeleteProgram(overlayProgram);
+    glDeleteProgram(skyProgram);
+  }
+
+  // This frame's data into a streamed vertex buffer (bound to GL_ARRAY_BUFFER after).
+  static void Stream(GLuint buffer, size_t& room, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > room) {
+      room = std::max({bytes, room * 2, size_t(64 * 1024)});
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(room), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
   }
 
   static GLuint Upload(int w, int h, const unsigned char* rgba, bool repeat) {
@@ -329,25 +400,60 @@ std::vector<unsigned char> SparkPixels(int size) {
 
 bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
                       const std::filesystem::path& texturesDir) {
+#if defined(__GLIBC__)
+  // A software renderer allocates its frame's command memory (megabytes with many meshes) and
+  // frees it when the frame is drawn; the C library would hand that back to the system each
+  // time and fault it in again the next frame. Freed memory is kept for reuse instead.
+  static const bool keepFreedMemory = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+  }();
+  (void)keepFreedMemory;
+#endif
   if (!_atlas.BakeFile(fontPath, 48, error)) return false;
   DriverAllocationScope driver;
   auto gpu = std::make_unique<Gpu>();
   gpu->texturesDir = texturesDir.empty() ? fontPath.parent_path().parent_path() / "textures" : texturesDir;
-  gpu->meshProgram = Link(kMeshVertex, kMeshFragment, error);
-  gpu->billboardProgram = gpu->meshProgram ? Link(kBillboardVertex, kBillboardFragment, error) : 0;
+  for (int v = 0; v < kMeshVariants; ++v) {
+    std::string prefix = "#version 330 core\n";
+    prefix += (v & 1) ? "#define TEXTURED\n" : "";
+    prefix += (v & 2) ? "#define FACET flat\n" : "#define FACET\n";
+    Gpu::MeshProgram& p = gpu->mesh[size_t(v)];
+    p.id = Link(kMeshVertex, kMeshFragment, error, prefix);
+    if (!p.id) return false;
+    auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = u("uViewProjection");
+    p.ahead = u("uAhead");
+    p.bend = u("uBend");
+    p.bendCenter = u("uBendCenter");
+    p.bendDirection = u("uBendDirection");
+    p.bendPower = u("uBendPower");
+    p.bendOffset = u("uBendOffset");
+    p.tiling = u("uTiling");
+    p.offset = u("uOffset");
+    p.texture = u("uTexture");
+    p.lit = u("uLit");
+    p.gloss = u("uGloss");
+    p.toLight = u("uToLight");
+    p.sun = u("uSun");
+    p.sky = u("uSky");
+    p.ground = u("uGround");
+    p.fog = u("uFog");
+    p.fogRange = u("uFogRange");
+    p.cameraPos = u("uCameraPos");
+  }
+  gpu->billboardProgram = Link(kBillboardVertex, kBillboardFragment, error);
   gpu->overlayProgram = gpu->billboardProgram ? Link(kOverlayVertex, kOverlayFragment, error) : 0;
-  if (!gpu->overlayProgram) return false;
-  const GLuint mp = gpu->meshProgram;
-  auto u = [mp](const char* name) { return glGetUniformLocation(mp, name); };
-  gpu->mu = {u("uViewProjection"), u("uCameraForward"), u("uBend"),     u("uBendCenter"), u("uBendDirection"),
-             u("uBendPower"),      u("uBendOffset"),    u("uTiling"),   u("uOffset"),     u("uTexture"),
-             u("uLit"),           u("uGloss"),    u("uToLight"),    u("uSun"),
-             u("uSky"),            u("uGround"),        u("uFog"),      u("uFogRange"),   u("uCameraPos")};
+  gpu->skyProgram = gpu->overlayProgram ? Link(kSkyVertex, kSkyFragment, error) : 0;
+  if (!gpu->skyProgram) return false;
   gpu->bbViewProjection = glGetUniformLocation(gpu->billboardProgram, "uViewProjection");
   gpu->bbTexture = glGetUniformLocation(gpu->billboardProgram, "uTexture");
   gpu->uScreen = glGetUniformLocation(gpu->overlayProgram, "uScreen");
   gpu->uAtlas = glGetUniformLocation(gpu->overlayProgram, "uAtlas");
   gpu->uPicture = glGetUniformLocation(gpu->overlayProgram, "uPicture");
+  gpu->skyHorizon = glGetUniformLocation(gpu->skyProgram, "uHorizon");
+  gpu->skyZenith = glGetUniformLocation(gpu->skyProgram, "uZenith");
 
   glGenBuffers(1, &gpu->instanceVbo);
   for (int s = 0; s < kPrimitiveShapeCount; ++s) {
@@ -400,6 +506,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glGenVertexArrays(1, &gpu->skyVao);
   glBindVertexArray(0);
 
   glGenTextures(1, &gpu->atlasTexture);
@@ -443,44 +550,51 @@ void GlRenderer::Draw(const FrameDrawList& list) {
   glViewport(0, 0, list.width, list.height);
   const Sky sky = SkyOf(list.camera.clear);
   glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+  glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
+  // The solid meshes, the sky where they left the far plane, then what blends over both.
+  const auto seeThrough = std::find_if(list.meshes.begin(), list.meshes.end(),
+                                       [](const MeshDraw& d) { return d.queue >= kTransparentQueue; });
+  const size_t solid = size_t(seeThrough - list.meshes.begin());
+  BeginMeshes(list);
+  DrawMeshes(list, 0, solid);
   DrawSky(list);
-  DrawMeshes(list);
+  DrawMeshes(list, solid, list.meshes.size());
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   DrawBillboards(list);
   DrawOverlay(list);
   glBindVertexArray(0);
 }
 
 void GlRenderer::DrawSky(const FrameDrawList& list) {
-  // A gradient behind everything: the zenith above, the horizon at the middle of the screen.
+  // A gradient from the horizon at 45 % of the height to the zenith at the top; below it the
+  // clear colour, the horizon's. Drawn at the far plane under the depth test and opaque, after
+  // the solid meshes: only what they left uncovered is shaded.
   Gpu& g = *_gpu;
   const Sky sky = SkyOf(list.camera.clear);
-  const float w = float(list.width), h = float(list.height);
-  const engine::Vec2 uv = _atlas.SolidTexel();
-  const engine::Color top{sky.zenith.r, sky.zenith.g, sky.zenith.b, 1};
-  const engine::Color mid{sky.horizon.r, sky.horizon.g, sky.horizon.b, 1};
-  const Vertex2D quad[6] = {{{0, h * 0.45f}, uv, mid}, {{0, h}, uv, top},         {{w, h}, uv, top},
-                            {{0, h * 0.45f}, uv, mid}, {{w, h}, uv, top},         {{w, h * 0.45f}, uv, mid}};
-  glDisable(GL_DEPTH_TEST);
-  glUseProgram(g.overlayProgram);
-  glUniform2f(g.uScreen, w, h);
-  glUniform1i(g.uAtlas, 0);
-  glUniform1i(g.uPicture, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, g.atlasTexture);
-  glBindVertexArray(g.overlayVao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(g.skyProgram);
+  ++_stats.stateChanges;
+  glUniform3fv(g.skyHorizon, 1, glm::value_ptr(sky.horizon));
+  glUniform3fv(g.skyZenith, 1, glm::value_ptr(sky.zenith));
+  glBindVertexArray(g.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   ++_stats.drawCalls;
+  _mesh = {};  // the meshes after it set their state again
 }
 
-void GlRenderer::DrawMeshes(const FrameDrawList& list) {
-  if (list.meshes.empty()) return;
+void GlRenderer::BeginMeshes(const FrameDrawList& list) {
   Gpu& g = *_gpu;
-  const auto& mu = g.mu;
+  _mesh = {};
+  if (list.meshes.empty()) return;
   // Every instance of the frame in one buffer; runs of equal shape and look draw from it.
   auto& inst = g.instanceScratch;
   inst.resize(list.meshes.size());
@@ -492,73 +606,105 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list) {
     inst[i].color[2] = d.color.b;
     inst[i].color[3] = d.color.a;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
+  g.Stream(g.instanceVbo, g.instanceRoom, inst.data(), inst.size() * sizeof(MeshInstance));
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glUseProgram(g.meshProgram);
-  ++_stats.stateChanges;
   const engine::Mat4 viewProjection = list.camera.projection * list.camera.view;
-  const engine::Vec3 forward(list.camera.view[0][2], list.camera.view[1][2], list.camera.view[2][2]);
+  // The bending's heading: the camera's over the ground.
+  engine::Vec3 ahead(list.camera.forward.x, 0, list.camera.forward.z);
+  ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : engine::Vec3(0, 0, 1);
   const engine::Vec3 toLight = glm::normalize(engine::Vec3(-0.35f, 1.0f, -0.45f));
   const Sky sky = SkyOf(list.camera.clear);
-  glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(mu.cameraForward, 1, glm::value_ptr(forward));
-  glUniform3fv(mu.cameraPos, 1, glm::value_ptr(list.camera.position));
-  glUniform3fv(mu.toLight, 1, glm::value_ptr(toLight));
-  glUniform3f(mu.sun, 0.78f, 0.74f, 0.66f);
   const engine::Vec3 skyLight = glm::mix(sky.zenith, engine::Vec3(1), 0.35f) * 0.55f;
-  glUniform3fv(mu.sky, 1, glm::value_ptr(skyLight));
-  glUniform3fv(mu.ground, 1, glm::value_ptr(sky.ground * 0.6f));
-  glUniform3fv(mu.fog, 1, glm::value_ptr(sky.horizon));
-  // Fog far away only when the scene has its own camera; without one nothing is far.
-  glUniform2f(mu.fogRange, list.fog ? 35.0f : 1e6f, list.fog ? 140.0f : 2e6f);
-  glUniform1i(mu.texture, 0);
+  const engine::Vec3 ground = sky.ground * 0.6f;
+  for (const Gpu::MeshProgram& p : g.mesh) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p.ahead, 1, glm::value_ptr(ahead));
+    glUniform3fv(p.cameraPos, 1, glm::value_ptr(list.camera.position));
+    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+    glUniform3f(p.sun, 0.78f, 0.74f, 0.66f);
+    glUniform3fv(p.sky, 1, glm::value_ptr(skyLight));
+    glUniform3fv(p.ground, 1, glm::value_ptr(ground));
+    glUniform3fv(p.fog, 1, glm::value_ptr(sky.horizon));
+    // Fog far away only when the scene has its own camera; without one nothing is far.
+    glUniform2f(p.fogRange, list.fog ? 35.0f : 1e6f, list.fog ? 140.0f : 2e6f);
+    glUniform1i(p.texture, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
+}
 
-  int currentLook = -1;
-  Blend currentBlend = Blend::Additive;  // none set yet: the first look sets it
-  bool blendSet = false;
-  GLuint currentTexture = ~0u;
-  for (size_t i = 0; i < list.meshes.size();) {
+void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end) {
+  if (begin >= end) return;
+  Gpu& g = *_gpu;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (size_t i = begin; i < end;) {
     const MeshDraw& d = list.meshes[i];
     size_t j = i + 1;
-    while (j < list.meshes.size() && list.meshes[j].shape == d.shape && list.meshes[j].look == d.look &&
-           list.meshes[j].lit == d.lit)
+    while (j < end && list.meshes[j].shape == d.shape && list.meshes[j].look == d.look &&
+           list.meshes[j].lit == d.lit && list.meshes[j].mirrored == d.mirrored)
       ++j;
     const MeshLook& look = d.look >= 0 && size_t(d.look) < list.looks.size() ? list.looks[size_t(d.look)] : MeshLook{};
-    if (d.look != currentLook) {
-      currentLook = d.look;
-      const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
-      const GLuint bound = texture ? texture : g.whiteTexture;
-      if (bound != currentTexture) {
-        glBindTexture(GL_TEXTURE_2D, bound);
-        currentTexture = bound;
-        ++_stats.stateChanges;
+    const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
+    const int variant = MeshVariant(texture != 0, IsFacetedShape(d.shape));
+    const Gpu::MeshProgram& p = g.mesh[size_t(variant)];
+    if (variant != _mesh.variant) {
+      _mesh.variant = variant;
+      _mesh.look = _mesh.lit = -1;  // each program keeps its own uniforms
+      glUseProgram(p.id);
+      ++_stats.stateChanges;
+    }
+    if (texture && texture != _mesh.texture) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      _mesh.texture = texture;
+      ++_stats.stateChanges;
+    }
+    if (d.look != _mesh.look) {
+      _mesh.look = d.look;
+      glUniform2f(p.tiling, look.tiling.x, look.tiling.y);
+      glUniform2f(p.offset, look.offset.x, look.offset.y);
+      glUniform1i(p.bend, look.bend);
+      glUniform3fv(p.bendCenter, 1, glm::value_ptr(look.bendCenter));
+      glUniform3fv(p.bendDirection, 1, glm::value_ptr(look.bendDirection));
+      glUniform1f(p.bendPower, look.bendPower);
+      glUniform1f(p.bendOffset, look.bendOffset);
+      glUniform1f(p.gloss, look.gloss);
+    }
+    if (int(look.blend) != _mesh.blend) {
+      _mesh.blend = int(look.blend);
+      ++_stats.stateChanges;
+      if (look.blend == Blend::Opaque) {
+        glDisable(GL_BLEND);
+      } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       }
-      glUniform2f(mu.tiling, look.tiling.x, look.tiling.y);
-      glUniform2f(mu.offset, look.offset.x, look.offset.y);
-      glUniform1i(mu.bend, look.bend);
-      glUniform3fv(mu.bendCenter, 1, glm::value_ptr(look.bendCenter));
-      glUniform3fv(mu.bendDirection, 1, glm::value_ptr(look.bendDirection));
-      glUniform1f(mu.bendPower, look.bendPower);
-      glUniform1f(mu.bendOffset, look.bendOffset);
-      glUniform1f(mu.gloss, look.gloss);
-      if (!blendSet || look.blend != currentBlend) {
-        blendSet = true;
-        currentBlend = look.blend;
-        ++_stats.stateChanges;
-        if (look.blend == Blend::Opaque) {
-          glDisable(GL_BLEND);
-        } else {
-          glEnable(GL_BLEND);
-          glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        }
-      }
+    }
+    if (int(look.depthWrite) != _mesh.depthWrite) {
+      _mesh.depthWrite = int(look.depthWrite);
       glDepthMask(look.depthWrite ? GL_TRUE : GL_FALSE);
     }
-    glUniform1i(mu.lit, d.lit && look.lit ? 1 : 0);
+    // Closed shapes only show their outside: the faces turned away are left out, which spares
+    // the software renderer half their triangles. A mirrored model turns the winding over.
+    const int cull = !IsClosedShape(d.shape) ? 0 : d.mirrored ? 2 : 1;
+    if (cull != _mesh.cull) {
+      _mesh.cull = cull;
+      ++_stats.stateChanges;
+      if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        // The meshes turn counter-clockwise seen from outside in the world, which is
+        // left-handed; the view takes that to clockwise on the screen.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(cull == 1 ? GL_CW : GL_CCW);
+      }
+    }
+    const int lit = d.lit && look.lit ? 1 : 0;
+    if (lit != _mesh.lit) {
+      _mesh.lit = lit;
+      glUniform1i(p.lit, lit);
+    }
     const auto& m = g.meshes[size_t(d.shape)];
     glBindVertexArray(m.vao);
     InstanceAttributes(g.instanceVbo, i);
@@ -568,9 +714,6 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list) {
     _stats.triangles += long(m.count / 3) * long(j - i);
     i = j;
   }
-  glDepthMask(GL_TRUE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderer::DrawBillboards(const FrameDrawList& list) {
@@ -597,8 +740,7 @@ void GlRenderer::DrawBillboards(const FrameDrawList& list) {
   glUniform1i(g.bbTexture, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(g.billboardVao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.billboardVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(BillboardVertex)), v.data(), GL_STREAM_DRAW);
+  g.Stream(g.billboardVbo, g.billboardRoom, v.data(), v.size() * sizeof(BillboardVertex));
   for (size_t i = 0; i < list.billboards.size();) {
     const Billboard& b = list.billboards[i];
     size_t j = i + 1;
@@ -630,9 +772,7 @@ void GlRenderer::DrawOverlay(const FrameDrawList& list) {
   glUniform1i(g.uAtlas, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(g.overlayVao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.overlay.size() * sizeof(Vertex2D)), list.overlay.data(),
-               GL_STREAM_DRAW);
+  g.Stream(g.overlayVbo, g.overlayRoom, list.overlay.data(), list.overlay.size() * sizeof(Vertex2D));
   // Atlas runs between the picture batches.
   auto drawRun = [&](size_t first, size_t count, const std::string* picture) {
     if (count == 0) return;

@@ -1,9 +1,10 @@
 #pragma once
-// Draws a frame's draw list with OpenGL 3.3 core: a sky gradient, the meshes under one sun with
-// banded shading, a sky-to-ground ambient and distance fog, drawn instanced (one call for every
-// run of meshes of one shape and one look), the particles and emoji as camera-facing squares,
-// then the overlay blended on top in screen pixels. Needs a current GL context for every call,
-// including destruction.
+// Draws a frame's draw list with OpenGL 3.3 core: the solid meshes under one sun with banded
+// shading, a sky-to-ground ambient and distance fog, drawn instanced (one call for every run of
+// meshes of one shape and one look), the sky gradient where they left the far plane, the
+// see-through meshes, the particles and emoji as camera-facing squares, then the overlay
+// blended on top in screen pixels. Needs a current GL context for every call, including
+// destruction.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,13 +53,20 @@ class GlRenderer {
 
  private:
   struct Gpu;
-  void DrawMeshes(const FrameDrawList& list);
+  // The shared uniforms and the frame's instances; then the meshes [begin, end) of the list.
+  void BeginMeshes(const FrameDrawList& list);
+  void DrawMeshes(const FrameDrawList& list, size_t begin, size_t end);
   void DrawBillboards(const FrameDrawList& list);
   void DrawOverlay(const FrameDrawList& list);
   void DrawSky(const FrameDrawList& list);
   std::unique_ptr<Gpu> _gpu;
   GlyphAtlas _atlas;
   DrawStats _stats;
+  // The GL state the mesh runs last set (-1, 0: unknown), so that equal runs set nothing.
+  struct MeshState {
+    int variant = -1, look = -1, blend = -1, depthWrite = -1, cull = -1, lit = -1;
+    unsigned texture = 0;
+  } _mesh;
 };
 
 }  // namespace platform

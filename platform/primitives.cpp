@@ -136,7 +136,9 @@ MeshData QuadMesh() {
 
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveShape shape) {
+namespace {
+
+MeshData Shape(PrimitiveShape shape) {
   switch (shape) {
     case PrimitiveShape::Cube: return Cube();
     case PrimitiveShape::Sphere: return Sphere();
@@ -145,6 +147,99 @@ MeshData BuildPrimitive(PrimitiveShape shape) {
     case PrimitiveShape::Plane: return Plane();
     case PrimitiveShape::Quad: return QuadMesh();
     default: return BuildGameShape(shape);
+  }
+}
+
+// Every triangle turned so that its corners run counter-clockwise seen from where its normals
+// point (the right-hand rule gives the outside), whatever order the builder listed them in:
+// the renderer can then leave out the faces turned away from the camera.
+void FaceOutwards(MeshData& m) {
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const MeshVertex& a = m.vertices[m.indices[t]];
+    const MeshVertex& b = m.vertices[m.indices[t + 1]];
+    const MeshVertex& c = m.vertices[m.indices[t + 2]];
+    const Vec3 turn = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::dot(turn, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
+  }
+}
+
+// A faceted shape's corners shared between its facets. Each facet keeps one corner of its own,
+// its last (the one GL takes a flat attribute from), with the facet's normal and colour; its
+// other corners are any vertex at the same place. So the vertex shader runs about once per
+// facet instead of three times.
+MeshData ShareFacetCorners(const MeshData& in) {
+  MeshData out;
+  auto same = [](const MeshVertex& a, const MeshVertex& b, bool facet) {
+    if (glm::length(a.position - b.position) > 1e-6f || glm::length(a.uv - b.uv) > 1e-6f) return false;
+    return !facet || (glm::length(a.normal - b.normal) < 1e-5f && glm::length(a.color - b.color) < 1e-6f);
+  };
+  auto find = [&](const MeshVertex& v, bool facet) -> int {
+    for (size_t k = 0; k < out.vertices.size(); ++k)
+      if (same(out.vertices[k], v, facet)) return int(k);
+    return -1;
+  };
+  for (size_t t = 0; t + 2 < in.indices.size(); t += 3) {
+    const MeshVertex* c[3] = {&in.vertices[in.indices[t]], &in.vertices[in.indices[t + 1]],
+                              &in.vertices[in.indices[t + 2]]};
+    // The facet's own corner: one that a neighbour in the same plane already has, else one at a
+    // place no vertex holds yet (so that later facets can share it), else the last.
+    int own = 2, ownIndex = -1;
+    for (int k = 0; k < 3 && ownIndex < 0; ++k)
+      if (const int found = find(MeshVertex{c[k]->position, c[0]->normal, c[k]->uv, c[0]->color}, true); found >= 0) {
+        own = k;
+        ownIndex = found;
+      }
+    if (ownIndex < 0) {
+      for (int k = 0; k < 3; ++k)
+        if (find(*c[k], false) < 0) {
+          own = k;
+          break;
+        }
+      ownIndex = int(out.vertices.size());
+      out.vertices.push_back({c[own]->position, c[0]->normal, c[own]->uv, c[0]->color});
+    }
+    // The corners in their turning order, the facet's own last.
+    for (int step = 1; step <= 3; ++step) {
+      const int k = (own + step) % 3;
+      if (k == own) {
+        out.indices.push_back(uint32_t(ownIndex));
+        continue;
+      }
+      int shared = find(*c[k], false);
+      if (shared < 0) {
+        shared = int(out.vertices.size());
+        out.vertices.push_back(*c[k]);
+      }
+      out.indices.push_back(uint32_t(shared));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+MeshData BuildPrimitive(PrimitiveShape shape) {
+  MeshData m = Shape(shape);
+  FaceOutwards(m);
+  if (IsFacetedShape(shape)) m = ShareFacetCorners(m);
+  return m;
+}
+
+bool IsClosedShape(PrimitiveShape shape) { return shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad; }
+
+bool IsFacetedShape(PrimitiveShape shape) {
+  switch (shape) {
+    case PrimitiveShape::Gem:
+    case PrimitiveShape::GemFar:
+    case PrimitiveShape::Arch:
+    case PrimitiveShape::Door:
+    case PrimitiveShape::Character:
+    case PrimitiveShape::CharacterBody:
+    case PrimitiveShape::CharacterArm:
+    case PrimitiveShape::CharacterLeg:
+    case PrimitiveShape::Rock:
+    case PrimitiveShape::Tree: return true;
+    default: return false;
   }
 }
 

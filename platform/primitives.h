@@ -42,7 +42,17 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles
 };
 
+// Triangles run counter-clockwise seen from the side their normals point to. A faceted
+// shape's triangles take their normal and colour from their last corner alone (flat shading):
+// the other corners are shared with the neighbouring facets.
 MeshData BuildPrimitive(PrimitiveShape shape);
+// The small low-poly shapes lit facet by facet (the gems, arch, door, character, rock, tree);
+// the others (the primitives, the bank) are shaded smoothly across their triangles, as the
+// long pieces' fog must be.
+bool IsFacetedShape(PrimitiveShape shape);
+// Shapes seen only from outside (all but the plane and the quad, which are seen from either
+// side): the faces turned away from the camera can be left out.
+bool IsClosedShape(PrimitiveShape shape);
 // The game's shapes (gem and onwards); BuildPrimitive hands them on.
 MeshData BuildGameShape(PrimitiveShape shape);
 // "Cube", "cube", "Sphere", ... ; false for an unknown name.

@@ -1,5 +1,6 @@
 #include "platform/sdl_devices.h"
 
+#include "engine/device.h"
 #include "engine/log.h"
 
 namespace platform {

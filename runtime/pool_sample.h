@@ -4,6 +4,7 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/value_codec.h"
 #include "runtime/pool.h"
 
 namespace runtime {

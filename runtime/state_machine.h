@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/value_codec.h"
 
 namespace runtime {
 

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/signal_bus.h"
 

@@ -1,6 +1,7 @@
 #include "samples/player_controller.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "samples/axis_move.h"
 

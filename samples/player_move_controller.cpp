@@ -1,6 +1,7 @@
 #include "samples/player_move_controller.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
 namespace samples {

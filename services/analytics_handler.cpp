@@ -5,7 +5,7 @@
 namespace services {
 
 void AnalyticsHandler::Awake() {
-  _providers = {std::make_shared<VexloStudioProviderV3>()};
+  _providers = {std::make_shared<VexloStudioProviderV3>(GetEngine())};
   _wasSentTransition = false;
 }
 

@@ -1,13 +1,14 @@
 #include "services/game_analytics_provider.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 
 namespace services {
 
 using engine::ProgressionStatus;
 
-GameAnalyticsProvider::GameAnalyticsProvider()
-    : GameAnalyticsProvider(engine::Engine::Current().GetDevices().sdks.gameAnalytics) {}
+GameAnalyticsProvider::GameAnalyticsProvider(engine::Engine& engine)
+    : GameAnalyticsProvider(engine.GetDevices().sdks.gameAnalytics) {}
 
 GameAnalyticsProvider::GameAnalyticsProvider(std::shared_ptr<engine::IGameAnalyticsSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_wasInit) {

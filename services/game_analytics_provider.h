@@ -6,11 +6,16 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace services {
 
 class GameAnalyticsProvider final : public IAnalytics {
  public:
-  GameAnalyticsProvider();
+  // Uses the engine's game-analytics SDK.
+  explicit GameAnalyticsProvider(engine::Engine& engine);
   explicit GameAnalyticsProvider(std::shared_ptr<engine::IGameAnalyticsSdk> sdk);
 
   static bool WasInit() { return _wasInit; }

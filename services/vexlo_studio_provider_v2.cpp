@@ -1,11 +1,13 @@
 #include "services/vexlo_studio_provider_v2.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/value_codec.h"
 
 namespace services {
 
-VexloStudioProviderV2::VexloStudioProviderV2()
-    : VexloStudioProviderV2(engine::Engine::Current().GetDevices().sdks.social) {}
+VexloStudioProviderV2::VexloStudioProviderV2(engine::Engine& engine)
+    : VexloStudioProviderV2(engine.GetDevices().sdks.social) {}
 
 VexloStudioProviderV2::VexloStudioProviderV2(std::shared_ptr<engine::ISocialSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_sdk->IsInitialized()) _sdk->Init();

@@ -6,11 +6,16 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace services {
 
 class VexloStudioProviderV2 final : public IAnalytics {
  public:
-  VexloStudioProviderV2();
+  // Uses the engine's social-network SDK.
+  explicit VexloStudioProviderV2(engine::Engine& engine);
   explicit VexloStudioProviderV2(std::shared_ptr<engine::ISocialSdk> sdk);
 
   void CustomEvent(const std::string& id) override;

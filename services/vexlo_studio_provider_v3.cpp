@@ -2,12 +2,15 @@
 
 #include <limits>
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 
 namespace services {
 
-VexloStudioProviderV3::VexloStudioProviderV3()
-    : VexloStudioProviderV3(engine::Engine::Current().GetDevices().sdks.publisher) {}
+VexloStudioProviderV3::VexloStudioProviderV3(engine::Engine& engine)
+    : VexloStudioProviderV3(engine.GetDevices().sdks.publisher) {}
 
 VexloStudioProviderV3::VexloStudioProviderV3(std::shared_ptr<engine::IPublisherAnalyticsSdk> sdk)
     : _sdk(std::move(sdk)) {}

@@ -5,14 +5,18 @@
 #include "engine/sdk/outside_sdks.h"
 #include "services/i_analytics.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace services {
 
 class VexloStudioProviderV3 final : public IAnalytics {
  public:
   static constexpr const char* AttemptPrefsId = "Attempt";
 
-  // Uses the running engine's publisher SDK.
-  VexloStudioProviderV3();
+  // Uses the engine's publisher SDK.
+  explicit VexloStudioProviderV3(engine::Engine& engine);
   explicit VexloStudioProviderV3(std::shared_ptr<engine::IPublisherAnalyticsSdk> sdk);
 
   // Level starts since the last completed level, kept in the preference store across runs.

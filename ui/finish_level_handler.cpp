@@ -1,6 +1,7 @@
 #include "ui/finish_level_handler.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
 namespace ui {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
 #include "ui/string_utils.h"
 

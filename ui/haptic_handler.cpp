@@ -1,5 +1,6 @@
 #include "ui/haptic_handler.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "ui/settings_handler.h"
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 #include "framework/levels/scene_progression.h"
 

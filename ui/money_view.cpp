@@ -1,6 +1,7 @@
 #include "ui/money_view.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 
 namespace ui {
 

@@ -1,7 +1,11 @@
 #include "ui/settings_handler.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
+#include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 #include "services/game_settings.h"
 #include "ui/ui_helper.h"
 

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/tween/tweens.h"
+#include "engine/value_codec.h"
 #include "framework/injection/signal_bus.h"
 
 namespace ui {

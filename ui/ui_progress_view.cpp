@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace ui {
 

@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace utils {
 

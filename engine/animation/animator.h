@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

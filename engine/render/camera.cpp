@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

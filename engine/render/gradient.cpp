@@ -1,4 +1,5 @@
 #include "engine/render/gradient.h"
+#include "engine/value_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 

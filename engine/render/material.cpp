@@ -1,4 +1,8 @@
 #include "engine/render/material.h"
+#include "engine/value_codec.h"
+
+#include "engine/registry.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -17,13 +21,61 @@ Vec4 Material::GetVector(const std::string& key) const {
   return it == _vectors.end() ? Vec4(0) : it->second;
 }
 
+namespace {
+
+// A material file: read, checked and built once per scene, then shared.
+std::shared_ptr<Material> SharedMaterialFile(const std::string& rel, LoadContext& ctx, const std::string& path) {
+  if (!ctx.shared || !ctx.shared->read) throw DataError(path, "an inline material object (no material files here)");
+  if (rel.empty() || rel.find("..") != std::string::npos || rel[0] == '/')
+    throw DataError(path, "a material file inside the assets folder, such as \"materials/road.json\"");
+  std::shared_ptr<void>& slot = ctx.shared->loaded["material:" + rel];
+  if (slot) return std::static_pointer_cast<Material>(slot);
+  const auto text = ctx.shared->read(rel);
+  if (!text) throw DataError(path, "a readable material file, not \"" + rel + "\"");
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::exception& e) {
+    throw DataError(path, "a material file of valid JSON (" + rel + ": " + e.what() + ")");
+  }
+  if (!doc.is_object()) throw DataError(path, "a material object in " + rel);
+  // Inside the file nothing may refer to scene objects or name further files.
+  LoadContext inner{rel, nullptr, nullptr, nullptr};
+  std::shared_ptr<Material> m;
+  try {
+    ValueCodec<std::shared_ptr<Material>>::Load(m, doc, inner, "");
+  } catch (const DataError& e) {
+    throw DataError(path, "a valid material in " + rel + " (at " + (e.path.empty() ? "/" : e.path) + ": expected " +
+                              e.what_ + ")");
+  }
+  slot = m;
+  return m;
+}
+
+}  // namespace
+
 void ValueCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& v, const nlohmann::json& j,
                                                  LoadContext& ctx, const std::string& path) {
   if (j.is_null()) {
     v.reset();
     return;
   }
-  if (!j.is_object()) throw DataError(path, "a material object");
+  if (j.is_string()) {
+    v = SharedMaterialFile(j.get<std::string>(), ctx, path);
+    return;
+  }
+  if (!j.is_object()) throw DataError(path, "a material object, a material file name or null");
+  if (j.contains("ownOf")) {
+    // Another renderer's own instance, the one its scripts change (Renderer::GetMaterial), so a
+    // component can feed parameters to a material that a script of that renderer also animates.
+    if (j.size() != 1) throw DataError(path, "only \"ownOf\" in a reference to a renderer's own material");
+    v.reset();
+    std::shared_ptr<Material>* target = &v;
+    QueueReference(ctx, j["ownOf"], path + "/ownOf", ReferenceTypeOf<Renderer>(), [target](Object* o) {
+      if (auto* r = dynamic_cast<Renderer*>(o)) *target = r->OwnMaterial();
+    });
+    return;
+  }
   auto m = std::make_shared<Material>();
   for (const auto& [key, value] : j.items()) {
     const std::string at = path + "/" + key;
@@ -65,7 +117,7 @@ void ValueCodec<std::shared_ptr<Material>>::Load(std::shared_ptr<Material>& v, c
       for (auto& w : words) m->EnableKeyword(w);
     } else {
       throw DataError(at, "a material field (name, shader, color, mainTexture, mainTextureScale, "
-                          "mainTextureOffset, renderQueue, floats, ints, vectors, keywords)");
+                          "mainTextureOffset, renderQueue, floats, ints, vectors, keywords; or ownOf alone)");
     }
   }
   v = std::move(m);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/math.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
@@ -58,6 +58,10 @@ class Material {
 // {"name":"Water","shader":"Standard","color":[1,1,1,1],"mainTexture":"water.png",
 //  "mainTextureScale":[4.9,5.59],"mainTextureOffset":[0,0],"renderQueue":-1,
 //  "floats":{"_Power":1},"ints":{"_ZWrite":1},"vectors":{"_Center":[0,0,0,0]},"keywords":["_ALPHABLEND_ON"]}
+// Or a material file relative to the assets folder, "materials/road.json": every setting of a
+// scene (its prefabs included) that names the file shares one instance, so what a script writes
+// to it (the world bending's "_Center") shows on all of them. Or {"ownOf": "/Path/To/Object"}:
+// that object's renderer's own instance (Renderer::GetMaterial), made at load.
 // Copies of an object (Instantiate) share the material, as renderers of one scene material do.
 template <>
 struct ValueCodec<std::shared_ptr<Material>> {

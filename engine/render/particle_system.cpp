@@ -7,6 +7,7 @@
 #include "engine/registry.h"
 #include "engine/render/render_list.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

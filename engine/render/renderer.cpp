@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "engine/render/render_list.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

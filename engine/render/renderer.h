@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
@@ -24,6 +25,11 @@ class Renderer : public Component {
   // This renderer's own material: a copy of the shared one made on the first call (a fresh
   // default material when there is none); later calls return the same instance.
   Material& GetMaterial();
+  // The same instance as GetMaterial, for holders that must keep it alive.
+  std::shared_ptr<Material> OwnMaterial() {
+    GetMaterial();
+    return _ownMaterial;
+  }
   const std::shared_ptr<Material>& GetSharedMaterial() const { return _sharedMaterial; }
   // Replaces the shared material and drops this renderer's own copy.
   void SetSharedMaterial(std::shared_ptr<Material> m);

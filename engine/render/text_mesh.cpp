@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/render/render_list.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

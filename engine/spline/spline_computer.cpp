@@ -5,6 +5,7 @@
 
 #include "engine/registry.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 namespace {

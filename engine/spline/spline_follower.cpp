@@ -7,6 +7,7 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

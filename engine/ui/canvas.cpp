@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_ray.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ void EventList::Invoke() {
       Log::WarningF("Event call {} skipped: its target is gone", call.description);
       continue;
     }
-    Guarded(*target, call.method->name, [&] { call.method->invoke(*target, call.argument ? &*call.argument : nullptr); });
+    Guarded(*target, call.method->name, [&] { call.method->invoke(*target, call.argument.get()); });
   }
   for (size_t i = 0; i < listeners && i < _listeners.size(); ++i) {
     auto listener = _listeners[i];
@@ -62,7 +63,7 @@ void ValueCodec<EventList>::Load(EventList& v, const nlohmann::json& j, LoadCont
     if (!c.contains("target")) throw DataError(cpath + "/target", "the path of the target object");
     EventCall& call = calls[i];
     call.method = m;
-    if (c.contains("argument")) call.argument = c["argument"];
+    if (c.contains("argument")) call.argument = std::make_shared<const nlohmann::json>(c["argument"]);
     call.description = type + "." + name + " on " + (c["target"].is_string() ? c["target"].get<std::string>() : "?");
     Handle<Component>* slot = &call.target;
     QueueReference(ctx, c["target"], cpath + "/target", d, [slot](Object* o) { *slot = Handle<Component>(dynamic_cast<Component*>(o)); });

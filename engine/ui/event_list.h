@@ -5,14 +5,12 @@
 // ("argument" optional). Target, component type and method are resolved once, at load, through
 // the registry; a name that does not resolve fails the load with the file and JSON path.
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/component.h"
-#include "engine/value_codec.h"
+#include "engine/value_codec_fwd.h"
 
 namespace engine {
 
@@ -21,7 +19,8 @@ struct MethodInfo;
 struct EventCall {
   Handle<Component> target;
   const MethodInfo* method = nullptr;
-  std::optional<nlohmann::json> argument;
+  // Shared by copies of the list: it never changes after the load.
+  std::shared_ptr<const nlohmann::json> argument;
   std::string description;  // "UIManager.OnPlayButton on /Canvas/Menu", for log lines
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

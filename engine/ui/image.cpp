@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

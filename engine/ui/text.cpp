@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/registry.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/value_codec.h"
 
 namespace engine {
 

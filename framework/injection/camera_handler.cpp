@@ -1,6 +1,7 @@
 #include "framework/injection/camera_handler.h"
 
 #include "engine/log.h"
+#include "engine/value_codec.h"
 #include "framework/injection/inject_camera_in_canvas.h"
 #include "framework/injection/marks.h"
 

@@ -1,8 +1,10 @@
 #include "framework/levels/first_scene.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
 #include "services/game_settings.h"
 

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/value_codec.h"
 #include "framework/injection/marks.h"
 
 namespace framework {
@@ -17,13 +19,13 @@ void SceneProgression::Describe(engine::ClassBuilder<SceneProgression>& c) {
   c.Method("ReloadScene", &SceneProgression::ReloadScene);
 }
 
-int32_t SceneProgression::CurrentScene() const { return engine::Prefs().GetInt(CurrentScenePrefsId, 1); }
-void SceneProgression::SetCurrentScene(int32_t value) { engine::Prefs().SetInt(CurrentScenePrefsId, value); }
+int32_t SceneProgression::CurrentScene() const { return GetEngine().Prefs().GetInt(CurrentScenePrefsId, 1); }
+void SceneProgression::SetCurrentScene(int32_t value) { GetEngine().Prefs().SetInt(CurrentScenePrefsId, value); }
 int32_t SceneProgression::TotalFinishedScenes() const {
-  return engine::Prefs().GetInt(TotalFinishedScenesPrefsId, 1);
+  return GetEngine().Prefs().GetInt(TotalFinishedScenesPrefsId, 1);
 }
 void SceneProgression::SetTotalFinishedScenes(int32_t value) {
-  engine::Prefs().SetInt(TotalFinishedScenesPrefsId, value);
+  GetEngine().Prefs().SetInt(TotalFinishedScenesPrefsId, value);
 }
 
 AnalyticsHandler* SceneProgression::Analytics(std::string_view operation) {

@@ -1,5 +1,6 @@
 #include "platform/sdk/install.h"
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "platform/sdk/sdk_stand_ins.h"
 

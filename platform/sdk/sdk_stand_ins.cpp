@@ -1,6 +1,7 @@
 #include "platform/sdk/sdk_stand_ins.h"
 
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 
 namespace platform::sdk {
 

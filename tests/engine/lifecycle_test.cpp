@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/file_system.h"
 #include "engine/prefs.h"
 #include "tests/support/test_support.h"
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs.h"
 #include "engine/registry.h"
 #include "engine/scene_loader.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "engine/value_codec.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;

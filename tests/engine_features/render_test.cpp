@@ -215,3 +215,66 @@ TEST_F(RenderTest, ParticleBurstsAreCountedAndDieOut) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, MaterialFilesAreOneInstancePerScene) {
+  WriteAsset("materials/m.json", R"({"name":"World","color":"#ff8000","floats":{"_Power":1.5}})");
+  WriteAsset("p.json", R"({"format":1,"root":{"name":"P","components":[
+    {"type":"MeshRenderer","settings":{"mesh":"gem","material":"materials/m.json"}}]}})");
+  WriteAsset("s.json", R"({"format":1,"name":"S","objects":[
+    {"name":"A","components":[{"type":"MeshRenderer","settings":{"material":"materials/m.json"}}]},
+    {"name":"B","components":[{"type":"MeshRenderer","settings":{"material":"materials/m.json"}}]},
+    {"prefab":"p.json"},
+    {"name":"Own","components":[{"type":"MeshRenderer","settings":{"material":{"ownOf":"/A"}}}]}]})");
+  ASSERT_TRUE(engine->LoadSceneNow(assets / "s.json"));
+  auto renderer = [&](const char* path) { return Scene().Find(path)->GetComponent<MeshRenderer>(); };
+  const std::shared_ptr<Material> world = renderer("/A")->GetSharedMaterial();
+  ASSERT_TRUE(world);
+  EXPECT_EQ(world->name, "World");
+  EXPECT_EQ(world->GetFloat("_Power"), 1.5f);
+  EXPECT_EQ(renderer("/B")->GetSharedMaterial(), world);
+  EXPECT_EQ(renderer("/P")->GetSharedMaterial(), world) << "prefab contents share the scene's instance";
+  // What a script writes to it shows on every renderer that names the file.
+  world->SetVector("_Center", Vec4(0, 0, 9, 0));
+  EXPECT_EQ(renderer("/P")->DrawMaterial()->GetVector("_Center"), Vec4(0, 0, 9, 0));
+
+  // "ownOf": A's own instance, the one A's scripts get; A's shared material is untouched by it.
+  Material* own = renderer("/Own")->GetSharedMaterial().get();
+  EXPECT_TRUE(renderer("/A")->HasOwnMaterial());
+  EXPECT_EQ(&renderer("/A")->GetMaterial(), own);
+  own->SetFloat("_Power", 3);
+  EXPECT_EQ(world->GetFloat("_Power"), 1.5f);
+
+  // A new scene reads the file again: nothing written to the old instance carries over.
+  ASSERT_TRUE(engine->LoadSceneNow(assets / "s.json"));
+  EXPECT_NE(renderer("/A")->GetSharedMaterial(), world);
+  EXPECT_FALSE(renderer("/A")->GetSharedMaterial()->HasVector("_Center"));
+}
+
+TEST_F(RenderTest, BadMaterialFilesNameTheSceneTheFieldAndTheFile) {
+  WriteAsset("materials/broken.json", R"({"name":"X","colour":[1,0,0]})");
+  WriteAsset("materials/text.json", R"({"name":)");
+  WriteAsset("materials/nested.json", R"({"name":"X","ownOf":"/A"})");
+  const struct {
+    const char* material;
+    const char* expected;
+  } cases[] = {
+      {R"("materials/missing.json")", "a readable material file, not \"materials/missing.json\""},
+      {R"("../outside.json")", "a material file inside the assets folder"},
+      {R"("materials/broken.json")", "a valid material in materials/broken.json (at /colour: expected a material field"},
+      {R"("materials/text.json")", "a material file of valid JSON (materials/text.json"},
+      {R"("materials/nested.json")", "a valid material in materials/nested.json"},
+      {R"({"ownOf":"/Nowhere"})", "/objects/0/components/0/settings/material/ownOf"},
+      {"7", "a material object, a material file name or null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.material);
+    log->Clear();
+    WriteAsset("bad.json", std::string(R"({"format":1,"name":"B","objects":[{"name":"X","components":[
+      {"type":"MeshRenderer","settings":{"material":)") + c.material + "}}]}]}");
+    EXPECT_FALSE(engine->LoadSceneNow(assets / "bad.json"));
+    const auto errors = log->Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("bad.json: /objects/0/components/0/settings/material"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+  }
+}

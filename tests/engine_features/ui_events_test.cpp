@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/variable_joystick.h"
+#include "engine/value_codec.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;

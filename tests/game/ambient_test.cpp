@@ -3,6 +3,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/value_codec.h"
 #include "game/gradient_object.h"
 #include "game/round_mesh.h"
 #include "game/waves_animator.h"

@@ -207,7 +207,7 @@ TEST_F(FinaleTest, MultipliersAreEvenOverTwoThreeFourFiveSixAndEight) {
   engine->GetRandom().Seed(2024);
   std::map<int, int> counts;
   constexpr int kDraws = 60000;
-  for (int i = 0; i < kDraws; ++i) ++counts[TaroCardOpener::DrawMultiplier()];
+  for (int i = 0; i < kDraws; ++i) ++counts[TaroCardOpener::DrawMultiplier(engine->GetRandom())];
   ASSERT_EQ(counts.size(), 6u);
   for (const int m : {2, 3, 4, 5, 6, 8}) {
     // 10,000 expected; six standard deviations is about 550.

@@ -1,5 +1,6 @@
 // The fortune bar: filling, emptying with a shake, unlocking a sentence, and storing its fill when
 // its object is disabled.
+#include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "game/fortune_manager.h"
 #include "game/progress_bar_manager.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs.h"
 #include "tests/game/game_fixture.h"
 
 namespace game_test {

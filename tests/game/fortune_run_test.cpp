@@ -3,6 +3,7 @@
 // and the next level starts with the whole fortune shown and resets it on play.
 #include <string>
 
+#include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/door_opener.h"

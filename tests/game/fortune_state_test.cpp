@@ -1,5 +1,6 @@
 // The fortune state: the draw on a first run, the display of unlocked sentences, the stored
 // properties and the redraw guard.
+#include "engine/prefs.h"
 #include "engine/ui/text.h"
 #include "game/fortune_manager.h"
 #include "tests/game/fortune_fixture.h"

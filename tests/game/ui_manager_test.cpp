@@ -3,6 +3,7 @@
 
 #include "game/fortune_manager.h"
 
+#include "engine/prefs.h"
 #include "tests/game/game_fixture.h"
 
 using game::UIManager;

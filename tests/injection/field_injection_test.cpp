@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/general_installer.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/marks.h"

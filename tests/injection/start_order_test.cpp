@@ -5,6 +5,7 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "framework/injection/injected_mono.h"
 #include "framework/injection/marks.h"
 #include "framework/injection/mono_di.h"

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/prefs.h"
 #include "engine/scene.h"
 #include "framework/injection/register_types.h"
 #include "framework/levels/register_types.h"

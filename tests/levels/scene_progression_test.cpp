@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/prefs.h"
 #include "tests/levels/level_fixture.h"
 
 using services::AnalyticsHandler;

@@ -3,6 +3,7 @@
 // Play and drawn again at the next level start.
 #include <map>
 
+#include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "tests/levels_game/levels_fixture.h"
 

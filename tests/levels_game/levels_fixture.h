@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "tests/support/test_support.h"
+#include <nlohmann/json.hpp>
 
 namespace levels_test {
 

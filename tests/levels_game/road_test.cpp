@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "tests/levels_game/levels_fixture.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/gui/gui.h"
@@ -162,4 +163,59 @@ TEST_F(DrawListTest, GuiLabelsCountFromTheTopAndComeLast) {
   overlay.Submit(*engine);
   ASSERT_EQ(GuiSystem::Of(*engine)->Labels().size(), 1u);
   EXPECT_NE(GuiSystem::Of(*engine)->Labels()[0].text.find("Scene: Menu"), std::string::npos);
+}
+
+// A rounded panel is a few big triangles and small corner fans, which tile it: a see-through
+// panel must cover each of its pixels once (an overlap would show darker), out to its rounded
+// outline. A clear panel, or one wholly off the frame (slid out of view), adds nothing.
+TEST(RoundedRectTest, TilesThePanelOnceAndSkipsWhatCannotShow) {
+  platform::GlyphAtlas atlas;
+  FrameDrawList list;
+  list.width = 540;
+  list.height = 960;
+  const Color glass{1, 1, 1, 0.5f};
+  const Vec2 lo{100, 200}, hi{260, 260};
+  const float radius = 20;
+  list.AddRoundedRect(atlas, lo, hi, radius, glass);
+  ASSERT_FALSE(list.overlay.empty());
+  // The rasterizer visits each triangle's bounding box: a fan of slivers across the panel
+  // makes it visit the panel many times over.
+  float boxes = 0;
+  for (size_t t = 0; t + 2 < list.overlay.size(); t += 3) {
+    const Vec2 a = list.overlay[t].position, b = list.overlay[t + 1].position, c = list.overlay[t + 2].position;
+    const Vec2 size = glm::max(glm::max(a, b), c) - glm::min(glm::min(a, b), c);
+    boxes += size.x * size.y;
+  }
+  EXPECT_LT(boxes, 2.5f * (hi.x - lo.x) * (hi.y - lo.y));
+  auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    auto side = [&](Vec2 u, Vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+    const float e0 = side(a, b), e1 = side(b, c), e2 = side(c, a);
+    return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
+  };
+  int twice = 0, missed = 0, outside = 0;
+  // Samples off the half-pixel grid, so that none lies on an edge two triangles share.
+  for (float y = lo.y + 0.137f; y < hi.y; y += 0.5f)
+    for (float x = lo.x + 0.311f; x < hi.x; x += 0.5f) {
+      int covered = 0;
+      for (size_t t = 0; t + 2 < list.overlay.size(); t += 3)
+        covered += inside({x, y}, list.overlay[t].position, list.overlay[t + 1].position, list.overlay[t + 2].position);
+      // Inside the outline: not within a corner's square beyond its arc.
+      const float cx = std::clamp(x, lo.x + radius, hi.x - radius), cy = std::clamp(y, lo.y + radius, hi.y - radius);
+      const float d = glm::length(Vec2(x - cx, y - cy));
+      if (d < radius - 1.5f) {
+        missed += covered == 0;
+        twice += covered > 1;
+      } else if (d > radius + 0.5f) {
+        outside += covered > 0;
+      }
+    }
+  EXPECT_EQ(missed, 0);
+  EXPECT_EQ(twice, 0);
+  EXPECT_EQ(outside, 0);
+
+  const size_t before = list.overlay.size();
+  list.AddRoundedRect(atlas, lo, hi, radius, Color{1, 1, 1, 0});
+  list.AddRoundedRect(atlas, {-300, 200}, {-20, 260}, radius, glass);
+  list.AddRoundedRect(atlas, {100, 1000}, {260, 1100}, radius, glass);
+  EXPECT_EQ(list.overlay.size(), before);
 }

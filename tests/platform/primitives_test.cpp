@@ -3,6 +3,10 @@
 #include "engine/render/renderer.h"
 #include "platform/primitives.h"
 
+#include <cmath>
+#include <set>
+#include <tuple>
+
 using namespace platform;
 using engine::Vec3;
 
@@ -73,4 +77,52 @@ TEST(Primitives, ShapeNames) {
   EXPECT_TRUE(ParsePrimitiveShape("Gem", s));
   EXPECT_EQ(s, PrimitiveShape::Gem);
   EXPECT_FALSE(ParsePrimitiveShape("teapot", s));
+}
+
+// Every triangle turns counter-clockwise seen from where its normals point, so that leaving out
+// the faces turned from the camera leaves out only what cannot be seen. A faceted shape shares
+// the corners of its facets, and each facet's last corner carries the facet's own normal and
+// colour: the light of a flat-shaded triangle comes from there.
+TEST(Primitives, TrianglesFaceOutwardsAndFacetsKeepTheirLightInTheirLastCorner) {
+  for (int s = 0; s < kPrimitiveShapeCount; ++s) {
+    const auto shape = PrimitiveShape(s);
+    SCOPED_TRACE(s);
+    const MeshData m = BuildPrimitive(shape);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      const MeshVertex& a = m.vertices[m.indices[t]];
+      const MeshVertex& b = m.vertices[m.indices[t + 1]];
+      const MeshVertex& c = m.vertices[m.indices[t + 2]];
+      const Vec3 turn = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(turn) < 1e-7f) continue;  // a sliver of no area shows nothing
+      if (IsFacetedShape(shape)) {
+        EXPECT_GT(glm::dot(glm::normalize(turn), c.normal), 0.999f) << "triangle " << t / 3;
+      } else {
+        EXPECT_GT(glm::dot(turn, a.normal + b.normal + c.normal), 0) << "triangle " << t / 3;
+      }
+    }
+    if (!IsFacetedShape(shape)) continue;
+    // The same facets as the shape's builder makes them, each lit as before.
+    const MeshData facets = BuildGameShape(shape);
+    ASSERT_EQ(facets.indices.size(), m.indices.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      const MeshVertex& own = m.vertices[m.indices[t + 2]];
+      const MeshVertex& was = facets.vertices[facets.indices[t]];
+      EXPECT_LT(glm::length(own.normal - was.normal), 1e-5f) << "triangle " << t / 3;
+      EXPECT_EQ(own.color, was.color) << "triangle " << t / 3;
+      // Corners within a millionth are one place (a ring's seam joins its start).
+      auto place = [](Vec3 p) { return std::tuple{std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f)}; };
+      std::multiset<std::tuple<long, long, long>> corners, before;
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 p = m.vertices[m.indices[t + size_t(k)]].position;
+        const Vec3 q = facets.vertices[facets.indices[t + size_t(k)]].position;
+        corners.insert(place(p));
+        before.insert(place(q));
+      }
+      EXPECT_EQ(corners, before) << "triangle " << t / 3;
+    }
+    EXPECT_LT(m.vertices.size() * 2, m.indices.size()) << "the corners are shared";
+  }
+  EXPECT_FALSE(IsClosedShape(PrimitiveShape::Plane));
+  EXPECT_FALSE(IsClosedShape(PrimitiveShape::Quad));
+  EXPECT_TRUE(IsClosedShape(PrimitiveShape::Gem));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/draw_list.h"
@@ -109,6 +111,63 @@ TEST(GlRendererTest, MeshesAreLitAndTheOverlayLiesOnTop) {
   EXPECT_EQ(at(5, 115), (std::array<int, 3>{0, 255, 0})) << "the overlay's y counts from the bottom";
   const platform::Sky sky = platform::SkyOf(platform::DefaultCamera(80, 120).clear);
   EXPECT_NEAR(at(75, 5)[2], sky.horizon.b * 255, 2);
+}
+
+// Faces turned from the camera are left out: a mirrored model turns its winding over, and
+// must still show its outside. A cube mirrored left to right is the same cube, so the same
+// picture. The sky, drawn after the solid meshes, lies behind what blends: a see-through quad
+// in front of it mixes with it.
+TEST(GlRendererTest, MirroredMeshesShowTheirOutsideAndWhatBlendsLiesOverTheSky) {
+  const engine::Color red{1, 0, 0, 1}, glass{0, 0, 1, 0.5f};
+  auto cube = [&](float mirror) {
+    return [=](const platform::GlyphAtlas&) {
+      platform::FrameDrawList list;
+      list.width = 80;
+      list.height = 120;
+      list.fog = false;
+      list.camera = platform::DefaultCamera(80, 120);
+      list.looks.emplace_back();
+      platform::MeshLook flat;
+      flat.lit = false;
+      flat.blend = platform::Blend::Alpha;
+      flat.depthWrite = false;
+      list.looks.push_back(flat);
+      // A cube turned so that three faces show, and a flat blue pane high up against the sky.
+      engine::Mat4 m = glm::translate(engine::Mat4(1), {0, 3, 0});
+      m = glm::rotate(m, 0.6f, engine::Vec3(1, 1, 0));
+      m = glm::scale(m, engine::Vec3(3 * mirror, 3, 3));
+      platform::MeshDraw solid{platform::PrimitiveShape::Cube, m, red};
+      solid.mirrored = mirror < 0;
+      list.meshes.push_back(solid);
+      platform::MeshDraw pane{platform::PrimitiveShape::Quad, glm::scale(glm::translate(engine::Mat4(1), {0, 7.5f, 0}), engine::Vec3(3)),
+                              glass, false, 1, 3000};
+      list.meshes.push_back(pane);
+      return list;
+    };
+  };
+  std::vector<uint8_t> plain, mirrored;
+  std::string error;
+  if (!platform::RenderOffscreen(cube(1), 80, 120, platform::DefaultFontPath("assets"), plain, error)) GTEST_SKIP() << error;
+  ASSERT_TRUE(platform::RenderOffscreen(cube(-1), 80, 120, platform::DefaultFontPath("assets"), mirrored, error));
+  int differ = 0, reddish = 0;
+  for (size_t i = 0; i < plain.size(); i += 4) {
+    differ += std::abs(int(plain[i]) - int(mirrored[i])) > 3;
+    reddish += plain[i] > 80 && plain[i + 2] < 60;
+  }
+  EXPECT_GT(reddish, 300) << "the cube shows";
+  EXPECT_LT(differ, 12) << "the mirrored cube shows the same faces";
+  // The pane's middle: half blue over the sky's gradient at that height.
+  engine::Vec3 at;
+  ASSERT_TRUE(platform::ProjectToScreen(platform::DefaultCamera(80, 120), 80, 120, {0, 7.5f, 0}, at));
+  const int x = int(at.x), y = int(at.y);
+  ASSERT_GT(y, 60) << "in the sky's half";
+  const platform::Sky sky = platform::SkyOf(platform::DefaultCamera(80, 120).clear);
+  const float k = std::clamp((float(y) / 120 - 0.45f) / 0.55f, 0.0f, 1.0f);
+  const engine::Vec3 behind = glm::mix(sky.horizon, sky.zenith, k);
+  const size_t i = (size_t(119 - y) * 80 + size_t(x)) * 4;
+  EXPECT_NEAR(plain[i], behind.r * 0.5f * 255, 6);
+  EXPECT_NEAR(plain[i + 1], behind.g * 0.5f * 255, 6);
+  EXPECT_NEAR(plain[i + 2], (behind.b * 0.5f + 0.5f) * 255, 6);
 }
 
 TEST_F(ScreenshotTest, TheWindowRefusesToRunWithoutADisplay) {

@@ -98,6 +98,36 @@ TEST_F(WorldDrawTest, SeeThroughMeshesComeAfterSolidOnesFarthestFirstAndSpritesA
   for (int i : {1, 2, 3}) EXPECT_NE(list.looks[size_t(list.meshes[size_t(i)].look)].blend, platform::Blend::Opaque);
 }
 
+// The depth test spares the pixels of what is hidden only when the hiding thing is drawn
+// first: small solid meshes go near to far within their run, and the ground's large layers
+// after them, the highest first (the path before the water it lies on).
+TEST_F(WorldDrawTest, SolidMeshesGoNearToFarAndTheGroundFromTheHighestDown) {
+  MeshRenderer* water = AddMesh("Water", PrimitiveType::Plane, {0, -1, 30}, {0, 0.5f, 1, 1});
+  water->GetTransform().SetLocalScale({10, 1, 10});
+  MeshRenderer* path = AddMesh("Path", PrimitiveType::Cube, {0, -0.1f, 60}, {1, 1, 0.8f, 1});
+  path->GetTransform().SetLocalScale({4, 0.2f, 120});
+  for (float z : {20.0f, 5.0f, 12.0f, 0.0f, 8.0f}) AddMesh("Crate", PrimitiveType::Cube, {0, 0, z}, {1, 0, 0, 1});
+  MeshRenderer* mirrored = AddMesh("Mirrored", PrimitiveType::Cube, {1, 0, 3}, {1, 0, 0, 1});
+  mirrored->GetTransform().SetLocalScale({-1, 1, 1});
+  Frames(1);
+
+  const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
+  ASSERT_EQ(list.meshes.size(), 8u);
+  std::vector<float> crates;
+  for (const auto& d : list.meshes)
+    if (!d.large && !d.mirrored) crates.push_back(d.model[3][2]);
+  EXPECT_EQ(crates, (std::vector<float>{0, 5, 8, 12, 20})) << "one run, near to far";
+  // The mirrored crate turns its faces over: a run of its own, so it is culled the other way.
+  EXPECT_TRUE(list.meshes[5].mirrored);
+  EXPECT_NEAR(list.meshes[5].model[3][0], 1, 1e-5f);
+  EXPECT_EQ(std::count_if(list.meshes.begin(), list.meshes.end(), [](const auto& d) { return d.mirrored; }), 1);
+  // The ground last, the path on top before the water under it, however far their centres.
+  EXPECT_TRUE(list.meshes[6].large);
+  EXPECT_EQ(list.meshes[6].shape, PrimitiveShape::Cube);
+  EXPECT_TRUE(list.meshes[7].large);
+  EXPECT_EQ(list.meshes[7].shape, PrimitiveShape::Plane);
+}
+
 TEST_F(WorldDrawTest, WithoutACameraTheDefaultOneLooksDownPlusZ) {
   camera->GetSceneObject().SetActive(false);
   AddMesh("Gem", PrimitiveType::Sphere, {0, 3, 5}, {0, 1, 0, 1});
@@ -311,3 +341,26 @@ TEST_F(WorldDrawTest, TheRenderListFollowsEnablingDisablingAndDestruction) {
 }
 
 }  // namespace
+
+// The bending pulls what lies ahead of the camera down; what it brings into view from above is
+// drawn, whichever way the camera faces.
+TEST_F(WorldDrawTest, TheWorldBendsAheadOfTheCameraWhereverItFaces) {
+  for (const float yaw : {0.0f, 90.0f, -135.0f}) {
+    SCOPED_TRACE(yaw);
+    camera->GetTransform().SetEulerAngles({0, yaw, 0});
+    const Vec3 ahead = camera->GetTransform().Forward();
+    MeshRenderer* high = AddMesh("High", PrimitiveType::Cube, camera->GetTransform().Position() + ahead * 70.0f +
+                                                                 Vec3(0, 60, 0), {1, 1, 1, 1});
+    Frames(1);
+    EXPECT_TRUE(platform::BuildDrawList(*engine, atlas, 540, 960).meshes.empty()) << "above the view while flat";
+    Material& m = high->GetMaterial();
+    m.SetVector("_Center", Vec4(camera->GetTransform().Position(), 0));
+    m.SetFloat("_Power", 20);
+    const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
+    EXPECT_NEAR(glm::dot(list.camera.forward, ahead), 1.0f, 1e-5f);
+    EXPECT_EQ(list.meshes.size(), 1u) << "bent down into view";
+    engine->Destroy(&high->GetSceneObject());
+    Frames(1);
+  }
+  EXPECT_EQ(platform::DefaultCamera(540, 960).forward, Vec3(0, 0, 1));
+}

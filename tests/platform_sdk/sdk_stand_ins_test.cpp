@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/device.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "platform/sdk/install.h"
 #include "platform/sdk/register_types.h"
 #include "platform/sdk/sdk_stand_ins.h"

@@ -6,6 +6,7 @@
 
 #include "engine/registry.h"
 #include "engine/scene_object.h"
+#include "engine/value_codec.h"
 #include "runtime/register_types.h"
 #include "runtime/state_machine.h"
 #include "tests/support/test_support.h"

@@ -2,6 +2,7 @@
 // it, and the spend button is interactable only while 20 can be spent.
 #include <gtest/gtest.h>
 
+#include "engine/prefs.h"
 #include "tests/samples/example_scene_fixture.h"
 
 namespace samples_test {

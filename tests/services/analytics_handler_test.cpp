@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "services/analytics_handler.h"
 #include "services/vexlo_studio_provider_v3.h"

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/sdk/outside_sdks.h"

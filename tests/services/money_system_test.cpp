@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "services/money_system.h"
 #include "tests/support/test_support.h"

@@ -36,7 +36,7 @@ class ProviderTest : public EngineTest {
 };
 
 TEST_F(ProviderTest, GameAnalyticsSendsFormattedProgressionsAndRestartAsDesignThenFail) {
-  GameAnalyticsProvider p;
+  GameAnalyticsProvider p(*engine);
   sdk.calls->Take();  // the SDK initialisation, if this is the first provider of the run
   p.LevelStart(7);
   p.LevelFinish(7);
@@ -53,16 +53,16 @@ TEST_F(ProviderTest, GameAnalyticsSendsFormattedProgressionsAndRestartAsDesignTh
 
 TEST_F(ProviderTest, GameAnalyticsIsInitialisedOncePerProcess) {
   const bool before = GameAnalyticsProvider::WasInit();
-  GameAnalyticsProvider first;
-  GameAnalyticsProvider second;
+  GameAnalyticsProvider first(*engine);
+  GameAnalyticsProvider second(*engine);
   EXPECT_TRUE(GameAnalyticsProvider::WasInit());
   EXPECT_EQ(sdk.calls->Take(), before ? Calls{} : Calls{"game_analytics.init"});
 }
 
 TEST_F(ProviderTest, SocialLevelEventsSendSpentCreditsThenTheNamedEvent) {
-  VexloStudioProviderV2 p;
+  VexloStudioProviderV2 p(*engine);
   EXPECT_EQ(sdk.calls->Take(), (Calls{"social.init"}));
-  VexloStudioProviderV2 again;  // the SDK is initialised already
+  VexloStudioProviderV2 again(*engine);  // the SDK is initialised already
   p.LevelStart(3);
   p.Restart(12);
   p.CustomEvent("x");
@@ -76,7 +76,7 @@ TEST_F(ProviderTest, SocialLevelEventsSendSpentCreditsThenTheNamedEvent) {
 }
 
 TEST_F(ProviderTest, PublisherCustomEventIsADebugEventWithoutData) {
-  VexloStudioProviderV3 p;
+  VexloStudioProviderV3 p(*engine);
   p.CustomEvent("tapped");
   EXPECT_EQ(sdk.calls->Take(), (Calls{"publisher.debug_event message=tapped data={}"}));
 }

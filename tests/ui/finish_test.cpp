@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/prefs.h"
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/finish_level_handler.h"
 #include "ui/finish_view.h"

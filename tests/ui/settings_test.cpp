@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/prefs.h"
 #include "tests/support/recording_devices.h"
 #include "tests/ui/level_ui_fixture.h"
 #include "ui/finish_level_handler.h"

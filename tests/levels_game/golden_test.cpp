@@ -1,29 +1,34 @@
-// Golden images: a few frames drawn offscreen and compared with committed pictures, with a
-// tolerance for the small differences of drivers and rounding. On a mismatch the test writes the
-// frame it drew and a difference image beside each other (in $FR_GOLDEN_OUT, else the temporary
-// folder's fortune-run-golden) and says where. To bless new pictures after a wanted change:
+// Golden images of the real game: the `screenshot` command plays level 1 with the autopilot (seed
+// 1) to a moment and draws it offscreen; the frame is compared with a committed picture, with a
+// tolerance for the small differences of drivers and rounding. The moments: the main menu, the
+// run with the first gate's phrase on the banner, the tarot cards of the finale. On a mismatch
+// the test writes the frame it drew and a difference image beside each other (in
+// $FR_GOLDEN_OUT, else the temporary folder's fortune-run-golden) and says where. To bless new
+// pictures after a wanted change:
 //
-//   FR_BLESS_GOLDENS=1 xvfb-run -a build/debug/tests/platform_tests --gtest_filter='*Golden*'
+//   FR_BLESS_GOLDENS=1 xvfb-run -a build/debug/tests/levels_game_tests --gtest_filter='*Golden*'
 //
-// then look at tests/platform/golden/*.png before committing them. The scenes are made by
-// bench/scenes/make-render-scenes. Skipped, saying so, only where no GL context can be had.
+// then look at tests/levels_game/golden/*.png before committing them. Skipped, saying so, only
+// where no GL context can be had.
 #include <gtest/gtest.h>
+
+// Only a build with the renderer draws frames (FR_WINDOW).
+#ifdef FR_WINDOW
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
-#include "engine/engine.h"
+#include "app/frontend.h"
+#include "app/wiring.h"
 #include "engine/log.h"
-#include "engine/register_types.h"
-#include "platform/draw_list.h"
-#include "platform/glyph_atlas.h"
 #include "platform/png_file.h"
-#include "platform/screenshot.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 constexpr int kWidth = 270, kHeight = 480;
-const std::filesystem::path kGolden = "tests/platform/golden";
+const std::filesystem::path kGolden = "tests/levels_game/golden";
 
 struct Difference {
   double meanAbs = 0;   // mean absolute channel difference, 0..255
@@ -57,30 +62,37 @@ Difference Compare(const platform::Picture& want, const platform::Picture& got) 
   return d;
 }
 
-class GoldenTest : public ::testing::TestWithParam<std::pair<const char*, double>> {};
+struct Moment {
+  const char* name;
+  double at;  // game time of level 1, autopilot seed 1
+};
+
+class GoldenTest : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(GoldenTest, TheFrameLooksAsBlessed) {
-  const auto [name, at] = GetParam();
-  engine::LogCapture quiet;
-  engine::RegisterEngineTypes();
-  engine::EngineConfig config;
-  config.assetsDir = "assets";  // tests run from the source tree
-  engine::Engine eng(config);
-  eng.GetInput().SetScreenSize(kWidth, kHeight);
-  ASSERT_TRUE(eng.LoadSceneNow(kGolden / (std::string(name) + ".json")));
-  while (eng.GetTime().time + 1e-9 < at) eng.Frame(1.0f / 60.0f);
-
-  platform::Picture got{kWidth, kHeight, {}};
-  std::string error;
-  const bool drawn = platform::RenderOffscreen(
-      [&](const platform::GlyphAtlas& atlas) { return platform::BuildDrawList(eng, atlas, kWidth, kHeight); }, kWidth,
-      kHeight, platform::DefaultFontPath("assets"), got.rgba, error);
-  if (!drawn) {
-    ASSERT_NE(error.find("no OpenGL context"), std::string::npos) << error;
-    GTEST_SKIP() << "no GL context here (" << error << "): run under xvfb-run to compare the golden images";
+  const Moment m = GetParam();
+  engine::LogCapture log;
+  engine::Log::SetStderr(false);
+  app::RegisterAllTypes();
+  testing_support::TempDir temp;
+  app::ScreenshotRequest request;
+  request.run.assetsDir = "assets";  // tests run from the source tree
+  request.run.scene = "1";
+  request.run.quiet = true;
+  request.atSeconds = m.at;
+  request.size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+  request.out = temp.Path() / "frame.png";
+  std::ostringstream out, err;
+  const int status = app::RunScreenshot(request, out, err);
+  engine::Log::SetStderr(true);
+  if (status != 0) {
+    ASSERT_TRUE(log.Contains(engine::LogLevel::Error, "no OpenGL context")) << err.str();
+    GTEST_SKIP() << "no GL context here: run under xvfb-run to compare the golden images";
   }
+  platform::Picture got;
+  ASSERT_TRUE(platform::ReadPng(request.out, got)) << out.str() << err.str();
 
-  const auto golden = kGolden / (std::string(name) + ".png");
+  const auto golden = kGolden / (std::string(m.name) + ".png");
   if (const char* bless = std::getenv("FR_BLESS_GOLDENS"); bless && *bless && std::string(bless) != "0") {
     ASSERT_TRUE(platform::WritePng(golden, got));
     GTEST_SKIP() << "blessed " << golden.string();
@@ -94,23 +106,23 @@ TEST_P(GoldenTest, TheFrameLooksAsBlessed) {
   // (a missing mesh, a wrong colour, a moved panel) touches far more.
   if (d.meanAbs > 2.5 || d.farShare > 0.006) {
     const char* env = std::getenv("FR_GOLDEN_OUT");
-    const std::filesystem::path out =
+    const std::filesystem::path dir =
         env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "fortune-run-golden";
-    std::filesystem::create_directories(out);
-    const auto actual = out / (std::string(name) + ".actual.png"), diff = out / (std::string(name) + ".diff.png");
+    std::filesystem::create_directories(dir);
+    const auto actual = dir / (std::string(m.name) + ".actual.png"), diff = dir / (std::string(m.name) + ".diff.png");
     platform::WritePng(actual, got);
     platform::WritePng(diff, d.image);
-    ADD_FAILURE() << name << " differs from " << golden.string() << ": mean difference " << d.meanAbs << ", "
+    ADD_FAILURE() << m.name << " differs from " << golden.string() << ": mean difference " << d.meanAbs << ", "
                   << d.farShare * 100 << "% of pixels far off. Drawn: " << actual.string() << ", difference: "
                   << diff.string() << ". If the change is wanted, bless it (FR_BLESS_GOLDENS=1).";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, GoldenTest,
-                         ::testing::Values(std::pair<const char*, double>{"menu", 0.5},
-                                           std::pair<const char*, double>{"run", 1.0},
-                                           std::pair<const char*, double>{"finale", 1.5}),
-                         [](const auto& info) { return std::string(info.param.first); });
+// The main menu before Play; the run with the first gate's phrase held on the banner and gem
+// icons flying to the counter; the finale's cards face down.
+INSTANTIATE_TEST_SUITE_P(Level1, GoldenTest,
+                         ::testing::Values(Moment{"menu", 0.5}, Moment{"run", 7.5}, Moment{"finale", 38.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The comparison itself: equal pictures pass, a small shift passes, a missing panel fails.
 TEST(GoldenCompareTest, ToleratesRoundingAndCatchesRealChanges) {
@@ -135,3 +147,5 @@ TEST(GoldenCompareTest, ToleratesRoundingAndCatchesRealChanges) {
 }
 
 }  // namespace
+
+#endif  // FR_WINDOW
