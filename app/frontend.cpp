@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 #include "app/data_folder.h"
@@ -52,6 +53,18 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
     if (!EnsureFolder(dataDir, err)) return 1;
     engine::Log::SetFile(dataDir / "fortune-run.log");
     int status = 1;
+    // A script plays the session in the window (a demo, or a recorded session watched again):
+    // its events reach the game, and a recording, as the device's would.
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+      std::string error;
+      script = InputScript::Load(options.inputScript, error);
+      if (!script) {
+        err << error << "\n";
+        return 1;
+      }
+      if (script->seed && !options.seedGiven) options.seed = *script->seed;
+    }
     InputRecorder recorder;
     if (!options.recordFile.empty()) {
       std::string error;
@@ -64,6 +77,16 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       platform::InstallPlatformDevices(*eng);
       platform::WindowOptions window;
       window.maxFrames = maxWindowFrames;
+      // One line per completed level, as the headless runner prints them, so that a replay of
+      // the recorded input can be held against the session.
+      LevelTracker tracker;
+      window.afterFrame = [&tracker, &out](engine::Engine& e) {
+        if (auto report = tracker.AfterFrame(e)) out << report->Line() << std::endl;
+      };
+      if (script)
+        window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) {
+          script->TakeDue(now, events);
+        };
       if (!options.recordFile.empty()) {
         window.fixedFrameTime = 1.0f / 60.0f;  // as the headless replay steps
         window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };

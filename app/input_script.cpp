@@ -175,6 +175,10 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
   return Parse(ss.str(), file.string(), error);
 }
 
+void InputScript::TakeDue(double now, std::vector<engine::InputEvent>& out) {
+  while (next < events.size() && events[next].time <= now + 1e-9) out.push_back(events[next++].event);
+}
+
 void InputScript::Feed(engine::Input& input, double now) {
   while (next < events.size() && events[next].time <= now + 1e-9) {
     input.Queue(events[next].event);

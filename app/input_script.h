@@ -43,6 +43,8 @@ struct InputScript {
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
   // Queues every event whose time has come.
   void Feed(engine::Input& input, double now);
+  // Appends every event whose time has come, for a frontend that gives them itself.
+  void TakeDue(double now, std::vector<engine::InputEvent>& out);
 };
 
 }  // namespace app

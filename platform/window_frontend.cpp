@@ -134,6 +134,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   engine::Log::InfoF("Window open: {}x{} points, {}x{} pixels", surface.windowWidth, surface.windowHeight,
                      surface.pixelWidth, surface.pixelHeight);
 
+  std::vector<engine::InputEvent> scripted;
   auto give = [&](engine::InputEvent event) {
     if (options.onInput) options.onInput(engine.GetTime().unscaledTime, event);
     engine.GetInput().Queue(std::move(event));
@@ -174,12 +175,18 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       continue;
     }
 
+    if (options.moreInput) {
+      scripted.clear();
+      options.moreInput(engine.GetTime().unscaledTime, scripted);
+      for (auto& event : scripted) give(std::move(event));
+    }
     const double now = clock.Now();
     const auto delta = float(now - last);
     last = now;
     const uint64_t allocationsBefore = AllocationCount();
     engine.Frame(options.fixedFrameTime > 0 ? options.fixedFrameTime : frames == 0 ? 1.0f / 60.0f : delta);
     const double simulated = clock.Now();
+    if (options.afterFrame) options.afterFrame(engine);
     overlay.AddFrame(delta);
     overlay.Submit(engine);
     times.Submit(engine);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -21,6 +22,11 @@ struct WindowOptions {
   // Called with every input event the engine is given, and the game time (unscaled) before the
   // frame that will latch it: what a replaying script's clock reads at that point.
   std::function<void(double, const engine::InputEvent&)> onInput;
+  // Called before every frame with the game time (unscaled): events to give the game as if the
+  // device had sent them (a scripted session), recorded like the device's own.
+  std::function<void(double, std::vector<engine::InputEvent>&)> moreInput;
+  // Called after every frame has run, before it is drawn.
+  std::function<void(engine::Engine&)> afterFrame;
 };
 
 // True when a real display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video

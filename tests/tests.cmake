@@ -43,4 +43,8 @@ if(FR_WINDOW)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/window_smoke.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
   set_tests_properties(WindowSmokeTest.PlaysThirtyFramesInAWindowAndExitsCleanly PROPERTIES LABELS app SKIP_RETURN_CODE 77
                        TIMEOUT 120)
+  add_test(NAME ReplayTest.ARecordedWindowSessionReplaysHeadlessToTheSameLevelLine
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/replay_session.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
+  set_tests_properties(ReplayTest.ARecordedWindowSessionReplaysHeadlessToTheSameLevelLine PROPERTIES LABELS app
+                       SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()

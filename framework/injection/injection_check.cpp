@@ -60,6 +60,10 @@ std::vector<std::string> CheckInjection(engine::Scene& scene) {
         fired.insert(d->fires.begin(), d->fires.end());
   });
 
+  // Records some class of the program fires, whether or not the scene holds one.
+  std::set<std::type_index> fireable;
+  for (const engine::ClassDescriptor* d : engine::Registry::All()) fireable.insert(d->fires.begin(), d->fires.end());
+
   bool anyInjected = false;
   std::set<std::pair<std::string, std::string>> reportedHandlers;
   scene.ForEachObject([&](engine::SceneObject& o) {
@@ -74,14 +78,25 @@ std::vector<std::string> CheckInjection(engine::Scene& scene) {
         warnings.push_back(fmt::format("'{}' {}.{}: no injectable of type {} in the scene; the field stays empty",
                                        PathOf(o), type.name, f->name, WantedTypeName(*f)));
       }
+      // A handler of a record nothing in the program fires is dead. One whose record only
+      // this scene lacks a sender for is reported when it leaves the component cut off from
+      // the bus; reusable components that follow part of the flow (the settings panel hears
+      // the level start, while only the samples announce a level's end) are not.
       std::set<std::string> seen;
+      std::vector<const engine::SubInfo*> unfired;
+      bool anyFired = false;
       for (const engine::ClassDescriptor* d = &type; d; d = d->base)
         for (const engine::SubInfo& s : d->subs) {
-          if (!seen.insert(s.name).second || fired.count(s.signalType)) continue;
-          if (!reportedHandlers.emplace(type.name, s.name).second) continue;
-          warnings.push_back(fmt::format("{}.{} receives {}, which no component of the scene fires", type.name,
-                                         s.name, ReadableTypeName(s.signalType)));
+          if (!seen.insert(s.name).second) continue;
+          if (fired.count(s.signalType)) anyFired = true;
+          else unfired.push_back(&s);
         }
+      for (const engine::SubInfo* s : unfired) {
+        if (anyFired && fireable.count(s->signalType)) continue;
+        if (!reportedHandlers.emplace(type.name, s->name).second) continue;
+        warnings.push_back(fmt::format("{}.{} receives {}, which no component of the scene fires", type.name, s->name,
+                                       ReadableTypeName(s->signalType)));
+      }
     }
   });
   if (anyInjected && !container)

@@ -63,6 +63,26 @@ class CkFirer : public engine::Component {
   static void Describe(engine::ClassBuilder<CkFirer>& c) { c.Fires<Shown>(); }
 };
 
+// A reusable listener: it hears the start from this scene and the end from a sender the program
+// has (CkEndFirer) but the scene need not hold.
+struct Ended : ISignal {};
+class CkFollower : public InjectedMono {
+ public:
+  static constexpr std::string_view TypeName = "CkFollower";
+  static void Describe(engine::ClassBuilder<CkFollower>& c) {
+    c.Base<InjectedMono>();
+    c.Sub("OnShown", &CkFollower::OnShown);
+    c.Sub("OnEnded", &CkFollower::OnEnded);
+  }
+  void OnShown(Shown) {}
+  void OnEnded(Ended) {}
+};
+class CkEndFirer : public engine::Component {
+ public:
+  static constexpr std::string_view TypeName = "CkEndFirer";
+  static void Describe(engine::ClassBuilder<CkEndFirer>& c) { c.Fires<Ended>(); }
+};
+
 class InjectionCheckTest : public EngineTest {
  protected:
   InjectionCheckTest() { RegisterInjectionTypes(); }
@@ -89,6 +109,23 @@ TEST_F(InjectionCheckTest, ReportsUnfilledInFieldsAndHandlersOfUnfiredRecords) {
       "'/Users/U1' CkUser._absent: no injectable of type CkAbsent in the scene; the field stays empty",
   };
   EXPECT_EQ(warnings, expected);
+}
+
+TEST_F(InjectionCheckTest, AListenerThatHearsPartOfTheFlowIsNotReportedOneCutOffIs) {
+  engine::Registry::Of<CkEndFirer>();  // a sender of Ended exists in the program, not in the scenes
+  for (const bool withStart : {true, false}) {
+    SCOPED_TRACE(withStart);
+    engine->NewEmptyScene();
+    engine::SceneObject* services = Scene().CreateObject("Services");
+    services->AddComponent<MonoDI>();
+    if (withStart) Scene().CreateObject("Firer")->AddComponent<CkFirer>();
+    Scene().CreateObject("Follower")->AddComponent<CkFollower>();
+    std::vector<std::string> handlers;
+    for (const auto& w : CheckInjection(Scene()))
+      if (w.rfind("CkFollower.", 0) == 0) handlers.push_back(w.substr(0, w.find(' ')));
+    if (withStart) EXPECT_TRUE(handlers.empty()) << ::testing::PrintToString(handlers);
+    else EXPECT_EQ(handlers, (std::vector<std::string>{"CkFollower.OnShown", "CkFollower.OnEnded"}));
+  }
 }
 
 TEST_F(InjectionCheckTest, SceneWithoutContainerIsReportedOnce) {

@@ -112,7 +112,7 @@ TEST(LevelsCliTest, ALevelNotCompletedFailsTheRunWithTheReason) {
 TEST(LevelsCliTest, CheckIsCleanOnEverySceneOfTheBuild) {
   std::ostringstream out, err;
   EXPECT_EQ(app::RunCheck("assets", out, err), 0) << out.str() << err.str();
-  EXPECT_NE(out.str().find("7 scenes, 0 errors"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("7 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str() << err.str();
   for (int i = 1; i <= 6; ++i)
     EXPECT_NE(out.str().find("ok assets/scenes/level" + std::to_string(i) + ".json"), std::string::npos) << i;
 }

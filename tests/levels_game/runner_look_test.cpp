@@ -1,5 +1,6 @@
 // How the shipped levels look while they play: the world bends around the camera on every
-// material the level draws, and the runner's model leans into the autopilot's turns.
+// material the level draws, the runner's model leans into the autopilot's turns, and the
+// settings gear is there while the level is played.
 #include <algorithm>
 #include <set>
 
@@ -16,10 +17,13 @@ namespace {
 TEST_F(LevelsGameTest, EveryMaterialOfALevelBendsAroundTheCameraAndTheRunnerLeans) {
   Boot();
   float minYaw = 0, maxYaw = 0;
+  int gameFrames = 0, gearFrames = 0;
   int bentFrames = 0, checkedFrames = 0;
   std::set<const engine::Material*> unbent;
   PlayLevels(1, [&] {
     if (eng->ActiveBuildIndex() != 1 || game::UIManager::currentState != game::UIManager::GameState::Game) return;
+    ++gameFrames;
+    if (auto* gear = Find("/Canvas/Settings/Root/Gear"); gear && gear->ActiveInHierarchy()) ++gearFrames;
     if (auto* model = Find("/Path/Runner/Character/Model")) {
       float yaw = model->GetTransform().LocalEulerAngles().y;
       if (yaw > 180) yaw -= 360;
@@ -51,6 +55,8 @@ TEST_F(LevelsGameTest, EveryMaterialOfALevelBendsAroundTheCameraAndTheRunnerLean
   // The lean is a yaw of the model of up to 45 degrees either way; the autopilot turns both ways.
   EXPECT_LT(minYaw, -20.0f);
   EXPECT_GT(maxYaw, 20.0f);
+  // The settings gear shows from the tap on Play on (the start menu's signal).
+  EXPECT_EQ(gearFrames, gameFrames);
 }
 
 }  // namespace
