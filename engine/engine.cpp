@@ -27,7 +27,7 @@ Engine::Engine(EngineConfig config)
     prefsFile = _config.dataDir / "prefs.json";
   }
   _prefs = std::make_unique<PreferenceStore>(prefsFile, _fs);
-  _previousCurrent = detail::SetCurrentEngine(this);
+  detail::EngineStarted(this);
   InstallEngineSystems(*this);
 }
 
@@ -35,7 +35,7 @@ Engine::~Engine() {
   UnloadScene();
   _systems.clear();
   _prefs->FlushNow();  // exit: the last values reach the disk before the engine goes
-  detail::SetCurrentEngine(_previousCurrent);
+  detail::EngineEnded(this);
 }
 
 
@@ -147,9 +147,16 @@ void Engine::NotifyDestroying(SceneObject& o) {
 
 void Engine::ProcessDestroyQueue() {
   // Destroy hooks may queue more destruction; keep going until the queue is empty.
+  // The queue being worked through is swapped with a kept list, so that neither loses its room.
+  thread_local std::vector<std::pair<uint32_t, uint32_t>> spare;
   while (!_destroyQueue.empty()) {
-    auto queue = std::move(_destroyQueue);
-    _destroyQueue.clear();
+    std::vector<std::pair<uint32_t, uint32_t>> queue = std::move(spare);
+    queue.clear();
+    queue.swap(_destroyQueue);
+    struct GiveBack {
+      std::vector<std::pair<uint32_t, uint32_t>>& queue;
+      ~GiveBack() { spare = std::move(queue); }
+    } giveBack{queue};
     for (auto [slot, gen] : queue) {
       Object* o = detail::Resolve(slot, gen);
       if (!o) continue;  // already gone (a parent went first)
@@ -193,9 +200,10 @@ struct CopyNode {
   size_t parent;  // index into the list; unused for the first node
 };
 
-std::vector<CopyNode> SnapshotSubtree(const SceneObject& root) {
-  std::vector<CopyNode> nodes;
-  std::vector<CopyNode> stack{{&root, 0}};
+void SnapshotSubtree(const SceneObject& root, std::vector<CopyNode>& nodes, std::vector<CopyNode>& stack) {
+  nodes.clear();
+  stack.clear();
+  stack.push_back({&root, 0});
   while (!stack.empty()) {
     const CopyNode n = stack.back();
     stack.pop_back();
@@ -203,8 +211,23 @@ std::vector<CopyNode> SnapshotSubtree(const SceneObject& root) {
     nodes.push_back(n);
     for (size_t i = n.from->ChildCount(); i-- > 0;) stack.push_back({n.from->Child(i), index});
   }
-  return nodes;
 }
+
+// What a copy needs while it is made, kept for the next copy so that copying a small subtree
+// again (a flying icon per pickup) allocates only the new objects. Only engine code runs while
+// it is in use; a copy made meanwhile anyway (from a component's constructor) gets fresh lists.
+struct CopyScratch {
+  std::vector<CopyNode> nodes, stack;
+  std::vector<SceneObject*> copies;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  CopyContext ctx;
+  bool inUse = false;
+  void Clear() {
+    copies.clear();
+    pairs.clear();
+    ctx.map.clear();
+  }
+};
 
 SceneObject* CopyObject(EngineKey key, Scene& scene, const SceneObject& from, SceneObject* parent, CopyContext& ctx,
                         std::vector<std::pair<const Component*, Component*>>& pairs) {
@@ -213,8 +236,8 @@ SceneObject* CopyObject(EngineKey key, Scene& scene, const SceneObject& from, Sc
   to->SetTag(from.Tag());
   to->SetLayer(from.Layer());
   to->SetActiveSelfRaw(key, from.ActiveSelf());
-  ctx.map[&from] = to;
-  ctx.map[&from.GetTransform()] = &to->GetTransform();
+  ctx.Add(&from, to);
+  ctx.Add(&from.GetTransform(), &to->GetTransform());
   pairs.emplace_back(&from.GetTransform(), &to->GetTransform());
   for (const auto& c : from.Components()) {
     if (c.get() == &from.GetTransform()) continue;
@@ -222,7 +245,7 @@ SceneObject* CopyObject(EngineKey key, Scene& scene, const SceneObject& from, Sc
     if (!d.create) continue;
     Component* copy = to->AddComponentRaw(key, d.create(), d);
     copy->SetEnabled(c->Enabled());
-    ctx.map[c.get()] = copy;
+    ctx.Add(c.get(), copy);
     pairs.emplace_back(c.get(), copy);
   }
   return to;
@@ -251,22 +274,30 @@ SceneObject* Engine::InstantiateCopy(const SceneObject& original, SceneObject* p
     Log::ErrorF("Cannot instantiate '{}' under an object of another scene", original.Name());
     return nullptr;
   }
-  CopyContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  thread_local CopyScratch shared;
+  CopyScratch fresh;
+  CopyScratch& scratch = shared.inUse ? fresh : shared;
+  scratch.inUse = true;
+  scratch.Clear();
   SceneObject* root = nullptr;
   {
     Scene::BuildingScope building(scene);
-    const std::vector<CopyNode> nodes = SnapshotSubtree(original);
-    std::vector<SceneObject*> copies(nodes.size());
+    SnapshotSubtree(original, scratch.nodes, scratch.stack);
+    const auto& nodes = scratch.nodes;
+    scratch.copies.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i)
-      copies[i] = CopyObject(EngineKey{}, scene, *nodes[i].from, i == 0 ? parent : copies[nodes[i].parent], ctx, pairs);
-    root = copies[0];
+      scratch.copies[i] = CopyObject(EngineKey{}, scene, *nodes[i].from, i == 0 ? parent : scratch.copies[nodes[i].parent],
+                                     scratch.ctx, scratch.pairs);
+    root = scratch.copies[0];
+    scratch.ctx.Sort();
     // Settings after every object exists, so references into the subtree find their copies.
-    for (auto& [from, to] : pairs) CopySettings(*from, *to, ctx);
+    for (auto& [from, to] : scratch.pairs) CopySettings(*from, *to, scratch.ctx);
     if (position) root->GetTransform().SetPosition(*position);
     if (rotation) root->GetTransform().SetRotation(*rotation);
     root->RefreshActiveInHierarchy();
   }
+  scratch.Clear();
+  scratch.inUse = false;
   lifecycle::Activate(*root);
   return root;
 }

@@ -56,8 +56,9 @@ struct BuildList {
 
 class Engine;
 namespace detail {
-// Makes engine the running one and returns the one before (Engine's constructor and destructor).
-Engine* SetCurrentEngine(Engine* engine);
+// Engine's constructor and destructor: the running engine is the latest one still alive.
+void EngineStarted(Engine* engine);
+void EngineEnded(Engine* engine);
 }  // namespace detail
 
 class Engine {
@@ -164,7 +165,6 @@ class Engine {
   };
   std::vector<DelayedDestroy> _delayed;
   std::vector<std::pair<uint32_t, uint32_t>> _destroyQueue;
-  Engine* _previousCurrent = nullptr;
   bool _inFrame = false;
 };
 

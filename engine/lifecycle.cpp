@@ -22,19 +22,46 @@ namespace {
 // components, and the walk neither skips nor repeats anything because of it. The walk is
 // iterative, so a deep subtree does not use deep recursion. inactiveToo: also the subtrees of
 // objects that are not active in the hierarchy.
-std::vector<Handle<Component>> SubtreeComponents(SceneObject& root, bool inactiveToo) {
-  std::vector<Handle<Component>> out;
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!inactiveToo && !o->ActiveInHierarchy()) continue;
-    for (const auto& c : o->Components()) out.emplace_back(c.get());
-    // Pushed last child first, so the first child comes out next (depth first, in order).
-    for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+// The components of a subtree, depth first, in a list kept for reuse: a walk's hooks may start
+// another walk (a disable hook that deactivates another object), so each walk holds a list of
+// its own, taken from a pool and given back, and a walk allocates nothing once the pool is warm.
+class SubtreeComponents {
+ public:
+  SubtreeComponents(SceneObject& root, bool inactiveToo) {
+    auto& pool = Pool();
+    if (!pool.empty()) {
+      _items = std::move(pool.back());
+      pool.pop_back();
+    }
+    // Collecting runs no hook, so one stack serves every walk.
+    thread_local std::vector<SceneObject*> stack;
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!inactiveToo && !o->ActiveInHierarchy()) continue;
+      for (const auto& c : o->Components()) _items.emplace_back(c.get());
+      // Pushed last child first, so the first child comes out next (depth first, in order).
+      for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+    }
   }
-  return out;
-}
+  ~SubtreeComponents() {
+    _items.clear();
+    Pool().push_back(std::move(_items));
+  }
+  SubtreeComponents(const SubtreeComponents&) = delete;
+  SubtreeComponents& operator=(const SubtreeComponents&) = delete;
+  auto begin() const { return _items.begin(); }
+  auto end() const { return _items.end(); }
+
+ private:
+  static std::vector<std::vector<Handle<Component>>>& Pool() {
+    thread_local std::vector<std::vector<Handle<Component>>> pool;
+    return pool;
+  }
+  std::vector<Handle<Component>> _items;
+};
 
 bool InSubtree(const SceneObject& o, const SceneObject& root) { return &o == &root || o.IsDescendantOf(root); }
 
@@ -93,7 +120,7 @@ void DestroyHooks(SceneObject& root) {
   // finds its parents and children whole. Hooks may add objects under the dying subtree; they
   // get their hooks in a further round (a few at most: a hook that always adds is cut off).
   for (int round = 0; round < 4; ++round) {
-    const auto components = SubtreeComponents(root, true);
+    const SubtreeComponents components(root, true);
     bool any = false;
     for (const auto& h : components) {
       Component* c = h.Get();

@@ -5,6 +5,7 @@
 // Handle holds the slot index and its generation: when the object is destroyed the slot's
 // generation moves on, so every old handle reads as empty and can never dangle. Two empty handles
 // are equal (the engine's object equality).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,12 @@ class Object {
  public:
   Object();
   virtual ~Object();
+  // Scene objects and components come and go during play (a flying icon for every pickup):
+  // their memory is kept in free lists by size and used again, so that steady play does not
+  // reach the heap. Builds with AddressSanitizer use the heap directly, so that a use after
+  // destruction is still caught.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size) noexcept;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 

@@ -47,13 +47,18 @@ const MethodInfo* ClassDescriptor::FindMethod(std::string_view methodName) const
   return nullptr;
 }
 
-std::vector<const FieldInfo*> ClassDescriptor::AllFields() const {
+const std::vector<const FieldInfo*>& ClassDescriptor::AllFields() const {
+  size_t count = 0;
+  for (const ClassDescriptor* d = this; d; d = d->base) count += d->fields.size();
+  if (count == _allFieldsCount && _allFieldsOf == this) return _allFields;
   std::vector<const ClassDescriptor*> chain;
   for (const ClassDescriptor* d = this; d; d = d->base) chain.push_back(d);
-  std::vector<const FieldInfo*> out;
+  _allFields.clear();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const auto& f : (*it)->fields) out.push_back(&f);
-  return out;
+    for (const auto& f : (*it)->fields) _allFields.push_back(&f);
+  _allFieldsCount = count;
+  _allFieldsOf = this;
+  return _allFields;
 }
 
 }  // namespace engine

@@ -105,8 +105,14 @@ struct ClassDescriptor {
   // Searches this class and its bases.
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;
-  // Every field of the class and its bases, base classes first.
-  std::vector<const FieldInfo*> AllFields() const;
+  // Every field of the class and its bases, base classes first (made once, on first use after
+  // the classes were described, and again only if a class of the chain gained fields).
+  const std::vector<const FieldInfo*>& AllFields() const;
+
+ private:
+  mutable std::vector<const FieldInfo*> _allFields;
+  mutable size_t _allFieldsCount = SIZE_MAX;
+  mutable const ClassDescriptor* _allFieldsOf = nullptr;  // a copied descriptor makes its own
 };
 
 template <class T>

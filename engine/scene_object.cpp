@@ -10,13 +10,52 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
+namespace {
+// The emptied lists of destroyed objects, kept (up to a few dozen) for new objects, so that an
+// object made during play (a flying icon for every pickup) finds room for its components and
+// children without allocating. Main-thread only, as objects are.
+template <class T>
+class ListPool {
+ public:
+  void Take(std::vector<T>& into) {
+    if (_lists.empty()) return;
+    into = std::move(_lists.back());
+    _lists.pop_back();
+  }
+  void Give(std::vector<T>& from) {
+    if (from.capacity() == 0 || from.capacity() > 64) return;
+    if (_lists.capacity() == 0) _lists.reserve(kKept);
+    if (_lists.size() >= kKept) return;
+    from.clear();
+    _lists.push_back(std::move(from));
+  }
+
+ private:
+  static constexpr size_t kKept = 64;
+  std::vector<std::vector<T>> _lists;
+};
+ListPool<std::unique_ptr<Component>>& ComponentLists() {
+  static auto* pool = new ListPool<std::unique_ptr<Component>>;  // outlives every object
+  return *pool;
+}
+ListPool<std::unique_ptr<SceneObject>>& ChildLists() {
+  static auto* pool = new ListPool<std::unique_ptr<SceneObject>>;
+  return *pool;
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
+  ComponentLists().Take(_components);
+  ChildLists().Take(_children);
+}
 
 SceneObject::~SceneObject() {
   // Children first, then components, the transform last (components may read it on the way).
   _children.clear();
   while (_components.size() > 1) _components.pop_back();
   _components.clear();
+  ChildLists().Give(_children);
+  ComponentLists().Give(_components);
 }
 
 Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }

@@ -32,6 +32,10 @@ class Transform : public Component {
   static constexpr std::string_view TypeName = "Transform";
   static void Describe(ClassBuilder<Transform>& c);
 
+  Transform() = default;
+  // A UI rectangle (RectTransform): layout walks ask this of every parent, so it is a flag.
+  bool IsRectTransform() const { return _isRect; }
+
   Transform* Parent() const;
   size_t ChildCount() const;
   Transform* GetChild(size_t index) const;
@@ -106,6 +110,8 @@ class Transform : public Component {
   // Called after every direct move (local or world). Classes whose placement follows other
   // values (UI rectangles follow their anchors) update those values here.
   virtual void LocalPositionChanged() {}
+  struct RectTag {};
+  explicit Transform(RectTag) : _isRect(true) {}
   // Writes the local position without LocalPositionChanged (layout code); observers still hear.
   void WriteLocalPosition(const Vec3& p) {
     _localPosition = p;
@@ -139,6 +145,7 @@ class Transform : public Component {
   mutable bool _moveTold = true;
   mutable bool _inverseStale = true;
   std::vector<TransformObserver*> _observers;
+  const bool _isRect = false;
 };
 
 }  // namespace engine

@@ -4,12 +4,14 @@
 // with settings, or read scene data, include engine/value_codec.h, which defines the codecs.
 #include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
@@ -53,11 +55,15 @@ struct LoadContext {
 };
 
 struct CopyContext {
-  std::unordered_map<const Object*, Object*> map;  // original to copy
+  // Original to copy: filled while the copies are made, then sorted once (Sort) for Map. A plain
+  // array, so that a context kept for reuse makes the next copy without allocating.
+  std::vector<std::pair<const Object*, Object*>> map;
+  void Add(const Object* original, Object* copy) { map.emplace_back(original, copy); }
+  void Sort() { std::sort(map.begin(), map.end()); }
   Object* Map(Object* o) const {
     if (!o) return nullptr;
-    auto it = map.find(o);
-    return it == map.end() ? o : it->second;
+    auto it = std::lower_bound(map.begin(), map.end(), std::pair<const Object*, Object*>(o, nullptr));
+    return it != map.end() && it->first == o ? it->second : o;
   }
 };
 

@@ -51,7 +51,14 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
     f(*this);
     return;
   }
-  for (ParticleSystem* p : GetSceneObject().GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+  // Depth first, each object's components in order, inactive objects too; a plain walk, so that
+  // a burst at every pickup allocates nothing.
+  auto walk = [&f](auto& self, SceneObject& o) -> void {
+    for (const auto& c : o.Components())
+      if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) f(*p);
+    for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.Child(i));
+  };
+  walk(walk, GetSceneObject());
 }
 
 void ParticleSystem::Play(bool withChildren) {

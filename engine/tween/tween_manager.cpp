@@ -48,7 +48,10 @@ TargetClass ClassOf(TweenKind kind) {
 bool Fits(TweenKind kind, const Component* target) {
   switch (ClassOf(kind)) {
     case TargetClass::Transform: return dynamic_cast<const Transform*>(target) != nullptr;
-    case TargetClass::Rect: return dynamic_cast<const RectTransform*>(target) != nullptr;
+    case TargetClass::Rect: {
+      const auto* t = dynamic_cast<const Transform*>(target);
+      return t && t->IsRectTransform();
+    }
     case TargetClass::Image: return dynamic_cast<const Image*>(target) != nullptr;
     case TargetClass::Any: return true;
   }
@@ -97,7 +100,7 @@ Tween TweenManager::Create(const TweenRequest& request) {
   }
   // Dead records give their slots back before the table grows, so a steady stream of tweens
   // settles on a fixed number of slots.
-  if (_freeSlots.empty() && _anyDead && !_stepping) Compact();
+  if (_freeSlots.empty() && _anyDead && !_stepping && _inUserCode == 0 && WorthCompacting()) Compact();
   uint32_t slot;
   if (!_freeSlots.empty()) {
     slot = _freeSlots.back();
@@ -216,13 +219,13 @@ int TweenManager::Kill(const Component& target, bool complete) {
       ++n;
     }
   }
-  CompactWhenSafe();
+  if (WorthCompacting()) CompactWhenSafe();
   return n;
 }
 
 void TweenManager::KillAll() {
-  for (Record& r : _records) r.dead = true;
-  for (Record& r : _pending) r.dead = true;
+  for (Record& r : _records) MarkDead(r);
+  for (Record& r : _pending) MarkDead(r);
   _anyDead = true;
   CompactWhenSafe();
 }
@@ -237,7 +240,6 @@ size_t TweenManager::ActiveCount() const {
 // Flattened: the per-tween path (advance, ease, apply) is the hot loop of every frame with tweens.
 [[gnu::flatten]] void TweenManager::Step(float dt) {
   if (_stepping) return;  // a setter that runs the frame again: the outer step goes on
-  size_t dead = 0;
   {
     FlagScope stepping(_stepping);
     _gatherTurns = true;
@@ -246,33 +248,40 @@ size_t TweenManager::ActiveCount() const {
     const size_t count = _records.size();
     for (size_t i = 0; i < count; ++i) {
       Record& r = _records[i];
-      if (r.dead) {
-        ++dead;
-        continue;
-      }
+      if (r.dead) continue;
       Component* target = nullptr;
       if (r.hasTarget) {
         target = r.target.Get();
         if (!target) {  // the target was destroyed: the tween ends silently
           MarkDead(r);
-          ++dead;
           continue;
         }
+      }
+      if (r.kind == TweenKind::WorldAxisAdd && r.started && r.loops == 1) {
+        // The gems' spin: thousands of these a frame. What Advance does for a started tween of
+        // one loop, without its general loop bookkeeping; nothing here calls user code.
+        r.elapsed += dt;
+        const bool done = r.elapsed >= r.duration;
+        const float p = EaseValueInline(r.ease, done ? 1.0f : r.elapsed / r.duration);
+        const float degrees = (p - r.from.x) * r.to.w;
+        r.from.x = p;
+        if (degrees != 0) QueueTurn(*static_cast<Transform*>(target), r.target.Slot(), Vec3(r.to), degrees);
+        if (done) {
+          MarkDead(r);
+          Finish(r.slot, target);
+        }
+        continue;
       }
       const uint32_t slot = r.slot;
       bool finished;
       if (r.kind == TweenKind::Float) {
         finished = AdvanceUser(slot, _slots[slot].generation, target, dt) == Outcome::Finished;
-        if (finished && _records[i].dead) {  // killed by its own setter
-          ++dead;
-          continue;
-        }
+        if (finished && _records[i].dead) continue;  // killed by its own setter
       } else {
         finished = !Advance(r, target, dt);
       }
       if (finished) {
         MarkDead(_records[i]);
-        ++dead;
         Finish(slot, target);
       }
     }
@@ -288,9 +297,7 @@ size_t TweenManager::ActiveCount() const {
     }
     _pending.clear();
   }
-  // Dead records are skipped until they make up a quarter of the list, so that a steady stream
-  // of short tweens does not move the whole list every frame.
-  if (dead * 4 >= _records.size() || _records.size() < 64) CompactWhenSafe();
+  if (WorthCompacting()) CompactWhenSafe();
 }
 
 // slot: the transform's object slot, read from the tween's own handle so that gathering does not
@@ -299,7 +306,7 @@ void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, floa
   if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
   uint32_t& at = _turnOfSlot[slot];
   if (at == 0) {
-    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation});
+    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation, false});
     at = static_cast<uint32_t>(_turns.size());
     return;
   }
@@ -308,6 +315,7 @@ void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, floa
     turn.degrees += degrees;
   } else {
     turn.before = AngleAxis(turn.degrees, turn.axis) * turn.before;
+    turn.hasBefore = true;
     turn.axis = axis;
     turn.degrees = degrees;
   }
@@ -316,7 +324,8 @@ void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, floa
 void TweenManager::FlushTurns() {
   for (const Turn& turn : _turns) {
     _turnOfSlot[turn.slot] = 0;
-    turn.target->RotateInWorld(AngleAxis(turn.degrees, turn.axis) * turn.before);
+    const Quat q = AngleAxis(turn.degrees, turn.axis);
+    turn.target->RotateInWorld(turn.hasBefore ? q * turn.before : q);
   }
   _turns.clear();
 }
@@ -357,6 +366,7 @@ void TweenManager::Compact() {
   }
   _pending.resize(pw);
   _anyDead = false;
+  _dead = 0;
 }
 
 void TweenManager::LinkTarget(uint32_t slot, const Component* target) {

@@ -153,8 +153,16 @@ class TweenManager : public EngineSystem {
   Vec3 ShakeOffset(const Record& r, const SlotData& d, float t) const;
   void Finish(uint32_t slot, Component* target);
   void MarkDead(Record& r) {
+    if (!r.dead) ++_dead;
     r.dead = true;
     _anyDead = true;
+  }
+  // Dead records are left in place until they are a quarter of all (or the lists are short), so
+  // that a steady stream of short tweens, or one target's tweens stopped every frame, does not
+  // move the whole list each time.
+  bool WorthCompacting() const {
+    const size_t all = _records.size() + _pending.size();
+    return _dead * 4 >= all || all < 64;
   }
   void CompactWhenSafe();
   void Compact();
@@ -180,6 +188,7 @@ class TweenManager : public EngineSystem {
   std::vector<TargetChain> _byTarget;
   bool _stepping = false;
   bool _anyDead = false;
+  size_t _dead = 0;  // records marked dead since the last compaction
   int _inUserCode = 0;
   // The turns gathered in this step, one entry per transform, in the order of each transform's
   // first turn, and the index (+1) of each transform's entry by its object slot. Pointers stay
@@ -191,6 +200,7 @@ class TweenManager : public EngineSystem {
     Vec3 axis;
     float degrees;
     Quat before;  // turns about other axes gathered earlier, to be applied first
+    bool hasBefore;
   };
   std::vector<Turn> _turns;
   std::vector<uint32_t> _turnOfSlot;

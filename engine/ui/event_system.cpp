@@ -98,8 +98,10 @@ void EventSystem::RefreshTargets() {
   _builtStructure = structure;
   _builtSizes = sizes;
   std::erase_if(_graphics, [](const Handle<Graphic>& g) { return !g; });
-  std::vector<std::pair<Target, TargetInfo>> found;
-  std::vector<Canvas*> roots;
+  auto& found = _rebuild.found;
+  auto& roots = _rebuild.roots;
+  found.clear();
+  roots.clear();
   for (const auto& h : _graphics) {
     Graphic* g = h.Get();
     RectTransform* rect = g->GetRectTransform();
@@ -111,21 +113,25 @@ void EventSystem::RefreshTargets() {
   }
   // Drawing order is scene order: the root canvases in scene order, each one's subtree depth
   // first, an object's components in their order.
-  std::vector<int> pa, pb;
+  std::vector<int>& pa = _rebuild.pathA;
+  std::vector<int>& pb = _rebuild.pathB;
   std::sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
     ScenePath(a->GetSceneObject(), pa);
     ScenePath(b->GetSceneObject(), pb);
     return pa < pb;
   });
-  std::unordered_map<const SceneObject*, int> objectOrder;
+  const uint64_t stamp = ++_rebuild.stamp;
+  auto& order = _rebuild.orderBySlot;
   int next = 0;
-  std::vector<const SceneObject*> stack;
+  auto& stack = _rebuild.stack;
+  stack.clear();
   for (const Canvas* root : roots) {
     stack.push_back(&root->GetSceneObject());
     while (!stack.empty()) {
       const SceneObject* o = stack.back();
       stack.pop_back();
-      objectOrder.try_emplace(o, next++);
+      if (o->Slot() >= order.size()) order.resize(o->Slot() + 1, {0, 0});
+      if (order[o->Slot()].first != stamp) order[o->Slot()] = {stamp, next++};
       for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
     }
   }
@@ -136,7 +142,8 @@ void EventSystem::RefreshTargets() {
     while (index < static_cast<int>(components.size()) &&
            components[static_cast<size_t>(index)].get() != info.graphic.Get())
       ++index;
-    info.depth = objectOrder[&o] * 64 + std::min(index, 63);
+    const auto& at = order[o.Slot()];
+    info.depth = (at.first == stamp ? at.second : 0) * 64 + std::min(index, 63);
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second.depth < b.second.depth; });
   _targets.clear();

@@ -81,6 +81,17 @@ class EventSystem : public EngineSystem {
   std::vector<Handle<VariableJoystick>> _joysticks;
   std::vector<RaycastResult> _scratch;
   Handle<Button> _pressed;
+  // Kept between rebuilds of the targets (after every change of the scene's structure), so that
+  // a rebuild allocates nothing once they have room. Scene order of an object by its slot,
+  // valid where the stamp is this rebuild's.
+  struct Scratch {
+    std::vector<std::pair<Target, TargetInfo>> found;
+    std::vector<Canvas*> roots;
+    std::vector<int> pathA, pathB;
+    std::vector<const SceneObject*> stack;
+    std::vector<std::pair<uint64_t, int>> orderBySlot;
+    uint64_t stamp = 0;
+  } _rebuild;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ void Graphic::Describe(ClassBuilder<Graphic>& c) {
   c.Setting("raycastTarget", &Graphic::raycastTarget);
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return AsRectTransform(&GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(true); }
 

@@ -18,7 +18,7 @@ void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
 
 Rect RectTransform::ParentRect() const {
   if (const Transform* p = Parent())
-    if (const auto* pr = dynamic_cast<const RectTransform*>(p)) return pr->GetRect();
+    if (const auto* pr = AsRectTransform(p)) return pr->GetRect();
   return Rect{};
 }
 
@@ -58,7 +58,7 @@ void RectTransform::ApplyLayout(bool recursive) {
 void RectTransform::LayoutChildren() {
   const SceneObject& o = GetSceneObject();
   for (size_t i = 0; i < o.ChildCount(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(&o.Child(i)->GetTransform())) child->ApplyLayout(true);
+    if (auto* child = AsRectTransform(&o.Child(i)->GetTransform())) child->ApplyLayout(true);
 }
 
 void RectTransform::LocalPositionChanged() {

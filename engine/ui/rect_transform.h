@@ -18,6 +18,7 @@ class RectTransform : public Transform {
  public:
   static constexpr std::string_view TypeName = "RectTransform";
   static void Describe(ClassBuilder<RectTransform>& c);
+  RectTransform() : Transform(RectTag{}) {}
 
   const Vec2& AnchorMin() const { return _anchorMin; }
   const Vec2& AnchorMax() const { return _anchorMax; }
@@ -66,5 +67,13 @@ class RectTransform : public Transform {
   void SizeChanged() { ++s_sizeVersion; }
   static inline uint64_t s_sizeVersion = 0;
 };
+
+// The transform as a UI rectangle, or nothing (a flag test, not a dynamic cast).
+inline RectTransform* AsRectTransform(Transform* t) {
+  return t && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRectTransform(const Transform* t) {
+  return t && t->IsRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace engine

@@ -325,3 +325,23 @@ TEST_F(LifecycleTest, InstantiateUnderAnObjectInsideTheOriginalCopiesTheSubtreeO
 }
 
 }  // namespace
+
+namespace {
+
+// Engines may end in any order (a new session is often made before the old one is dropped); the
+// running engine is always the latest one still alive, never one that has ended.
+TEST(EngineCurrentTest, TheRunningEngineIsTheLatestStillAlive) {
+  Engine* const before = Engine::CurrentOrNull();
+  auto first = std::make_unique<Engine>(EngineConfig{});
+  auto second = std::make_unique<Engine>(EngineConfig{});
+  EXPECT_EQ(&Engine::Current(), second.get());
+  first.reset();  // the older one ends first
+  EXPECT_EQ(&Engine::Current(), second.get());
+  auto third = std::make_unique<Engine>(EngineConfig{});
+  second.reset();
+  EXPECT_EQ(&Engine::Current(), third.get());
+  third.reset();
+  EXPECT_EQ(Engine::CurrentOrNull(), before);
+}
+
+}  // namespace
