@@ -41,7 +41,7 @@ std::unique_ptr<engine::Engine> Session(uint64_t seed) {
 
 // autoplay --levels 6: game seconds simulated per wall second (real time is the baseline).
 void BM_AutoplaySixLevels(benchmark::State& state) {
-  double game = 0, wall = 0;
+  double game = 0, wall = 0, cpu = 0;
   int levels = 0;
   for (auto _ : state) {
     auto eng = Session(1);
@@ -49,16 +49,21 @@ void BM_AutoplaySixLevels(benchmark::State& state) {
     app::LevelTracker tracker;
     levels = 0;
     const auto t0 = Clock::now();
+    const double c0 = bench::ThreadCpuNs();
     while (levels < 6 && eng->GetTime().time < 6 * 120) {
       pilot.BeforeFrame(*eng);
       eng->Frame(1.0f / 60);
       if (tracker.AfterFrame(*eng)) ++levels;
     }
+    cpu += (bench::ThreadCpuNs() - c0) / 1e9;
     wall += std::chrono::duration<double>(Clock::now() - t0).count();
     game += eng->GetTime().time;
   }
   state.counters["levels"] = levels;
   state.counters["times_real_time"] = game / wall;
+  // The same on the thread's CPU clock: what the run costs without the waits for a core of a
+  // shared machine.
+  state.counters["times_real_time_cpu"] = game / cpu;
   state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_AutoplaySixLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
