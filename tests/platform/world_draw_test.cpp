@@ -364,3 +364,25 @@ TEST_F(WorldDrawTest, TheWorldBendsAheadOfTheCameraWhereverItFaces) {
   }
   EXPECT_EQ(platform::DefaultCamera(540, 960).forward, Vec3(0, 0, 1));
 }
+
+// The runner's lean is a turn of its model (CharacterMovement tweens the model's local
+// rotation): the drawn parts turn with it, the model's parent (the runner) unchanged.
+TEST_F(WorldDrawTest, TheRunnersPartsTurnWithItsModel) {
+  SceneObject* character = Scene().CreateObject("Character");
+  character->GetTransform().SetPosition({0, 0, 5});
+  SceneObject* model = Scene().CreateObject("Model", character);
+  model->AddComponent<MeshRenderer>()->mesh = PrimitiveType::Character;
+  Frames(1);
+  auto bodyForward = [&] {
+    for (const auto& d : platform::BuildDrawList(*engine, atlas, 540, 960).meshes)
+      if (d.shape == PrimitiveShape::CharacterBody) return glm::normalize(Vec3(d.model[2].x, 0, d.model[2].z));
+    ADD_FAILURE() << "no body drawn";
+    return Vec3(0);
+  };
+  EXPECT_NEAR(glm::dot(bodyForward(), Vec3(0, 0, 1)), 1.0f, 0.02f);
+  for (const float lean : {45.0f, -45.0f}) {
+    model->GetTransform().SetLocalEulerAngles({0, lean, 0});
+    const Vec3 want = glm::normalize(Vec3(std::sin(glm::radians(lean)), 0, std::cos(glm::radians(lean))));
+    EXPECT_NEAR(glm::dot(bodyForward(), want), 1.0f, 0.02f) << lean;
+  }
+}
