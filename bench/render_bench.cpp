@@ -9,7 +9,8 @@
 // does on the calling thread) and "raster_ms" (the driver's rasterizer threads: pixel work);
 // "sim_ms" the Engine::Frame before it. The draw-call benchmark gives the draw calls of a level
 // frame against the number of distinct materials (by content, as scene files write a material
-// per object) and distinct looks (materials apart from their colour, which instancing carries).
+// per object) and distinct looks (materials apart from their colour, which instancing carries),
+// for each shipped level and for the 300-gem fixture given more and more distinct materials.
 //
 // Needs a GL context: run under Xvfb (Mesa's llvmpipe), on two cores as the target says:
 //   Xvfb :99 -screen 0 540x960x24 &  DISPLAY=:99 LP_NUM_THREADS=2 taskset -c 0,1 render_bench
@@ -288,6 +289,43 @@ void BM_DrawCallsAgainstMaterials(benchmark::State& state) {
       double(Context().renderer.LastStats().drawCalls) / double(std::max(1, materials));
 }
 BENCHMARK(BM_DrawCallsAgainstMaterials)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The 300-gem fixture with its gems given `count` distinct materials: differing in colour
+// alone (instancing carries the colour: the draw calls stay), or in their texture tiling too
+// (each is a look of its own: a call each).
+void BM_DrawCallsAgainstDistinctMaterials(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.ok) {
+    state.SkipWithError(("no GL context: " + gl.error).c_str());
+    return;
+  }
+  const int count = int(state.range(0));
+  const bool looks = state.range(1) != 0;
+  World w(300);
+  int i = 0;
+  for (engine::Renderer* r : engine::RenderList::Of(w.engine)->Renderers()) {
+    auto* m = dynamic_cast<engine::MeshRenderer*>(r);
+    if (!m || m->mesh != engine::PrimitiveType::Gem) continue;
+    engine::Material& material = m->GetMaterial();
+    const float k = float(i++ % count);
+    material.color = {0.2f + 0.6f * k / float(count), 0.8f, 0.9f, 1};
+    if (looks) material.mainTextureScale = {1 + k, 1};
+  }
+  w.engine.Frame(1 / 60.0f);
+  FrameSamples samples;
+  for (auto _ : state) samples.Render(w.engine, gl);
+  samples.Report(state);
+  ReportDraw(state);
+  const auto [materials, distinctLooks] = DistinctMaterials(w.engine);
+  state.counters["materials"] = materials;
+  state.counters["looks"] = distinctLooks;
+}
+BENCHMARK(BM_DrawCallsAgainstDistinctMaterials)
+    ->ArgNames({"materials", "looks_too"})
+    ->ArgsProduct({{1, 4, 16, 64}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 // The baseline: a frame with nothing in it but the sky, drawn and finished the same way.
 void BM_EmptyFrame(benchmark::State& state) {
