@@ -110,8 +110,7 @@ void BM_SpinningGemsFrameVsHandLoop(benchmark::State& state) {
   state.counters["hand_ns_per_gem"] = handNs / perGem;
   state.counters["ratio"] = handNs > 0 ? frameNs / handNs : 0;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-  // The last 300 frames alone, once the tween table has reached its size. What is left comes from
-  // the broad phase: a cell's list grows the first time the runner enters it.
+  // The last 300 frames alone, once the tween table has reached its size.
   state.counters["late_allocs"] = static_cast<double>(lateAllocations);
   state.counters["picked_up"] = TriggerCollectableGems::gemsAmount;
 }

@@ -13,17 +13,76 @@ int FloorToInt(float v) {
 }
 }  // namespace
 
-std::vector<uint32_t>& CellTable::Get(uint64_t key) {
-  if ((_lists.size() + 1) * 2 > _slots.size()) Grow();
+uint32_t CellTable::NewNode(uint32_t id) {
+  uint32_t n = _freeNode;
+  if (n != kNone) {
+    _freeNode = NodeAt(n).next;
+  } else {
+    n = _nodeCount++;
+    if ((n >> kBlockShift) == _blocks.size()) _blocks.push_back(std::make_unique<Node[]>(kBlockMask + 1));
+  }
+  NodeAt(n) = {id, kNone};
+  return n;
+}
+
+void CellTable::Add(uint64_t key, uint32_t id) {
+  if ((_count + 1) * 2 > _slots.size()) Grow();
   for (size_t i = Hash(key) & _mask;; i = (i + 1) & _mask) {
     Slot& s = _slots[i];
-    if (s.list == kEmpty) {
-      s.key = key;
-      s.list = static_cast<uint32_t>(_lists.size());
-      return _lists.emplace_back();
+    if (s.head == kNone) {
+      const uint32_t n = NewNode(id);
+      _slots[i] = {key, n, n};
+      ++_count;
+      return;
     }
-    if (s.key == key) return _lists[s.list];
+    if (s.key == key) {
+      const uint32_t n = NewNode(id);
+      NodeAt(s.tail).next = n;
+      s.tail = n;
+      return;
+    }
   }
+}
+
+void CellTable::Remove(uint64_t key, uint32_t id) {
+  if (_slots.empty()) return;
+  for (size_t i = Hash(key) & _mask;; i = (i + 1) & _mask) {
+    Slot& s = _slots[i];
+    if (s.head == kNone) return;
+    if (s.key != key) continue;
+    // As a swap with the last entry and a pop: the order the other entries are visited in stays
+    // what it was when the lists were arrays.
+    uint32_t found = kNone, beforeTail = kNone;
+    for (uint32_t n = s.head; n != kNone; n = NodeAt(n).next) {
+      if (found == kNone && NodeAt(n).id == id) found = n;
+      if (NodeAt(n).next == s.tail) beforeTail = n;
+    }
+    if (found == kNone) return;
+    const uint32_t tail = s.tail;
+    NodeAt(found).id = NodeAt(tail).id;
+    FreeNode(tail);
+    if (tail == s.head) {
+      Erase(i);
+      return;
+    }
+    NodeAt(beforeTail).next = kNone;
+    s.tail = beforeTail;
+    return;
+  }
+}
+
+void CellTable::Erase(size_t i) {
+  --_count;
+  for (size_t j = (i + 1) & _mask;; j = (j + 1) & _mask) {
+    if (_slots[j].head == kNone) break;
+    // Slot j may fill the hole at i when its home is not within the stretch (i, j].
+    const size_t home = Hash(_slots[j].key) & _mask;
+    const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (between) continue;
+    _slots[i] = _slots[j];
+    i = j;
+  }
+  _slots[i] = Slot{};
 }
 
 void CellTable::Grow() {
@@ -31,9 +90,9 @@ void CellTable::Grow() {
   _slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
   _mask = _slots.size() - 1;
   for (const Slot& s : old) {
-    if (s.list == kEmpty) continue;
+    if (s.head == kNone) continue;
     size_t i = Hash(s.key) & _mask;
-    while (_slots[i].list != kEmpty) i = (i + 1) & _mask;
+    while (_slots[i].head != kNone) i = (i + 1) & _mask;
     _slots[i] = s;
   }
 }
@@ -90,7 +149,7 @@ void UniformGrid::Place(uint32_t id, const Aabb& box) {
   ++_placedCount;
   for (int x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-      for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells.Get(Key(x, y, z)).push_back(id);
+      for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells.Add(Key(x, y, z), id);
 }
 
 void UniformGrid::Unlink(uint32_t id) {
@@ -110,10 +169,7 @@ void UniformGrid::Unlink(uint32_t id) {
     const CellRange& r = e.range;
     for (int x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-        for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-          if (auto* list = _cells.FindMutable(Key(x, y, z)))
-            erase(*list);  // empty cells stay: a runner crossing them again allocates nothing
-        }
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells.Remove(Key(x, y, z), id);
   }
   e.placed = false;
 }

@@ -4,6 +4,7 @@
 // short list of their own that every query checks, which keeps the grid small.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/shapes.h"
@@ -11,32 +12,48 @@
 namespace engine::physics {
 
 // Cell key -> list of entries: open addressing with linear probing in a power-of-two table, so
-// a look-up is a multiply and a mask, not a division. Cells are never removed (an emptied cell
-// stays, so a runner crossing it again allocates nothing); Clear drops them all.
+// a look-up is a multiply and a mask, not a division. The lists are chains of nodes in one pool
+// with a free list, and a cell that empties leaves the table: a runner entering cells it never
+// crossed before takes the nodes and table slots that the cells it left gave back, so the
+// storage only grows with the most cells and links ever in use at once, not with the ground
+// covered. Clear drops them all.
 class CellTable {
  public:
-  const std::vector<uint32_t>* Find(uint64_t key) const {
-    if (_slots.empty()) return nullptr;
-    for (size_t i = Hash(key) & _mask;; i = (i + 1) & _mask) {
-      const Slot& s = _slots[i];
-      if (s.list == kEmpty) return nullptr;
-      if (s.key == key) return &_lists[s.list];
+  // Calls f(id) for every entry of the cell, in the order the list holds them.
+  template <class F>
+  void ForEach(uint64_t key, F&& f) const {
+    const Slot* s = FindSlot(key);
+    if (!s) return;
+    for (uint32_t n = s->head; n != kNone;) {
+      const Node& node = NodeAt(n);
+      f(node.id);
+      n = node.next;
     }
   }
-  std::vector<uint32_t>* FindMutable(uint64_t key) { return const_cast<std::vector<uint32_t>*>(Find(key)); }
-  // The cell's list, made when missing.
-  std::vector<uint32_t>& Get(uint64_t key);
+  void Add(uint64_t key, uint32_t id);
+  // Takes id out of the cell's list (the list's last entry takes its place); a cell left empty
+  // is dropped.
+  void Remove(uint64_t key, uint32_t id);
+  size_t CellCount() const { return _count; }
+  // Keeps the node blocks, so that the next scene's grid starts from them.
   void Clear() {
     _slots.clear();
-    _lists.clear();
+    _nodeCount = 0;
+    _freeNode = kNone;
+    _count = 0;
     _mask = 0;
   }
 
  private:
-  static constexpr uint32_t kEmpty = UINT32_MAX;
+  static constexpr uint32_t kNone = UINT32_MAX;
   struct Slot {
     uint64_t key = 0;
-    uint32_t list = kEmpty;
+    uint32_t head = kNone;  // kNone: a free slot
+    uint32_t tail = kNone;
+  };
+  struct Node {
+    uint32_t id;
+    uint32_t next;
   };
   static size_t Hash(uint64_t k) {
     k ^= k >> 33;
@@ -44,9 +61,34 @@ class CellTable {
     k ^= k >> 33;
     return static_cast<size_t>(k);
   }
+  const Slot* FindSlot(uint64_t key) const {
+    if (_slots.empty()) return nullptr;
+    for (size_t i = Hash(key) & _mask;; i = (i + 1) & _mask) {
+      const Slot& s = _slots[i];
+      if (s.head == kNone) return nullptr;
+      if (s.key == key) return &s;
+    }
+  }
+  // Nodes live in fixed blocks that are never moved or given back while the table lives: growing
+  // the pool copies nothing and leaves no freed arrays behind for the scene's own objects to
+  // scatter into.
+  static constexpr uint32_t kBlockShift = 12;
+  static constexpr uint32_t kBlockMask = (1u << kBlockShift) - 1;
+  Node& NodeAt(uint32_t n) { return _blocks[n >> kBlockShift][n & kBlockMask]; }
+  const Node& NodeAt(uint32_t n) const { return _blocks[n >> kBlockShift][n & kBlockMask]; }
+  uint32_t NewNode(uint32_t id);
+  void FreeNode(uint32_t n) {
+    NodeAt(n).next = _freeNode;
+    _freeNode = n;
+  }
+  // Empties slot i and moves later slots of its probe run back, so that no look-up stops early.
+  void Erase(size_t i);
   void Grow();
   std::vector<Slot> _slots;
-  std::vector<std::vector<uint32_t>> _lists;
+  std::vector<std::unique_ptr<Node[]>> _blocks;
+  uint32_t _nodeCount = 0;  // nodes handed out from the blocks (free ones included)
+  uint32_t _freeNode = kNone;
+  size_t _count = 0;  // cells in the table
   size_t _mask = 0;
 };
 
@@ -62,6 +104,8 @@ class UniformGrid {
   // A box around the cells of every entry not in the large list placed so far (it only grows
   // until Clear); HasContent is false while there was none.
   bool HasContent() const { return _hasContent; }
+  // Cells holding at least one entry (emptied cells are given back).
+  size_t CellCount() const { return _cells.CellCount(); }
   const Aabb& ContentBounds() const { return _content; }
 
   // Calls f(id) once for every entry whose cells the ray (unit direction) passes within
@@ -100,8 +144,7 @@ class UniformGrid {
       return;
     }
     for (float enter = t0; enter <= cutoff;) {
-      if (const auto* list = _cells.Find(Key(cell[0], cell[1], cell[2])))
-        for (uint32_t id : *list) Visit(id, f);
+      _cells.ForEach(Key(cell[0], cell[1], cell[2]), [&](uint32_t id) { Visit(id, f); });
       const int axis = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
       enter = tMax[axis];
       if (enter > t1) break;
@@ -135,8 +178,7 @@ class UniformGrid {
     for (int x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int y = r.lo[1]; y <= r.hi[1]; ++y)
         for (int z = r.lo[2]; z <= r.hi[2]; ++z) {
-          if (const auto* list = _cells.Find(Key(x, y, z)))
-            for (uint32_t id : *list) Visit(id, f);
+          _cells.ForEach(Key(x, y, z), [&](uint32_t id) { Visit(id, f); });
         }
   }
 

@@ -84,6 +84,11 @@ void ParticleSystem::StartCycle() {
 }
 
 void ParticleSystem::Emit(int count) {
+  // Room for the whole burst at once (or double the last room), not a reallocation every few
+  // particles of a system's first burst.
+  const size_t cap = static_cast<size_t>(std::max(maxParticles, 0));
+  const size_t want = std::min(_particles.size() + static_cast<size_t>(std::max(count, 0)), cap);
+  if (want > _particles.capacity()) _particles.reserve(std::max(want, std::min(_particles.capacity() * 2, cap)));
   for (int i = 0; i < count; ++i) {
     ++_emitted;
     if (static_cast<int>(_particles.size()) >= maxParticles) continue;

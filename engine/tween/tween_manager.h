@@ -2,7 +2,7 @@
 // Runs every tween of the engine at step 6 of the frame, on game time.
 //
 // Storage: the running tweens sit in one contiguous array in creation order (a later tween of
-// the same property wins, being applied last); callbacks sit in a slot-indexed deque whose
+// the same property wins, being applied last); callbacks sit in a slot-indexed store whose
 // elements never move. A slot table with generations turns Tween handles into array positions.
 // Once tweens run, a step allocates nothing: finished tweens are compacted in place and their
 // slots reused.
@@ -15,8 +15,10 @@
 // User code (float getters and setters, completion callbacks) runs through the engine's guard,
 // and no reference into the record arrays is held across it: such a call may create, kill or
 // complete tweens, growing either array.
-#include <deque>
+#include <bit>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -112,8 +114,9 @@ class TweenManager : public EngineSystem {
     Vec4 to{0};
   };
 
-  // What only some kinds need, and the user's functions, by slot. A deque, so that a function
-  // being called never moves; a slot's functions are only cleared when no user code runs.
+  // What only some kinds need, and the user's functions, by slot. Kept in blocks that never
+  // move, so that a function being called never moves; a slot's functions are only cleared when
+  // no user code runs.
   struct SlotData {
     std::function<void()> onComplete;
     std::function<float()> getter;
@@ -122,6 +125,32 @@ class TweenManager : public EngineSystem {
     uint32_t seed = 0;
     int vibrato = 10;
     bool fadeOut = true;
+  };
+  // Slot-indexed blocks of doubling size (64, 128, 256, ...): elements stay put as it grows, and
+  // a table of tens of thousands of tweens is reached in a handful of allocations.
+  class SlotDataStore {
+   public:
+    size_t size() const { return _size; }
+    SlotData& emplace_back() {
+      const auto [block, offset] = Locate(_size);
+      if (block == _blocks.size()) _blocks.push_back(std::make_unique<SlotData[]>(kFirstBlock << block));
+      ++_size;
+      return _blocks[block][offset];
+    }
+    SlotData& operator[](size_t i) {
+      const auto [block, offset] = Locate(i);
+      return _blocks[block][offset];
+    }
+
+   private:
+    static constexpr size_t kFirstBlock = 64;
+    // Block b starts at kFirstBlock * (2^b - 1).
+    static std::pair<size_t, size_t> Locate(size_t i) {
+      const size_t block = static_cast<size_t>(std::bit_width(i / kFirstBlock + 1)) - 1;
+      return {block, i - kFirstBlock * ((size_t{1} << block) - 1)};
+    }
+    std::vector<std::unique_ptr<SlotData[]>> _blocks;
+    size_t _size = 0;
   };
   struct Slot {
     uint32_t generation = 1;
@@ -182,7 +211,7 @@ class TweenManager : public EngineSystem {
   std::vector<Record> _pending;
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
-  std::deque<SlotData> _data;
+  SlotDataStore _data;
   // Target object slot -> its tweens, so that stopping the tweens of one target (done every
   // frame by some components) does not look at every tween.
   std::vector<TargetChain> _byTarget;
