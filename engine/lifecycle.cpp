@@ -22,10 +22,9 @@ namespace {
 // runs: a hook may reparent, deactivate or destroy its own object or a sibling, add children or
 // components, and the walk neither skips nor repeats anything because of it. The walk is
 // iterative, so a deep subtree does not use deep recursion. inactiveToo: also the subtrees of
-// objects that are not active in the hierarchy.
-// The components of a subtree, depth first, in a list kept for reuse: a walk's hooks may start
-// another walk (a disable hook that deactivates another object), so each walk holds a list of
-// its own, taken from a pool and given back, and a walk allocates nothing once the pool is warm.
+// objects that are not active in the hierarchy. A walk's hooks may start another walk (a disable
+// hook that deactivates another object), so each walk holds a list of its own, taken from a pool
+// and given back: a walk allocates nothing once the pool is warm.
 class SubtreeComponents {
  public:
   SubtreeComponents(SceneObject& root, bool inactiveToo) {
