@@ -3,7 +3,7 @@
 // Also counts heap allocations per frame (the target is none).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -59,9 +59,9 @@ void BM_EngineFrame(benchmark::State& state) {
   World w;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     w.engine.Frame(1 / 60.0f);
-    allocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
     ++frames;
   }
   state.counters["ns_per_hook"] =

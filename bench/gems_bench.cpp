@@ -8,7 +8,7 @@
 // flying icon, which is not the steady state being measured.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 
 #include <chrono>
 #include <vector>
@@ -92,12 +92,12 @@ void BM_SpinningGemsFrameVsHandLoop(benchmark::State& state) {
   double frameNs = 0, handNs = 0;
   uint64_t allocations = 0, lateAllocations = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     const auto t0 = Clock::now();
     level.eng.Frame(kDt);
     const auto t1 = Clock::now();
-    allocations += bench::AllocationCount() - before;
-    if (frames >= 300) lateAllocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
+    if (frames >= 300) lateAllocations += platform::AllocationCount() - before;
     for (engine::Transform* t : level.gems) t->Rotate(up, kDegreesPerSecond * kDt, engine::Space::World);
     const auto t2 = Clock::now();
     benchmark::ClobberMemory();

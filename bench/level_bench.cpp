@@ -7,7 +7,7 @@
 //   frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 #include "bench/support/cpu_clock.h"
 
 #include <cmath>
@@ -147,9 +147,9 @@ void BM_LevelSteadyFrame(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) engine.Frame(kDt);  // past every first-frame hook and warm-up
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     engine.Frame(kDt);
-    allocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;

@@ -9,7 +9,7 @@
 // 200 ns per moving trigger and no allocation in a step.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 #include "bench/support/cpu_clock.h"
 
 #include <cmath>
@@ -136,12 +136,12 @@ void BM_MovingTriggers(benchmark::State& state) {
   };
   for (auto _ : state) {
     ++step;
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     const double t0 = bench::ThreadCpuNs();
     bob(movers, 2.5f);
     level.World().FixedStep(scene, kStep);
     const double t1 = bench::ThreadCpuNs();
-    allocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
     bob(plain, 22.5f);
     level.World().FixedStep(scene, kStep);
     const double t2 = bench::ThreadCpuNs();

@@ -3,7 +3,7 @@
 // the same run; heap allocations per fire are counted (the target is none).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -73,13 +73,13 @@ void BM_SignalBusFire(benchmark::State& state) {
   Score s;
   s.points = 1;
   bus.Fire(s);  // the channel exists from here on
-  const uint64_t before = bench::AllocationCount();
+  const uint64_t before = platform::AllocationCount();
   for (auto _ : state) {
     bus.Fire(s);
     benchmark::ClobberMemory();
   }
   state.counters["allocs_per_fire"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(platform::AllocationCount() - before) / static_cast<double>(state.iterations());
   PerSubscriber(state);
 }
 BENCHMARK(BM_SignalBusFire)->Arg(1)->Arg(10);

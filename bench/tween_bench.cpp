@@ -6,7 +6,7 @@
 // tweens run (target: none).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 #include "bench/support/cpu_clock.h"
 
 #include <atomic>
@@ -84,12 +84,12 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
   double managerNs = 0, handNs = 0, tweenyNs = 0;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     // Thread CPU time: on a shared machine the wall clock also counts waits for a core.
     const double t0 = bench::ThreadCpuNs();
     manager.Step(kDt);
     const double t1 = bench::ThreadCpuNs();
-    allocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
     for (HandTween& h : hand) {
       h.elapsed += kDt;
       if (h.elapsed >= 2 * kDuration) h.elapsed -= 2 * kDuration;

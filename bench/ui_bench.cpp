@@ -4,7 +4,7 @@
 // target at most 3). Also counts heap allocations per hit test once warm (target none).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/alloc_counter.h"
+#include "platform/alloc_count.h"
 #include "bench/support/cpu_clock.h"
 
 #include <vector>
@@ -67,14 +67,14 @@ void BM_UiHitTest(benchmark::State& state) {
       seed = seed * 1664525u + 1013904223u;
       p = Vec2(static_cast<float>(seed % 1080u), static_cast<float>((seed >> 11) % 1920u));
     }
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = platform::AllocationCount();
     const double t0 = bench::ThreadCpuNs();
     for (const Vec2& p : points) {
       events.RaycastAll(p, results);
       found += results.size();
     }
     const double t1 = bench::ThreadCpuNs();
-    allocations += bench::AllocationCount() - before;
+    allocations += platform::AllocationCount() - before;
     for (const Vec2& p : points) {
       handHits.clear();
       for (size_t i = hand.size(); i-- > 0;) {

@@ -342,29 +342,22 @@ void TweenManager::CompactWhenSafe() {
 }
 
 void TweenManager::Compact() {
-  size_t w = 0;
-  for (size_t i = 0; i < _records.size(); ++i) {
-    if (_records[i].dead) {
-      Release(_records[i].slot);
-      continue;
-    }
-    if (w != i) _records[w] = _records[i];
-    _slots[_records[w].slot].index = static_cast<uint32_t>(w);
-    ++w;
-  }
-  _records.resize(w);
   // Pending tweens killed before they ever ran (KillAll at unload) go too.
-  size_t pw = 0;
-  for (size_t i = 0; i < _pending.size(); ++i) {
-    if (_pending[i].dead) {
-      Release(_pending[i].slot);
-      continue;
+  const auto compact = [this](auto& list) {
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].dead) {
+        Release(list[i].slot);
+        continue;
+      }
+      if (w != i) list[w] = list[i];
+      _slots[list[w].slot].index = static_cast<uint32_t>(w);
+      ++w;
     }
-    if (pw != i) _pending[pw] = _pending[i];
-    _slots[_pending[pw].slot].index = static_cast<uint32_t>(pw);
-    ++pw;
-  }
-  _pending.resize(pw);
+    list.resize(w);
+  };
+  compact(_records);
+  compact(_pending);
   _anyDead = false;
   _dead = 0;
 }
