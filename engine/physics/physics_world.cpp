@@ -86,6 +86,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   } else {
     id = static_cast<uint32_t>(_proxies.size());
     _proxies.emplace_back();
+    // Room for every proxy to come back, taken while the table grows anyway.
+    _free.reserve(_proxies.capacity());
   }
   Proxy& p = _proxies[id];
   Transform& t = c.GetTransform();

@@ -109,6 +109,7 @@ Tween TweenManager::Create(const TweenRequest& request) {
     slot = static_cast<uint32_t>(_slots.size());
     _slots.emplace_back();
     _data.emplace_back();
+    _freeSlots.reserve(_slots.capacity());  // every slot can come back without growing the list
   }
   SlotData& d = _data[slot];
   d.getter = request.getter;
