@@ -84,8 +84,12 @@ void SceneObject::SetParentRaw(EngineKey, SceneObject* parent) {
 void SceneObject::RefreshActiveInHierarchy() {
   _activeInHierarchy = _activeSelf && (!_parent || _parent->_activeInHierarchy);
   if (_children.empty()) return;
-  // Iterative: a deep subtree must not need a deep stack.
-  std::vector<SceneObject*> stack{this};
+  // Iterative: a deep subtree must not need a deep stack. The stack's room is kept from one call
+  // to the next (no user code runs inside), so showing or hiding a screen during play allocates
+  // nothing.
+  thread_local std::vector<SceneObject*> stack;
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();

@@ -66,7 +66,11 @@ float BoundingRadius(const physics::WorldShape& s) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(float cellSize) : _grid(cellSize) {}
+PhysicsWorld::PhysicsWorld(float cellSize) : _grid(cellSize) {
+  // Scratch of the steps, with room for a busy one, so that play does not grow them.
+  _entries.reserve(kStepRoom);
+  _seen.reserve(kStepRoom);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   // Transforms that outlive the world must not call into it.

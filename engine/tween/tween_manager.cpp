@@ -1,5 +1,6 @@
 #include "engine/tween/tween_manager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -304,7 +305,9 @@ size_t TweenManager::ActiveCount() const {
 // slot: the transform's object slot, read from the tween's own handle so that gathering does not
 // touch the transform itself.
 void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees) {
-  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
+  // Sized for the whole object table at once: a gem that starts turning later in the level finds
+  // its entry without growing the list.
+  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(std::max<size_t>(slot + 1, detail::g_slotCount), 0);
   uint32_t& at = _turnOfSlot[slot];
   if (at == 0) {
     _turns.push_back({&t, slot, axis, degrees, kIdentityRotation, false});
