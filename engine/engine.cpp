@@ -1,7 +1,6 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 
 #include <nlohmann/json.hpp>
@@ -18,11 +17,6 @@
 namespace engine {
 
 void InstallEngineSystems(Engine& engine);  // engine_systems.cpp
-
-size_t Engine::NextSystemKey() {
-  static std::atomic<size_t> next{0};
-  return next++;
-}
 
 Engine::Engine(EngineConfig config)
     : _config(std::move(config)), _random(_config.seed), _devices(std::make_unique<Devices>()) {

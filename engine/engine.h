@@ -4,6 +4,7 @@
 //
 // The devices and outside SDKs (engine/device.h), the preference store (engine/prefs.h) and the
 // file layer (engine/file_system.h) are only declared here: a file that uses one includes it.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -171,7 +172,10 @@ class Engine {
   BuildList _build;
   std::unique_ptr<Scene> _scene;
   std::vector<std::unique_ptr<EngineSystem>> _systems;
-  static size_t NextSystemKey();
+  static size_t NextSystemKey() {
+    static std::atomic<size_t> next{0};
+    return next++;
+  }
   mutable std::vector<EngineSystem*> _systemByType;  // by NextSystemKey of the type asked for
   struct PendingLoad {
     std::filesystem::path file;

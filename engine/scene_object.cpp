@@ -78,7 +78,10 @@ Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }
 
 void SceneObject::SetParentRaw(EngineKey, SceneObject* parent) {
   _parent = parent;
-  if (_transform) _transform->NotifyChanged();
+  if (_transform) {
+    _transform->ParentChanged();
+    _transform->NotifyChanged();
+  }
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
@@ -155,6 +158,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   _parent = parent;
   RefreshActiveInHierarchy();
   _scene->MarkStructureChanged();
+  t.ParentChanged();
 
   if (worldPositionStays) {
     t.SetPosition(worldPos);
