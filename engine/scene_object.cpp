@@ -179,7 +179,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 Component* SceneObject::AddComponentRaw(EngineKey key, std::unique_ptr<Component> c, const ClassDescriptor& type) {
   c->Attach(key, this, &type, type.hooks);
   _components.push_back(std::move(c));
-  _scene->MarkStructureChanged();
+  _scene->NoteComponentAdded(*this);
   return _components.back().get();
 }
 
@@ -188,7 +188,7 @@ std::unique_ptr<Component> SceneObject::RemoveComponentRaw(EngineKey, Component*
   if (it == _components.end()) return nullptr;
   auto out = std::move(*it);
   _components.erase(it);
-  _scene->MarkStructureChanged();
+  _scene->NoteComponentRemoved(*out);
   return out;
 }
 
