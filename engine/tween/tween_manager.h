@@ -76,7 +76,11 @@ struct TweenRequest {
 
 class TweenManager : public EngineSystem {
  public:
-  explicit TweenManager(Engine& engine) : _engine(engine) {}
+  explicit TweenManager(Engine& engine) : _engine(engine) {
+    // Room for a level's gems, so that spins starting in play allocate nothing.
+    _groups.reserve(256);
+    _releaseLater.reserve(256);
+  }
   static TweenManager& Of(Engine& engine);
 
   // Every new tween eases this way unless told otherwise (a project setting).
