@@ -169,10 +169,19 @@ class CanvasWalk {
           else b.y = lo.y + size.y * fill;
         }
       }
-      // A soft shadow under panels and buttons that stand on their own.
-      if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1)
-        _list.AddRoundedRect(_atlas, a + Vec2(0, -std::max(2.0f, size.y * 0.05f)),
-                             b + Vec2(0, -std::max(2.0f, size.y * 0.05f)), radius, Color{0.1f, 0.05f, 0.2f, 0.22f * color.a});
+      // A soft shadow under panels and buttons that stand on their own. Under an opaque panel
+      // only its lower edge shows: the rest is not drawn.
+      if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1) {
+        const Vec2 drop(0, -std::max(2.0f, size.y * 0.05f));
+        const Color shade{0.1f, 0.05f, 0.2f, 0.22f * color.a};
+        // Its top edge lies along the panel's straight sides, and it is tall enough to keep
+        // its lower corners as round as the panel's.
+        const float hidden = a.y + 2 * radius - drop.y + 1;
+        if (color.a >= 1 && hidden <= b.y - radius)
+          _list.AddRoundedRect(_atlas, a + drop, Vec2(b.x, hidden), radius, shade, true);
+        else
+          _list.AddRoundedRect(_atlas, a + drop, b + drop, radius, shade);
+      }
       _list.AddRoundedRect(_atlas, a, b, radius, color);
       // A light band across the top half: the glossy look of casual buttons and bars.
       if (!backdrop && radius > 3 && size.y > 14)
