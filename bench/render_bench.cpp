@@ -11,8 +11,10 @@
 // frame against the number of distinct materials (by content, as scene files write a material
 // per object) and distinct looks (materials apart from their colour, which instancing carries),
 // for each shipped level and for the 300-gem fixture given more and more distinct materials.
+// "build_allocs" counts the heap allocations of building a frame's list into the one kept.
 // The overlay benchmark isolates the UI pass (canvases, GUI labels, 3D text) of the main menu,
-// the mid-run HUD and the tarot finale: "ui_build_ms" the walk that fills it, "overlay_cpu_ms"
+// the mid-run HUD and the tarot finale: "ui_build_ms" the walk that fills it (and
+// "ui_build_allocs" its allocations), "overlay_cpu_ms"
 // a frame of the overlay alone over the sky, beside "sky_cpu_ms", the sky alone, drawn in the
 // same iteration; "overlay_over_sky" their ratio and "overlay_only_ms" their difference.
 //
@@ -41,6 +43,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "platform/alloc_count.h"
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
@@ -100,14 +103,17 @@ double Median(std::vector<double> v) {
 
 // Per-frame samples in milliseconds, reported as medians.
 struct FrameSamples {
-  std::vector<double> frame, cpu, main, raster, build, sim;
+  std::vector<double> frame, cpu, main, raster, build, sim, allocations;
+  platform::FrameDrawList list;  // kept from frame to frame, as the window keeps it
 
   // Builds and draws one frame of the engine's scene, to the driver having finished it.
   void Render(engine::Engine& engine, Gl& gl) {
     const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
                  main0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    const platform::FrameDrawList list = platform::BuildDrawList(engine, gl.renderer.Atlas(), kWidth, kHeight);
+    const uint64_t allocated = platform::AllocationCount();
+    platform::BuildDrawList(engine, gl.renderer.Atlas(), kWidth, kHeight, list);
     const double built = Seconds(CLOCK_MONOTONIC);
+    allocations.push_back(double(platform::AllocationCount() - allocated));
     gl.renderer.Draw(list);
     glFinish();
     const double wall1 = Seconds(CLOCK_MONOTONIC), cpu1 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
@@ -129,6 +135,7 @@ struct FrameSamples {
     state.counters["main_ms"] = Median(main);
     state.counters["raster_ms"] = Median(raster);
     state.counters["build_ms"] = Median(build);
+    state.counters["build_allocs"] = Median(allocations);
     if (!sim.empty()) state.counters["sim_ms"] = Median(sim);
   }
 };
@@ -291,7 +298,8 @@ void BM_RenderOverlay(benchmark::State& state) {
   platform::FrameDrawList sky;
   sky.width = kWidth;
   sky.height = kHeight;
-  std::vector<double> build, overlay, skyOnly, difference;
+  std::vector<double> build, overlay, skyOnly, difference, allocations;
+  platform::FrameDrawList list;
   size_t vertices = 0;
   int calls = 0;
   for (auto _ : state) {
@@ -303,10 +311,7 @@ void BM_RenderOverlay(benchmark::State& state) {
     if (playing) pilot.BeforeFrame(*eng);
     eng->Frame(1 / 60.0f);
     // The world's part of the list, then only what it adds to the overlay (its 3D text) kept.
-    platform::FrameDrawList list;
-    list.width = kWidth;
-    list.height = kHeight;
-    list.camera = platform::DefaultCamera(kWidth, kHeight);
+    list.Reset(kWidth, kHeight);
     platform::CollectCamera(eng->ActiveScene(), list);
     platform::CollectMeshes(eng->ActiveScene(), gl.renderer.Atlas(), list);
     list.meshes.clear();
@@ -315,8 +320,10 @@ void BM_RenderOverlay(benchmark::State& state) {
     state.ResumeTiming();
 
     const double b0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const uint64_t allocated = platform::AllocationCount();
     platform::CollectCanvases(eng->ActiveScene(), gl.renderer.Atlas(), list);
     platform::CollectGuiLabels(*eng, gl.renderer.Atlas(), list);
+    allocations.push_back(double(platform::AllocationCount() - allocated));
     const double b1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     gl.renderer.Draw(list);
     glFinish();
@@ -332,6 +339,7 @@ void BM_RenderOverlay(benchmark::State& state) {
     vertices = list.overlay.size();
   }
   state.counters["ui_build_ms"] = Median(build);
+  state.counters["ui_build_allocs"] = Median(allocations);
   state.counters["overlay_cpu_ms"] = Median(overlay);
   state.counters["sky_cpu_ms"] = Median(skyOnly);
   state.counters["overlay_over_sky"] = Median(overlay) / std::max(1e-9, Median(skyOnly));

@@ -21,6 +21,20 @@ bool Offscreen(Vec2 lo, Vec2 hi, int width, int height) {
   return width > 0 && height > 0 && (hi.x <= 0 || hi.y <= 0 || lo.x >= float(width) || lo.y >= float(height));
 }
 
+// The laid-out texts of this thread's frames (drawing is on one thread; tests may use others).
+TextLayoutCache& Layouts() {
+  thread_local TextLayoutCache cache;
+  return cache;
+}
+
+// Calls f with each glyph of the text placed in the box.
+template <class F>
+void ForEachGlyph(const GlyphAtlas& atlas, std::string_view text, const TextBox& box, F&& f) {
+  const Vec2 corner(box.x, box.y);
+  for (const GlyphQuad& unit : Layouts().Layout(atlas, text, box))
+    f(GlyphQuad{corner + unit.min * box.size, corner + unit.max * box.size, unit.uvMin, unit.uvMax});
+}
+
 bool Offscreen(const Vec2 (&c)[4], int width, int height) {
   return Offscreen(glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),
                    glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3])), width, height);
@@ -41,15 +55,15 @@ void FrameDrawList::AddRect(const GlyphAtlas& atlas, Vec2 min, Vec2 max, const C
 
 void FrameDrawList::AddText(const GlyphAtlas& atlas, std::string_view text, const TextBox& box, const Color& color) {
   if (color.a <= 0) return;
-  for (const GlyphQuad& q : LayoutText(atlas, text, box)) {
-    if (Offscreen(q.min, q.max, width, height)) continue;
+  ForEachGlyph(atlas, text, box, [&](const GlyphQuad& q) {
+    if (Offscreen(q.min, q.max, width, height)) return;
     // uvMin is the glyph's top-left texel, which sits at the quad's top (max.y) on screen.
     const Vertex2D bl{q.min, {q.uvMin.x, q.uvMax.y}, color, OverlayMode::Glyph};
     const Vertex2D tl{{q.min.x, q.max.y}, q.uvMin, color, OverlayMode::Glyph};
     const Vertex2D tr{q.max, {q.uvMax.x, q.uvMin.y}, color, OverlayMode::Glyph};
     const Vertex2D br{{q.max.x, q.min.y}, q.uvMax, color, OverlayMode::Glyph};
     for (const Vertex2D* v : {&bl, &tl, &tr, &bl, &tr, &br}) overlay.push_back(*v);
-  }
+  });
 }
 
 int FrameDrawList::LookIndex(const MeshLook& look) {
@@ -133,9 +147,9 @@ void FrameDrawList::AddOutlinedText(const GlyphAtlas& atlas, std::string_view te
   const Color dark{0.12f, 0.08f, 0.20f, color.a * 0.85f};
   const OverlayMode mode = outline ? OverlayMode::Outlined : OverlayMode::Shadowed;
   const Vec2 below(outline ? w : 0, 1.4f * w), above(w * (outline ? 1.0f : 0.6f), outline ? w : 0);
-  for (const GlyphQuad& q : LayoutText(atlas, text, box)) {
+  ForEachGlyph(atlas, text, box, [&](const GlyphQuad& q) {
     const Vec2 lo = q.min - below, hi = q.max + above, size = q.max - q.min;
-    if (size.x <= 0 || size.y <= 0 || Offscreen(lo, hi, width, height)) continue;
+    if (size.x <= 0 || size.y <= 0 || Offscreen(lo, hi, width, height)) return;
     // Atlas units per pixel; v runs down the atlas, up the screen.
     const Vec2 perPixel((q.uvMax.x - q.uvMin.x) / size.x, (q.uvMax.y - q.uvMin.y) / size.y);
     auto at = [&](Vec2 p) {
@@ -150,7 +164,7 @@ void FrameDrawList::AddOutlinedText(const GlyphAtlas& atlas, std::string_view te
     };
     const Vertex2D bl = at(lo), tl = at({lo.x, hi.y}), tr = at(hi), br = at({hi.x, lo.y});
     for (const Vertex2D* v : {&bl, &tl, &tr, &bl, &tr, &br}) overlay.push_back(*v);
-  }
+  });
 }
 
 CameraView MakeCamera(const Mat4& cameraToWorld, float fov, float nearPlane, float farPlane, int width, int height) {
@@ -180,17 +194,34 @@ bool ProjectToScreen(const CameraView& camera, int width, int height, const Vec3
   return true;
 }
 
-FrameDrawList BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height) {
-  FrameDrawList list;
-  list.width = width;
-  list.height = height;
-  list.camera = DefaultCamera(width, height);
+void FrameDrawList::Reset(int frameWidth, int frameHeight) {
+  width = frameWidth;
+  height = frameHeight;
+  camera = DefaultCamera(frameWidth, frameHeight);
+  looks.clear();
+  meshes.clear();
+  billboards.clear();
+  sprites.clear();
+  overlay.clear();
+  overlayBatches.clear();
+  time = 0;
+  fog = true;
+}
+
+void BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height, FrameDrawList& list) {
+  list.Reset(width, height);
   if (engine.HasScene()) {
     CollectCamera(engine.ActiveScene(), list);
     CollectMeshes(engine.ActiveScene(), atlas, list);
     CollectCanvases(engine.ActiveScene(), atlas, list);
   }
   CollectGuiLabels(engine, atlas, list);
+  Layouts().EndFrame();
+}
+
+FrameDrawList BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height) {
+  FrameDrawList list;
+  BuildDrawList(engine, atlas, width, height, list);
   return list;
 }
 

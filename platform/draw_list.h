@@ -113,6 +113,8 @@ struct FrameDrawList {
   float time = 0;    // game time, for what moves by itself
   bool fog = true;   // off without a scene camera (nothing is far then)
 
+  // Empty, for a frame of that size, keeping the storage.
+  void Reset(int frameWidth, int frameHeight);
   // The look's index, added when new.
   int LookIndex(const MeshLook& look);
   int SpriteIndex(const std::string& name);
@@ -149,5 +151,7 @@ bool ProjectToScreen(const CameraView& camera, int width, int height, const engi
 
 // The active scene as it would be drawn at this size.
 FrameDrawList BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height);
+// The same into a list kept from frame to frame, which then allocates nothing once it has room.
+void BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height, FrameDrawList& list);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -83,11 +84,8 @@ void GlyphDistances(const uint8_t* coverage, uint8_t* out, int pitch, int w, int
     for (int x = 0; x < w; ++x) f[size_t(x)] = grid[size_t(y * w + x)];
     DistanceLine(f.data(), w, d.data(), v.data(), z.data());
     for (int x = 0; x < w; ++x) {
-      const float c = float(coverage[y * pitch + x]) / 255.0f;
-      // From the texel's centre to the nearest covered one's edge; a partly covered texel has
-      // the edge inside it.
-      float distance = c >= 0.5f ? 0.0f : std::max(0.0f, std::sqrt(d[size_t(x)]) - 0.5f);
-      if (c > 0 && c < 0.5f) distance = std::min(distance, 0.5f - c);
+      // From the texel's centre to the nearest covered one's edge.
+      const float distance = coverage[y * pitch + x] >= 128 ? 0.0f : std::max(0.0f, std::sqrt(d[size_t(x)]) - 0.5f);
       out[y * pitch + x] = uint8_t(std::min(255.0f, std::round(distance * GlyphAtlas::kDistanceScale)));
     }
   }
@@ -165,6 +163,8 @@ bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std
       _glyphs[char32_t(codePoints[i])] = g;
     }
     if (auto it = _glyphs.find(U'?'); it != _glyphs.end()) _fallback = it->second;
+    static std::atomic<uint64_t> bakes{0};
+    _serial = ++bakes;
     return true;
   }
   error = "the glyphs do not fit in a 4096-pixel atlas";

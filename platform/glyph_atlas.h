@@ -32,6 +32,9 @@ class GlyphAtlas {
   bool BakeFile(const std::filesystem::path& ttf, float pixelHeight, std::string& error);
 
   bool Empty() const { return _glyphs.empty(); }
+  // Tells bakes apart for the whole process (0: never baked), so that what was laid out with one
+  // is not taken for another's.
+  uint64_t Serial() const { return _serial; }
   int Width() const { return _width; }
   int Height() const { return _height; }
   // Width() x Height() coverage bytes, row 0 first.
@@ -54,6 +57,7 @@ class GlyphAtlas {
   engine::Vec2 SolidTexel() const { return _solid; }
 
  private:
+  uint64_t _serial = 0;
   float _pixelHeight = 0, _ascent = 0, _descent = 0, _lineGap = 0;
   int _width = 0, _height = 0;
   std::vector<uint8_t> _pixels, _distances;

@@ -89,8 +89,11 @@ TEST_F(DrawListTest, ScreenCanvasImagesAndTextLandWhereTheLayoutPutsThem) {
   EXPECT_NEAR((label.lo.y + label.hi.y) * 0.5f, 480, 8);
   const float reach = 2.4f * 30 * 0.06f;
   EXPECT_LT(label.hi.y - label.lo.y - reach, 30.5f) << "a 60-unit font on a half-scale canvas is at most 30 pixels";
-  for (const Vertex2D& v : list.overlay)
-    if (v.color == white) EXPECT_EQ(v.mode, platform::OverlayMode::Outlined) << "light text is outlined";
+  for (const Vertex2D& v : list.overlay) {
+    if (v.color == white) {
+      EXPECT_EQ(v.mode, platform::OverlayMode::Outlined) << "light text is outlined";
+    }
+  }
   // The image (its shadow, then itself) is drawn before the label on it.
   size_t firstRed = list.overlay.size(), firstWhite = list.overlay.size();
   for (size_t i = list.overlay.size(); i-- > 0;) {
