@@ -374,7 +374,13 @@ void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, floa
   if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
   uint32_t& at = _turnOfSlot[slot];
   if (at == 0) {
-    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation, false});
+    Turn& turn = _turns.emplace_back();  // filled in place: no copy of a whole record
+    turn.target = &t;
+    turn.slot = slot;
+    turn.axis = axis;
+    turn.degrees = degrees;
+    turn.before = kIdentityRotation;
+    turn.hasBefore = false;
     at = static_cast<uint32_t>(_turns.size());
     return;
   }
@@ -680,7 +686,9 @@ void TweenManager::StepGroups() {
     const auto degrees = static_cast<float>(value + finished - g.applied);
     g.applied = value;
     g.clock = c;
-    if (degrees != 0) QueueTurn(*target, g.targetSlot, g.axis, degrees);
+    // Written at once: this is the transform's first change in the step (a group is stepped
+    // before every other tween, and a transform has one group).
+    if (degrees != 0) target->RotateInWorld(AngleAxis(degrees, g.axis));
     if (g.members.empty()) FreeGroup(i);
   }
 }
