@@ -48,11 +48,10 @@ TargetClass ClassOf(TweenKind kind) {
 }
 bool Fits(TweenKind kind, const Component* target) {
   switch (ClassOf(kind)) {
-    case TargetClass::Transform: return dynamic_cast<const Transform*>(target) != nullptr;
-    case TargetClass::Rect: {
-      const auto* t = dynamic_cast<const Transform*>(target);
-      return t && t->IsRectTransform();
-    }
+    // Components are attached to their class when made: the flag answers without a cast.
+    case TargetClass::Transform: return target && target->Descriptor().isTransform;
+    case TargetClass::Rect:
+      return target && target->Descriptor().isTransform && static_cast<const Transform*>(target)->IsRectTransform();
     case TargetClass::Image: return dynamic_cast<const Image*>(target) != nullptr;
     case TargetClass::Any: return true;
   }
@@ -112,9 +111,9 @@ Tween TweenManager::Create(const TweenRequest& request) {
     _data.emplace_back();
   }
   SlotData& d = _data[slot];
-  d.getter = request.getter;
-  d.setter = request.setter;
-  d.onComplete = nullptr;
+  // Released slots hold no functions; most tweens bring none (only float tweens do).
+  if (request.getter) d.getter = request.getter;
+  if (request.setter) d.setter = request.setter;
   d.extra = request.extra;
   d.vibrato = request.vibrato;
   d.fadeOut = request.fadeOut;
