@@ -631,6 +631,7 @@ bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
     } else {
       index = static_cast<uint32_t>(_groups.size());
       _groups.emplace_back();
+      _freeGroups.reserve(_groups.capacity());  // every group can come back without growing the list
     }
     TurnGroup& g = _groups[index];
     g.target = r.target;
