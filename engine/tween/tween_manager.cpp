@@ -613,7 +613,9 @@ bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
   const Vec3 axis(r.to);
   if (index != kNoSlot) {
     const TurnGroup& g = _groups[index];
-    if (g.target.Get() != &target || g.axis != axis || g.duration != r.duration || g.ease != r.ease) return false;
+    if (g.target.Get() != &target || g.axis != axis || g.duration != r.duration || g.ease != r.ease ||
+        g.members.full())
+      return false;
   } else {
     if (!_freeGroups.empty()) {
       index = _freeGroups.back();
@@ -621,7 +623,6 @@ bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
     } else {
       index = static_cast<uint32_t>(_groups.size());
       _groups.emplace_back();
-      _groups.back().members.reserve(16);
     }
     TurnGroup& g = _groups[index];
     g.target = r.target;
@@ -671,7 +672,7 @@ void TweenManager::StepGroups() {
       ++n;
     }
     if (n > 0) {
-      g.members.erase(g.members.begin(), g.members.begin() + static_cast<std::ptrdiff_t>(n));
+      g.members.eraseFront(n);
       _groupedCount -= n;
       RecomputeSums(g);
     }
