@@ -58,7 +58,8 @@ bool Contains(const std::string& text, std::string_view word) {
 MeshLook LookOf(const engine::Material* m, PrimitiveShape shape, bool lit, float& alphaOut) {
   MeshLook look;
   look.lit = lit;
-  if (shape == PrimitiveShape::Gem || shape == PrimitiveShape::GemFar) look.gloss = 0.9f;
+  if (shape == PrimitiveShape::Gem || shape == PrimitiveShape::GemFar || shape == PrimitiveShape::GemFarther)
+    look.gloss = 0.9f;
   if (!m) return look;
   look.texture = m->mainTexture;
   look.tiling = m->mainTextureScale;
@@ -185,8 +186,6 @@ void CollectCamera(engine::Scene& scene, FrameDrawList& list) {
   list.camera.forward = camera->GetTransform().Forward();
 }
 
-// Past this distance a gem is drawn with fewer facets: it covers a few pixels there.
-constexpr float kGemDetailDistance = 30;
 // Beyond the end of the fog everything is the horizon's colour: nothing there is drawn.
 constexpr float kFogEnd = 140;
 
@@ -269,9 +268,10 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
         for (const auto& [shape, model] : parts) add(r->DrawMaterial(), shape, model, Color{}, true, top);
         continue;
       }
-      PrimitiveShape shape = ShapeOf(mesh->mesh);
-      if (shape == PrimitiveShape::Gem && glm::length(Vec3(world[3]) - list.camera.position) > kGemDetailDistance)
-        shape = PrimitiveShape::GemFar;
+      const engine::Material* m = r->DrawMaterial();
+      const bool bends = m && m->HasVector("_Center") && m->HasFloat("_Power");
+      const PrimitiveShape shape =
+          DrawnShape(ShapeOf(mesh->mesh), world, glm::length(Vec3(world[3]) - list.camera.position), bends);
       add(r->DrawMaterial(), shape, world, Color{}, true, top);
     } else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
       const Mat4 model = glm::scale(world, Vec3(sprite->size, 1));
