@@ -11,6 +11,12 @@
 // frame against the number of distinct materials (by content, as scene files write a material
 // per object) and distinct looks (materials apart from their colour, which instancing carries),
 // for each shipped level and for the 300-gem fixture given more and more distinct materials.
+// "build_allocs" counts the heap allocations of building a frame's list into the one kept.
+// The overlay benchmark isolates the UI pass (canvases, GUI labels, 3D text) of the main menu,
+// the mid-run HUD and the tarot finale: "ui_build_ms" the walk that fills it (and
+// "ui_build_allocs" its allocations), "overlay_cpu_ms"
+// a frame of the overlay alone over the sky, beside "sky_cpu_ms", the sky alone, drawn in the
+// same iteration; "overlay_over_sky" their ratio and "overlay_only_ms" their difference.
 //
 // Needs a GL context: run under Xvfb (Mesa's llvmpipe), on two cores as the target says:
 //   Xvfb :99 -screen 0 540x960x24 &  DISPLAY=:99 LP_NUM_THREADS=2 taskset -c 0,1 render_bench
@@ -37,9 +43,11 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "platform/alloc_count.h"
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
+#include "platform/scene_collect.h"
 #include "platform/sdl_video.h"
 
 namespace {
@@ -95,14 +103,17 @@ double Median(std::vector<double> v) {
 
 // Per-frame samples in milliseconds, reported as medians.
 struct FrameSamples {
-  std::vector<double> frame, cpu, main, raster, build, sim;
+  std::vector<double> frame, cpu, main, raster, build, sim, allocations;
+  platform::FrameDrawList list;  // kept from frame to frame, as the window keeps it
 
   // Builds and draws one frame of the engine's scene, to the driver having finished it.
   void Render(engine::Engine& engine, Gl& gl) {
     const double wall0 = Seconds(CLOCK_MONOTONIC), cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
                  main0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    const platform::FrameDrawList list = platform::BuildDrawList(engine, gl.renderer.Atlas(), kWidth, kHeight);
+    const uint64_t allocated = platform::AllocationCount();
+    platform::BuildDrawList(engine, gl.renderer.Atlas(), kWidth, kHeight, list);
     const double built = Seconds(CLOCK_MONOTONIC);
+    allocations.push_back(double(platform::AllocationCount() - allocated));
     gl.renderer.Draw(list);
     glFinish();
     const double wall1 = Seconds(CLOCK_MONOTONIC), cpu1 = Seconds(CLOCK_PROCESS_CPUTIME_ID),
@@ -124,6 +135,7 @@ struct FrameSamples {
     state.counters["main_ms"] = Median(main);
     state.counters["raster_ms"] = Median(raster);
     state.counters["build_ms"] = Median(build);
+    state.counters["build_allocs"] = Median(allocations);
     if (!sim.empty()) state.counters["sim_ms"] = Median(sim);
   }
 };
@@ -210,9 +222,9 @@ void BM_RenderFixture(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFixture)->ArgName("gems")->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// A shipped level (build index) as the autopilot plays it: its run from 8 s to 20 s of game
-// time, started again from the load when it gets there.
-std::unique_ptr<engine::Engine> LevelAt8s(int level, app::Autopilot& pilot) {
+// A shipped level (build index) as the autopilot plays it, from its load to `seconds` of game
+// time.
+std::unique_ptr<engine::Engine> LevelAt(int level, double seconds, app::Autopilot& pilot) {
   engine::Log::SetStderr(false);
   app::RunOptions run;
   run.assetsDir = kSource / "assets";
@@ -221,12 +233,15 @@ std::unique_ptr<engine::Engine> LevelAt8s(int level, app::Autopilot& pilot) {
   auto eng = app::StartSession(run, {}, err);  // no data folder: nothing is written to disk
   if (!eng) return nullptr;
   eng->GetInput().SetScreenSize(kWidth, kHeight);
-  while (eng->GetTime().time < 8) {
+  while (eng->GetTime().time < seconds) {
     pilot.BeforeFrame(*eng);
     eng->Frame(1 / 60.0f);
   }
   return eng;
 }
+
+// Its run from 8 s to 20 s of game time, started again from the load when it gets there.
+std::unique_ptr<engine::Engine> LevelAt8s(int level, app::Autopilot& pilot) { return LevelAt(level, 8, pilot); }
 
 void BM_RenderLevel(benchmark::State& state) {
   Gl& gl = Context();
@@ -260,6 +275,79 @@ void BM_RenderLevel(benchmark::State& state) {
   state.counters["gems"] = gems;
 }
 BENCHMARK(BM_RenderLevel)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The overlay pass alone at three moments of level 1 (autopilot seed 1, as the golden images):
+// the main menu (0.5 s), the run with the phrase banner, gems flying to the counter and the
+// joystick held (7.5 s, played on to 11.5 s and started again), the tarot finale (38 s). The
+// menu and the finale stay as they are (the autopilot does not tap); their frames go on.
+void BM_RenderOverlay(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.ok) {
+    state.SkipWithError(("no GL context: " + gl.error).c_str());
+    return;
+  }
+  const double moments[] = {0.5, 7.5, 38.0};
+  const double at = moments[state.range(0)];
+  const bool playing = state.range(0) == 1;
+  app::Autopilot pilot(1);
+  auto eng = LevelAt(1, at, pilot);
+  if (!eng) {
+    state.SkipWithError("the level does not load");
+    return;
+  }
+  platform::FrameDrawList sky;
+  sky.width = kWidth;
+  sky.height = kHeight;
+  std::vector<double> build, overlay, skyOnly, difference, allocations;
+  platform::FrameDrawList list;
+  size_t vertices = 0;
+  int calls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (playing && eng->GetTime().time > at + 4) {
+      pilot = app::Autopilot(1);
+      eng = LevelAt(1, at, pilot);
+    }
+    if (playing) pilot.BeforeFrame(*eng);
+    eng->Frame(1 / 60.0f);
+    // The world's part of the list, then only what it adds to the overlay (its 3D text) kept.
+    list.Reset(kWidth, kHeight);
+    platform::CollectCamera(eng->ActiveScene(), list);
+    platform::CollectMeshes(eng->ActiveScene(), gl.renderer.Atlas(), list);
+    list.meshes.clear();
+    list.billboards.clear();
+    sky.camera = list.camera;
+    state.ResumeTiming();
+
+    const double b0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const uint64_t allocated = platform::AllocationCount();
+    platform::CollectCanvases(eng->ActiveScene(), gl.renderer.Atlas(), list);
+    platform::CollectGuiLabels(*eng, gl.renderer.Atlas(), list);
+    allocations.push_back(double(platform::AllocationCount() - allocated));
+    const double b1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    gl.renderer.Draw(list);
+    glFinish();
+    const double d1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    calls = gl.renderer.LastStats().drawCalls;
+    gl.renderer.Draw(sky);
+    glFinish();
+    const double s1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    build.push_back((b1 - b0) * 1e3);
+    overlay.push_back((d1 - b1) * 1e3);
+    skyOnly.push_back((s1 - d1) * 1e3);
+    difference.push_back(overlay.back() - skyOnly.back());
+    vertices = list.overlay.size();
+  }
+  state.counters["ui_build_ms"] = Median(build);
+  state.counters["ui_build_allocs"] = Median(allocations);
+  state.counters["overlay_cpu_ms"] = Median(overlay);
+  state.counters["sky_cpu_ms"] = Median(skyOnly);
+  state.counters["overlay_over_sky"] = Median(overlay) / std::max(1e-9, Median(skyOnly));
+  state.counters["overlay_only_ms"] = Median(difference);
+  state.counters["overlay_vertices"] = double(vertices);
+  state.counters["draw_calls"] = calls;
+}
+BENCHMARK(BM_RenderOverlay)->ArgName("moment")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The draw calls of a level frame against its distinct materials and looks.
 void BM_DrawCallsAgainstMaterials(benchmark::State& state) {

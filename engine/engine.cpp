@@ -175,7 +175,7 @@ void Engine::ProcessDestroyQueue() {
         if (it != list.end()) {
           std::unique_ptr<SceneObject> doomed = std::move(*it);
           list.erase(it);
-          scene.MarkStructureChanged();
+          scene.NoteObjectRemoved(*doomed);
         }
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->Life().destroyQueued) continue;

@@ -4,6 +4,7 @@
 //
 // The devices and outside SDKs (engine/device.h), the preference store (engine/prefs.h) and the
 // file layer (engine/file_system.h) are only declared here: a file that uses one includes it.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -125,11 +126,21 @@ class Engine {
   // run inside the call. Nothing (with the errors logged) when the prefab is bad.
   SceneObject* InstantiatePrefab(const std::filesystem::path& prefab, SceneObject* parent = nullptr);
 
-  void AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
+  void AddSystem(std::unique_ptr<EngineSystem> system) {
+    _systems.push_back(std::move(system));
+    _systemByType.clear();
+  }
+  // Looked up once per type (some are asked for by every new tween), then kept.
   template <class S>
   S* GetSystem() const {
+    static const size_t key = NextSystemKey();
+    if (key < _systemByType.size() && _systemByType[key]) return static_cast<S*>(_systemByType[key]);
     for (const auto& s : _systems)
-      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+      if (auto* p = dynamic_cast<S*>(s.get())) {
+        if (key >= _systemByType.size()) _systemByType.resize(key + 1, nullptr);
+        _systemByType[key] = p;
+        return p;
+      }
     return nullptr;
   }
   const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
@@ -161,6 +172,11 @@ class Engine {
   BuildList _build;
   std::unique_ptr<Scene> _scene;
   std::vector<std::unique_ptr<EngineSystem>> _systems;
+  static size_t NextSystemKey() {
+    static std::atomic<size_t> next{0};
+    return next++;
+  }
+  mutable std::vector<EngineSystem*> _systemByType;  // by NextSystemKey of the type asked for
   struct PendingLoad {
     std::filesystem::path file;
     int buildIndex;

@@ -1,5 +1,7 @@
 #include "engine/scene.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/lifecycle.h"
 #include "engine/transform.h"
@@ -15,13 +17,14 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent, const Cl
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = obj.get();
   const EngineKey key{};
+  raw->SetMadeInEpoch(key, _epoch);
   raw->SetParentRaw(key, parent);
   (parent ? parent->ChildList(key) : _roots).push_back(std::move(obj));
   const ClassDescriptor& tt = transformType ? *transformType : Registry::Of<Transform>();
   auto* t = static_cast<Transform*>(raw->AddComponentRaw(key, tt.create(), tt));
   raw->SetTransformRaw(key, t);
   raw->RefreshActiveInHierarchy();
-  MarkStructureChanged();
+  NoteObjectMade(*raw);
   if (!Building()) lifecycle::Activate(*raw);
   return raw;
 }
@@ -65,14 +68,93 @@ std::vector<Component*> Scene::FindAll(const ClassDescriptor& type, bool include
   return out;
 }
 
+void Scene::NoteObjectMade(SceneObject& o) {
+  ++_structureVersion;
+  if (_orderDirty) return;
+  // Part of a subtree made since the lists were derived: found with that subtree's root.
+  if (o.Parent() && o.Parent()->MadeInEpoch() == _epoch) return;
+  _made.emplace_back(&o);
+}
+
+void Scene::NoteComponentAdded(SceneObject& o) {
+  ++_structureVersion;
+  // On a new object it is found with the object; elsewhere its place needs the whole walk.
+  if (o.MadeInEpoch() != _epoch) _orderDirty = true;
+}
+
+void Scene::NoteComponentRemoved(const Component& c) {
+  ++_structureVersion;
+  if (!_orderDirty) _removed.push_back(&c);
+}
+
+void Scene::NoteObjectRemoved(const SceneObject& o) {
+  ++_structureVersion;
+  if (_orderDirty) return;
+  detail::WalkDepthFirst(o, [&](const SceneObject& x) {
+    for (const auto& c : x.Components()) _removed.push_back(c.get());
+    return true;
+  });
+}
+
+bool Scene::InsertMade(SceneObject& o) {
+  // The subtree's place in scene order is just before the first older object that follows it
+  // depth first: the next sibling already in the list, of it or of the nearest parent that has
+  // one. (Siblings that are new are subtrees made since, inserted already or still to come.)
+  const Component* anchor = nullptr;
+  for (const SceneObject* x = &o; x && !anchor; x = x->Parent()) {
+    const SceneObject* parent = x->Parent();
+    const size_t n = parent ? parent->ChildCount() : _roots.size();
+    bool after = false;
+    for (size_t i = 0; i < n && !anchor; ++i) {
+      const SceneObject* s = parent ? parent->Child(i) : _roots[i].get();
+      if (s == x) after = true;
+      else if (after && s->MadeInEpoch() != _epoch && !s->Components().empty()) anchor = s->Components().front().get();
+    }
+    if (!after) return false;  // not in the tree where it says it is
+  }
+  auto at = _order.end();
+  if (anchor) {
+    at = std::find(_order.begin(), _order.end(), anchor);
+    if (at == _order.end()) return false;
+  }
+  _scratch.clear();
+  detail::WalkDepthFirst(o, [&](SceneObject& x) {
+    for (const auto& c : x.Components()) _scratch.push_back(c.get());
+    return true;
+  });
+  _order.insert(at, _scratch.begin(), _scratch.end());
+  o.SetMadeInEpoch(EngineKey{}, _epoch - 1);  // in the list now: a place to insert before
+  return true;
+}
+
 void Scene::Rebuild() {
-  if (!_orderDirty || _walking > 0) return;
-  _order.clear();
+  if (!ListsStale() || _walking > 0) return;
+  if (!_orderDirty) {
+    // Objects made and destroyed, components removed: the lists are mended, not walked again.
+    // Removed components are only compared by address, before anything new goes in.
+    if (!_removed.empty()) {
+      std::sort(_removed.begin(), _removed.end());
+      std::erase_if(_order, [&](const Component* c) { return std::binary_search(_removed.begin(), _removed.end(), c); });
+    }
+    for (const Handle<SceneObject>& h : _made) {
+      SceneObject* o = h.Get();
+      if (o && !InsertMade(*o)) {
+        _orderDirty = true;
+        break;
+      }
+    }
+  }
+  _removed.clear();
+  _made.clear();
+  if (_orderDirty) {
+    _order.clear();
+    ForEachObject([&](SceneObject& o) {
+      for (const auto& c : o.Components()) _order.push_back(c.get());
+    });
+  }
+  ++_epoch;
   for (auto& l : _hookLists) l.clear();
   _pendingStart.clear();
-  ForEachObject([&](SceneObject& o) {
-    for (const auto& c : o.Components()) _order.push_back(c.get());
-  });
   for (Component* c : _order) {
     const uint32_t h = c->Hooks();
     if (h & kHookFixedUpdate) _hookLists[static_cast<int>(HookList::FixedUpdate)].push_back(c);

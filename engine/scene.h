@@ -75,11 +75,16 @@ class Scene {
     Scene& _scene;
   };
 
-  // Flat component list in scene order, rebuilt after the structure changed.
+  // Flat component list in scene order, derived again after the structure changed: walked
+  // again after a change that moves things about, mended after objects were made or destroyed.
   void MarkStructureChanged() {
     _orderDirty = true;
     ++_structureVersion;
   }
+  void NoteObjectMade(SceneObject& o);  // o is already in its parent's list, with its transform
+  void NoteComponentAdded(SceneObject& o);
+  void NoteComponentRemoved(const Component& c);
+  void NoteObjectRemoved(const SceneObject& o);  // o is out of the tree; its subtree still exists
   // Moves on at every change of the structure (objects, components, parents, sibling order), so
   // systems that cache what they derived from it know when to derive again.
   uint64_t StructureVersion() const { return _structureVersion; }
@@ -126,7 +131,15 @@ class Scene {
   std::vector<Component*> _order;
   std::vector<Component*> _hookLists[static_cast<int>(HookList::Count)];
   std::vector<Component*> _pendingStart;
+  // What changed since the lists were derived, when they can be mended: subtrees made (each
+  // object of them carries this epoch) and components gone.
+  uint64_t _epoch = 1;
+  std::vector<Handle<SceneObject>> _made;
+  std::vector<const Component*> _removed;
+  std::vector<Component*> _scratch;
   SharedAssets _shared;
+  bool ListsStale() const { return _orderDirty || !_made.empty() || !_removed.empty(); }
+  bool InsertMade(SceneObject& o);
   void Rebuild();
 };
 

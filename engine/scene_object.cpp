@@ -78,7 +78,10 @@ Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }
 
 void SceneObject::SetParentRaw(EngineKey, SceneObject* parent) {
   _parent = parent;
-  if (_transform) _transform->NotifyChanged();
+  if (_transform) {
+    _transform->ParentChanged();
+    _transform->NotifyChanged();
+  }
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
@@ -155,6 +158,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   _parent = parent;
   RefreshActiveInHierarchy();
   _scene->MarkStructureChanged();
+  t.ParentChanged();
 
   if (worldPositionStays) {
     t.SetPosition(worldPos);
@@ -175,7 +179,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 Component* SceneObject::AddComponentRaw(EngineKey key, std::unique_ptr<Component> c, const ClassDescriptor& type) {
   c->Attach(key, this, &type, type.hooks);
   _components.push_back(std::move(c));
-  _scene->MarkStructureChanged();
+  _scene->NoteComponentAdded(*this);
   return _components.back().get();
 }
 
@@ -184,7 +188,7 @@ std::unique_ptr<Component> SceneObject::RemoveComponentRaw(EngineKey, Component*
   if (it == _components.end()) return nullptr;
   auto out = std::move(*it);
   _components.erase(it);
-  _scene->MarkStructureChanged();
+  _scene->NoteComponentRemoved(*out);
   return out;
 }
 

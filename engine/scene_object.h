@@ -91,6 +91,9 @@ class SceneObject final : public Object {
   // Destroy was called on this object and its end of frame has begun.
   bool DestroyQueued() const { return _destroyQueued; }
   void MarkDestroyQueued(EngineKey) { _destroyQueued = true; }
+  // The scene's list epoch in which this object was made (see Scene::ComponentsInOrder).
+  uint64_t MadeInEpoch() const { return _madeInEpoch; }
+  void SetMadeInEpoch(EngineKey, uint64_t epoch) { _madeInEpoch = epoch; }
 
  private:
   template <class T, class F>
@@ -103,6 +106,7 @@ class SceneObject final : public Object {
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyQueued = false;
+  uint64_t _madeInEpoch = 0;
   SceneObject* _parent = nullptr;
   Transform* _transform = nullptr;
   std::vector<std::unique_ptr<SceneObject>> _children;

@@ -90,8 +90,9 @@ void Transform::SetRotation(const Quat& world) {
 
 void Transform::RotateInWorld(const Quat& q) {
   // world' = q * P * L, so L' = (P^-1 * q * P) * L, with P the parent's world rotation.
-  if (const Transform* p = Parent()) {
-    const Quat pr = p->Rotation();
+  const Transform* p = Parent();
+  const Quat pr = p ? p->Rotation() : kIdentityRotation;
+  if (pr != kIdentityRotation) {
     _localRotation = glm::normalize(glm::inverse(pr) * q * pr * _localRotation);
   } else {
     _localRotation = glm::normalize(q * _localRotation);

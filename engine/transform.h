@@ -110,6 +110,13 @@ class Transform : public Component {
   // Called after every direct move (local or world). Classes whose placement follows other
   // values (UI rectangles follow their anchors) update those values here.
   virtual void LocalPositionChanged() {}
+
+ public:
+  // Called by the object when it was put under another parent (or none); placement that
+  // follows the parent's (UI layout) knows to derive again.
+  virtual void ParentChanged() {}
+
+ protected:
   struct RectTag {};
   explicit Transform(RectTag) : _isRect(true) {}
   // Writes the local position without LocalPositionChanged (layout code); observers still hear.

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "engine/gui/gui.h"
+#include "engine/registry.h"
+#include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -60,30 +62,67 @@ struct Quad {
   Vec2 v[4];
 };
 
-// Whether a UI sprite name is a picture under assets/textures ("card_back" or "card_back.png");
-// looked up once per name.
-bool PictureExists(const std::filesystem::path& assets, const std::string& sprite, std::string& file) {
-  if (sprite.empty() || sprite.find("..") != std::string::npos) return false;
-  file = std::filesystem::path(sprite).has_extension() ? sprite : sprite + ".png";
-  static std::unordered_map<std::string, bool> known;
-  const std::string key = (assets / "textures" / file).string();
-  auto it = known.find(key);
-  if (it == known.end()) {
-    std::error_code ec;
-    it = known.emplace(key, std::filesystem::is_regular_file(key, ec)).first;
+// Whether a UI sprite name is a picture under assets/textures ("card_back" or "card_back.png"),
+// and its file name there; looked up on disk once per name and assets folder.
+const std::string* PictureFile(const std::filesystem::path& assets, const std::string& sprite) {
+  if (sprite.empty() || sprite.find("..") != std::string::npos) return nullptr;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  thread_local std::filesystem::path knownFor;
+  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;  // "": none
+  if (knownFor != assets) {
+    known.clear();
+    knownFor = assets;
   }
-  return it->second;
+  auto it = known.find(std::string_view(sprite));
+  if (it == known.end()) {
+    std::string file = std::filesystem::path(sprite).has_extension() ? sprite : sprite + ".png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(assets / "textures" / file, ec)) file.clear();
+    it = known.emplace(sprite, std::move(file)).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
 }
 
 class CanvasWalk {
  public:
-  CanvasWalk(FrameDrawList& list, const GlyphAtlas& atlas, bool screenSpace, engine::Engine& engine)
-      : _list(list), _atlas(atlas), _screen(screenSpace), _assets(engine.Config().assetsDir) {
+  CanvasWalk(FrameDrawList& list, const GlyphAtlas& atlas, engine::Engine& engine)
+      : _list(list), _atlas(atlas), _assets(engine.Config().assetsDir) {
     if (const auto* events = engine::EventSystem::Of(engine)) _pressed = events->PressedButton();
     if (!engine.GetInput().GetMouseButton(0)) _pressed = nullptr;
   }
 
-  void Object(const engine::SceneObject& o) {
+  // The canvas's tree, parents before children, with a stack of its own (kept for the thread,
+  // so that a frame allocates nothing): a UI as deep as the scene allows draws like any other.
+  void Canvas(const engine::SceneObject& root, bool screenSpace) {
+    _screen = screenSpace;
+    thread_local std::vector<Open> stack;
+    stack.clear();
+    Enter(root, stack);
+    while (!stack.empty()) {
+      Open& top = stack.back();
+      if (top.next < top.object->ChildCount()) {
+        Enter(*top.object->Child(top.next++), stack);
+        continue;
+      }
+      if (top.stick) --_stickDepth;
+      if (top.pressed) --_pressDepth;
+      stack.pop_back();
+    }
+  }
+
+ private:
+  // An object being walked: the next child to visit and what it added to the depths.
+  struct Open {
+    const engine::SceneObject* object;
+    size_t next;
+    bool pressed, stick;
+  };
+
+  // Draws an active object's images and texts, and opens it for its children.
+  void Enter(const engine::SceneObject& o, std::vector<Open>& stack) {
     if (!o.ActiveSelf()) return;
     const engine::VariableJoystick* stick = nullptr;
     for (const auto& c : o.Components()) {
@@ -99,14 +138,10 @@ class CanvasWalk {
       if (auto* image = dynamic_cast<const engine::Image*>(c.get())) DrawImage(*image, stick != nullptr);
       if (auto* text = dynamic_cast<const engine::Text*>(c.get())) DrawText(*text);
     }
-    const bool inStick = stick != nullptr;
-    if (inStick) ++_stickDepth;
-    for (size_t i = 0; i < o.ChildCount(); ++i) Object(*o.Child(i));
-    if (inStick) --_stickDepth;
-    if (pressed) --_pressDepth;
+    if (stick) ++_stickDepth;
+    stack.push_back({&o, 0, pressed, stick != nullptr});
   }
 
- private:
   // Corners on screen (bottom-left, top-left, top-right, bottom-right); false when a world
   // canvas's rectangle is behind the camera.
   bool ScreenCorners(const engine::RectTransform& rect, Vec2 (&out)[4]) const {
@@ -144,10 +179,9 @@ class CanvasWalk {
     const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
     const Vec2 size = hi - lo;
     const bool upright = std::abs(c[0].x - c[1].x) < 0.5f && std::abs(c[0].y - c[3].y) < 0.5f;
-    std::string picture;
-    if (PictureExists(_assets, image.sprite, picture)) {
+    if (const std::string* picture = PictureFile(_assets, image.sprite)) {
       // A picture of our own (an emoji, a card's back), tinted by the image's colour.
-      _list.AddImage(picture, c, color);  // whole: fills belong to bars
+      _list.AddImage(*picture, c, color);  // whole: fills belong to bars
       return;
     }
     if (upright && (fill >= 1 || image.fillMethod == engine::FillMethod::Horizontal ||
@@ -169,10 +203,19 @@ class CanvasWalk {
           else b.y = lo.y + size.y * fill;
         }
       }
-      // A soft shadow under panels and buttons that stand on their own.
-      if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1)
-        _list.AddRoundedRect(_atlas, a + Vec2(0, -std::max(2.0f, size.y * 0.05f)),
-                             b + Vec2(0, -std::max(2.0f, size.y * 0.05f)), radius, Color{0.1f, 0.05f, 0.2f, 0.22f * color.a});
+      // A soft shadow under panels and buttons that stand on their own. Under an opaque panel
+      // only its lower edge shows: the rest is not drawn.
+      if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1) {
+        const Vec2 drop(0, -std::max(2.0f, size.y * 0.05f));
+        const Color shade{0.1f, 0.05f, 0.2f, 0.22f * color.a};
+        // Its top edge lies along the panel's straight sides, and it is tall enough to keep
+        // its lower corners as round as the panel's.
+        const float hidden = a.y + 2 * radius - drop.y + 1;
+        if (color.a >= 1 && hidden <= b.y - radius)
+          _list.AddRoundedRect(_atlas, a + drop, Vec2(b.x, hidden), radius, shade, true);
+        else
+          _list.AddRoundedRect(_atlas, a + drop, b + drop, radius, shade);
+      }
       _list.AddRoundedRect(_atlas, a, b, radius, color);
       // A light band across the top half: the glossy look of casual buttons and bars.
       if (!backdrop && radius > 3 && size.y > 14)
@@ -245,8 +288,8 @@ class CanvasWalk {
 
   FrameDrawList& _list;
   const GlyphAtlas& _atlas;
-  bool _screen;
-  std::filesystem::path _assets;
+  bool _screen = true;
+  const std::filesystem::path& _assets;
   const engine::Button* _pressed = nullptr;
   int _pressDepth = 0;
   int _stickDepth = 0;
@@ -255,15 +298,24 @@ class CanvasWalk {
 }  // namespace
 
 void CollectCanvases(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList& list) {
-  std::vector<engine::Canvas*> roots;
-  for (engine::Canvas* c : scene.FindAll<engine::Canvas>())
-    if (c->Enabled() && &c->RootCanvas() == c) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // The root canvases from the scene's own list of its components (in scene order), then in
+  // sorting order, keeping scene order among equals.
+  thread_local std::vector<engine::Canvas*> roots;
+  roots.clear();
+  const engine::ClassDescriptor& canvasType = engine::Registry::Of<engine::Canvas>();
+  for (engine::Component* c : scene.ComponentsInOrder()) {
+    if (!c->Descriptor().IsA(canvasType) || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) continue;
+    auto* canvas = static_cast<engine::Canvas*>(c);
+    if (&canvas->RootCanvas() != canvas) continue;
+    auto at = roots.end();
+    while (at != roots.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder) --at;
+    roots.insert(at, canvas);
+  }
+  CanvasWalk walk(list, atlas, scene.GetEngine());
   for (engine::Canvas* canvas : roots) {
     // Laid out for the size drawn, which a screenshot may choose apart from the window's.
     if (canvas->IsScreenSpace()) canvas->UpdateLayout(list.width, list.height);
-    CanvasWalk(list, atlas, canvas->IsScreenSpace(), scene.GetEngine()).Object(canvas->GetSceneObject());
+    walk.Canvas(canvas->GetSceneObject(), canvas->IsScreenSpace());
   }
 }
 

@@ -346,7 +346,8 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
       continue;
     const float size = glm::length(engine::Vec2(top) - engine::Vec2(base));
     if (size < 2) continue;
-    TextBox box{base.x - 2000, base.y - size, 4000, size * 2, size, HAlign::Center, VAlign::Middle};
+    // Centred on its point without wrapping (no width), so its layout keeps while it nears.
+    TextBox box{base.x, base.y - size, 0, size * 2, size, HAlign::Center, VAlign::Middle};
     list.AddOutlinedText(atlas, t->text, box, t->color, size >= 10);
   }
 }

@@ -74,10 +74,29 @@ struct OverlayBatch {
   std::string texture;
 };
 
+// How an overlay pixel is coloured. Solid quads read no texture, which spares a software
+// renderer a texture fetch on every pixel of a panel.
+enum class OverlayMode : int32_t {
+  Solid = 0,     // the vertex colour
+  Glyph = 1,     // the colour by the glyph atlas's coverage
+  Picture = 2,   // the picture of its batch, tinted by the colour
+  Shadowed = 3,  // a glyph over its drop shadow, in one pass
+  Outlined = 4,  // a glyph over its outline and drop shadow, in one pass
+};
+
 struct Vertex2D {
   engine::Vec2 position;  // pixels, origin bottom-left
   engine::Vec2 uv;
   engine::Color color;
+  OverlayMode mode = OverlayMode::Solid;
+  // Shadowed and outlined glyphs: the quad reaches past the glyph by the outline and the shadow;
+  // `box` is the glyph's place in the atlas (uv min, then max: nothing outside it is read),
+  // `step` the atlas offset of one outline width right and up on the screen, `width` that
+  // width in pixels, `edge` the colour of the outline and the shadow.
+  engine::Vec4 box{0};
+  engine::Vec2 step{0};
+  float width = 0;
+  engine::Color edge{0, 0, 0, 0};
 };
 
 struct FrameDrawList {
@@ -94,18 +113,21 @@ struct FrameDrawList {
   float time = 0;    // game time, for what moves by itself
   bool fog = true;   // off without a scene camera (nothing is far then)
 
+  // Empty, for a frame of that size, keeping the storage.
+  void Reset(int frameWidth, int frameHeight);
   // The look's index, added when new.
   int LookIndex(const MeshLook& look);
   int SpriteIndex(const std::string& name);
   // A picture of the overlay (corners bottom-left, top-left, top-right, bottom-right).
   void AddImage(const std::string& texture, const engine::Vec2 (&corners)[4], const engine::Color& color,
                 engine::Vec2 uvMin = {0, 0}, engine::Vec2 uvMax = {1, 1});
-  // A rectangle with round corners (radius in pixels).
+  // A rectangle with round corners (radius in pixels); with `squareTop`, only the lower two are
+  // round (the part of a shadow that shows below an opaque panel).
   void AddRoundedRect(const GlyphAtlas& atlas, engine::Vec2 min, engine::Vec2 max, float radius,
-                      const engine::Color& color);
+                      const engine::Color& color, bool squareTop = false);
   void AddPolygon(const GlyphAtlas& atlas, const std::vector<engine::Vec2>& convex, const engine::Color& color);
   // Text with a dark outline (or only a drop shadow when `outline` is false), so it reads over
-  // anything.
+  // anything: one quad per glyph, the shader draws the outline and the shadow under it.
   void AddOutlinedText(const GlyphAtlas& atlas, std::string_view text, const TextBox& box, const engine::Color& color,
                        bool outline = true);
 
@@ -129,5 +151,7 @@ bool ProjectToScreen(const CameraView& camera, int width, int height, const engi
 
 // The active scene as it would be drawn at this size.
 FrameDrawList BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height);
+// The same into a list kept from frame to frame, which then allocates nothing once it has room.
+void BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height, FrameDrawList& list);
 
 }  // namespace platform

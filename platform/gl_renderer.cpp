@@ -180,29 +180,81 @@ void main() {
   outColor = vColor * texture(uTexture, vUv);
 })";
 
-constexpr const char* kOverlayVertex = R"(#version 330 core
+constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aBox;
+layout(location = 4) in vec2 aStep;
+layout(location = 5) in vec4 aEdge;
+layout(location = 6) in float aWidth;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vBox;
+flat out vec2 vStep;
+flat out vec4 vEdge;
+flat out float vWidth;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vBox = aBox;
+  vStep = aStep;
+  vEdge = aEdge;
+  vWidth = aWidth;
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-constexpr const char* kOverlayFragment = R"(#version 330 core
+// One program per OverlayMode (MODE is defined before the body): a software renderer runs every
+// branch of a shader on every pixel, so the modes must not share one. The glyph atlas holds
+// coverage in its red channel and each glyph's distances outside it in green, and has no smaller
+// levels, so it is read at level 0 (no derivatives to work out); pictures are colour with
+// alpha. A shadowed or outlined glyph puts its layers (the shadow, the outline, the glyph) over
+// each other here as blending would, so the pixel is blended once.
+constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vBox;
+flat in vec2 vStep;
+flat in vec4 vEdge;
+flat in float vWidth;
 uniform sampler2D uAtlas;
-uniform int uPicture;
+uniform sampler2D uPicture;
+uniform float uDistanceScale;
 out vec4 outColor;
+// The glyph's coverage, nothing outside its box.
+float Cover(vec2 uv) {
+  float inside = step(vBox.x, uv.x) * step(vBox.y, uv.y) * step(uv.x, vBox.z) * step(uv.y, vBox.w);
+  return inside * textureLod(uAtlas, uv, 0.0).r;
+}
+vec4 Over(vec4 below, vec3 color, float alpha) {
+  return vec4(color * alpha, alpha) + below * (1.0 - alpha);
+}
 void main() {
-  // The glyph atlas holds coverage in its red channel; pictures are colour with alpha.
-  vec4 t = texture(uAtlas, vUv);
-  outColor = uPicture == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
+#if MODE == 0
+  outColor = vColor;
+#elif MODE == 1
+  outColor = vec4(vColor.rgb, vColor.a * textureLod(uAtlas, vUv, 0.0).r);
+#elif MODE == 2
+  outColor = vColor * texture(uPicture, vUv);
+#else
+  float shadow = vEdge.a * 0.6 * Cover(vUv - vStep * vec2(0.6, -1.4));
+  vec4 sum = vec4(vEdge.rgb * shadow, shadow);
+  vec2 inBox = clamp(vUv, vBox.xy, vBox.zw);
+  vec2 texel = textureLod(uAtlas, inBox, 0.0).rg;
+  float cover = vUv == inBox ? texel.r : 0.0;
+#if MODE == 4
+  // Past the box, the way to it is added to the distance at its edge.
+  vec2 size = vec2(textureSize(uAtlas, 0));
+  float perPixel = vStep.x * size.x / vWidth;  // texels per pixel
+  float away = texel.g * 255.0 / uDistanceScale + length((vUv - inBox) * size);
+  float ring = clamp((vWidth * perPixel - away) / perPixel + 0.5, 0.0, 1.0);
+  // Opaque where the glyph's eight offset copies overlap, as the ring stands for them.
+  sum = Over(sum, vEdge.rgb, (1.0 - (1.0 - vEdge.a) * (1.0 - vEdge.a)) * ring);
+#endif
+  sum = Over(sum, vColor.rgb, vColor.a * cover);
+  outColor = vec4(sum.rgb / max(sum.a, 1e-6), sum.a);
+#endif
 })";
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
@@ -252,6 +304,9 @@ GLuint Link(const char* vertex, const char* fragment, std::string& error, const 
 
 namespace {
 
+// The overlay's programs, one per OverlayMode.
+constexpr int kOverlayModes = 5;
+
 // The mesh program's variants: bit 0 a texture is sampled, bit 1 the shape is faceted.
 constexpr int kMeshVariants = 4;
 int MeshVariant(bool textured, bool faceted) { return (textured ? 1 : 0) | (faceted ? 2 : 0); }
@@ -276,9 +331,14 @@ struct GlRenderer::Gpu {
         texture, lit, gloss, toLight, sun, sky, ground, fog, fogRange, cameraPos;
   };
   std::array<MeshProgram, kMeshVariants> mesh{};
-  GLuint billboardProgram = 0, overlayProgram = 0, skyProgram = 0;
+  struct OverlayProgram {
+    GLuint id = 0;
+    GLint screen = -1;
+  };
+  std::array<OverlayProgram, kOverlayModes> overlay{};
+  GLuint billboardProgram = 0, skyProgram = 0;
   GLint bbViewProjection = -1, bbTexture = -1;
-  GLint uScreen = -1, uAtlas = -1, uPicture = -1, skyHorizon = -1, skyZenith = -1;
+  GLint skyHorizon = -1, skyZenith = -1;
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
@@ -315,7 +375,7 @@ struct GlRenderer::Gpu {
       if (t) glDeleteTextures(1, &t);
     for (const MeshProgram& p : mesh) glDeleteProgram(p.id);
     glDeleteProgram(billboardProgram);
-    glDeleteProgram(overlayProgram);
+    for (const OverlayProgram& p : overlay) glDeleteProgram(p.id);
     glDeleteProgram(skyProgram);
   }
 
@@ -453,14 +513,21 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
     p.cameraPos = u("uCameraPos");
   }
   gpu->billboardProgram = Link(kBillboardVertex, kBillboardFragment, error);
-  gpu->overlayProgram = gpu->billboardProgram ? Link(kOverlayVertex, kOverlayFragment, error) : 0;
-  gpu->skyProgram = gpu->overlayProgram ? Link(kSkyVertex, kSkyFragment, error) : 0;
+  if (!gpu->billboardProgram) return false;
+  for (int m = 0; m < kOverlayModes; ++m) {
+    Gpu::OverlayProgram& p = gpu->overlay[size_t(m)];
+    p.id = Link(kOverlayVertex, kOverlayFragment, error, "#version 330 core\n#define MODE " + std::to_string(m) + "\n");
+    if (!p.id) return false;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "uPicture"), 1);
+    glUniform1f(glGetUniformLocation(p.id, "uDistanceScale"), GlyphAtlas::kDistanceScale);
+  }
+  gpu->skyProgram = Link(kSkyVertex, kSkyFragment, error);
   if (!gpu->skyProgram) return false;
   gpu->bbViewProjection = glGetUniformLocation(gpu->billboardProgram, "uViewProjection");
   gpu->bbTexture = glGetUniformLocation(gpu->billboardProgram, "uTexture");
-  gpu->uScreen = glGetUniformLocation(gpu->overlayProgram, "uScreen");
-  gpu->uAtlas = glGetUniformLocation(gpu->overlayProgram, "uAtlas");
-  gpu->uPicture = glGetUniformLocation(gpu->overlayProgram, "uPicture");
   gpu->skyHorizon = glGetUniformLocation(gpu->skyProgram, "uHorizon");
   gpu->skyZenith = glGetUniformLocation(gpu->skyProgram, "uZenith");
 
@@ -515,14 +582,29 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, box)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, step)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, edge)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, width)));
   glGenVertexArrays(1, &gpu->skyVao);
   glBindVertexArray(0);
 
   glGenTextures(1, &gpu->atlasTexture);
   glBindTexture(GL_TEXTURE_2D, gpu->atlasTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.Width(), _atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               _atlas.Pixels().data());
+  {
+    // Coverage and distance side by side, as the overlay's glyph shaders read them.
+    std::vector<uint8_t> texels(_atlas.Pixels().size() * 2);
+    for (size_t i = 0; i < _atlas.Pixels().size(); ++i) {
+      texels[2 * i] = _atlas.Pixels()[i];
+      texels[2 * i + 1] = _atlas.Distances()[i];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, _atlas.Width(), _atlas.Height(), 0, GL_RG, GL_UNSIGNED_BYTE, texels.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -775,31 +857,51 @@ void GlRenderer::DrawOverlay(const FrameDrawList& list) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(g.overlayProgram);
-  ++_stats.stateChanges;
-  glUniform2f(g.uScreen, float(list.width), float(list.height));
-  glUniform1i(g.uAtlas, 0);
+  // The atlas stays on unit 0 for the whole overlay, the pictures take turns on unit 1. A call
+  // draws a run of triangles of one mode (and one picture).
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.atlasTexture);
+  glActiveTexture(GL_TEXTURE1);
   glBindVertexArray(g.overlayVao);
   g.Stream(g.overlayVbo, g.overlayRoom, list.overlay.data(), list.overlay.size() * sizeof(Vertex2D));
-  // Atlas runs between the picture batches.
-  auto drawRun = [&](size_t first, size_t count, const std::string* picture) {
-    if (count == 0) return;
-    const GLuint t = picture ? g.Texture(*picture) : 0;
-    glBindTexture(GL_TEXTURE_2D, picture ? (t ? t : g.whiteTexture) : g.atlasTexture);
-    glUniform1i(g.uPicture, picture ? 1 : 0);
-    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
-    ++_stats.drawCalls;
-    ++_stats.stateChanges;
+  const auto& overlay = list.overlay;
+  const auto& batches = list.overlayBatches;
+  size_t batch = 0;
+  // The picture of the triangle starting at vertex `at` (its batch's), for `at` never going back.
+  auto pictureAt = [&](size_t at) -> const std::string* {
+    while (batch < batches.size() && batches[batch].first + batches[batch].count <= at) ++batch;
+    return batch < batches.size() && batches[batch].first <= at ? &batches[batch].texture : nullptr;
   };
-  size_t at = 0;
-  for (const OverlayBatch& b : list.overlayBatches) {
-    if (b.first < at || b.first + b.count > list.overlay.size()) continue;
-    drawRun(at, b.first - at, nullptr);
-    drawRun(b.first, b.count, &b.texture);
-    at = b.first + b.count;
+  auto samePicture = [](const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); };
+  int program = -1;
+  const std::string* bound = nullptr;
+  bool anyBound = false;
+  for (size_t at = 0; at + 2 < overlay.size();) {
+    const OverlayMode mode = overlay[at].mode;
+    const std::string* picture = mode == OverlayMode::Picture ? pictureAt(at) : nullptr;
+    size_t end = at + 3;
+    while (end + 2 < overlay.size() && overlay[end].mode == mode &&
+           (mode != OverlayMode::Picture || samePicture(pictureAt(end), picture)))
+      end += 3;
+    const int m = std::clamp(int(mode), 0, kOverlayModes - 1);
+    if (m != program) {
+      program = m;
+      glUseProgram(g.overlay[size_t(m)].id);
+      glUniform2f(g.overlay[size_t(m)].screen, float(list.width), float(list.height));
+      ++_stats.stateChanges;
+    }
+    if (mode == OverlayMode::Picture && (!anyBound || !samePicture(bound, picture))) {
+      const GLuint t = picture ? g.Texture(*picture) : 0;
+      glBindTexture(GL_TEXTURE_2D, t ? t : g.whiteTexture);
+      bound = picture;
+      anyBound = true;
+      ++_stats.stateChanges;
+    }
+    glDrawArrays(GL_TRIANGLES, GLint(at), GLsizei(end - at));
+    ++_stats.drawCalls;
+    at = end;
   }
-  drawRun(at, list.overlay.size() - at, nullptr);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

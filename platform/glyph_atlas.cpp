@@ -5,6 +5,9 @@
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -38,6 +41,58 @@ static std::vector<int> WantedCodePoints(const stbtt_fontinfo& font) {
   return out;
 }
 
+namespace {
+
+// The squared distance transform of one line (Felzenszwalb and Huttenlocher): d[q] is the least
+// (q - p)^2 + f[p]. v and z are scratch of n and n + 1 entries.
+void DistanceLine(const float* f, int n, float* d, int* v, float* z) {
+  constexpr float kFar = 1e20f;
+  int k = 0;
+  v[0] = 0;
+  z[0] = -kFar;
+  z[1] = kFar;
+  auto meet = [&](int q, int p) { return ((f[q] + float(q * q)) - (f[p] + float(p * p))) / float(2 * q - 2 * p); };
+  for (int q = 1; q < n; ++q) {
+    float s = meet(q, v[k]);
+    while (s <= z[k]) s = meet(q, v[--k]);  // z[0] is below every meeting point
+    v[++k] = q;
+    z[k] = s;
+    z[k + 1] = kFar;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[k + 1] < float(q)) ++k;
+    d[q] = float((q - v[k]) * (q - v[k])) + f[v[k]];
+  }
+}
+
+// The distances outside one glyph's box of the coverage bitmap (stride `pitch`), into `out`.
+void GlyphDistances(const uint8_t* coverage, uint8_t* out, int pitch, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  const int n = std::max(w, h);
+  const size_t line = size_t(n);
+  std::vector<float> grid(size_t(w) * size_t(h)), f(line), d(line), z(line + 1);
+  std::vector<int> v(line);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) grid[size_t(y * w + x)] = coverage[y * pitch + x] >= 128 ? 0.0f : 1e20f;
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) f[size_t(y)] = grid[size_t(y * w + x)];
+    DistanceLine(f.data(), h, d.data(), v.data(), z.data());
+    for (int y = 0; y < h; ++y) grid[size_t(y * w + x)] = d[size_t(y)];
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) f[size_t(x)] = grid[size_t(y * w + x)];
+    DistanceLine(f.data(), w, d.data(), v.data(), z.data());
+    for (int x = 0; x < w; ++x) {
+      // From the texel's centre to the nearest covered one's edge.
+      const float distance = coverage[y * pitch + x] >= 128 ? 0.0f : std::max(0.0f, std::sqrt(d[size_t(x)]) - 0.5f);
+      out[y * pitch + x] = uint8_t(std::min(255.0f, std::round(distance * GlyphAtlas::kDistanceScale)));
+    }
+  }
+}
+
+}  // namespace
+
 bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std::string& error) {
   *this = GlyphAtlas{};
   stbtt_fontinfo font;
@@ -63,7 +118,9 @@ bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std
   for (int size = 256; size <= 4096; size *= 2) {
     std::vector<uint8_t> pixels(size_t(size) * size_t(size + kSolidRows), 0);
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, pixels.data(), size, size, size, 1, nullptr)) continue;
+    // Two texels apart, so that each glyph's distances reach one texel past its box: the
+    // overlay samples them there between texels.
+    if (!stbtt_PackBegin(&pc, pixels.data(), size, size, size, 2, nullptr)) continue;
     stbtt_PackSetOversampling(&pc, 2, 2);
     stbtt_pack_range range{};
     range.font_size = pixelHeight;
@@ -86,8 +143,13 @@ bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std
     _ascent = float(ascent) * scale;
     _descent = float(descent) * scale;
     _lineGap = float(lineGap) * scale;
+    _distances.assign(_pixels.size(), uint8_t{255});
     for (size_t i = 0; i < codePoints.size(); ++i) {
       const stbtt_packedchar& p = packed[i];
+      const int left = std::max(0, p.x0 - 1), top = std::max(0, p.y0 - 1);
+      const int right = std::min(size, p.x1 + 1), bottom = std::min(size, p.y1 + 1);
+      const size_t corner = size_t(top) * size_t(size) + size_t(left);
+      GlyphDistances(_pixels.data() + corner, _distances.data() + corner, size, right - left, bottom - top);
       GlyphInfo g;
       g.x0 = p.xoff;
       g.y0 = p.yoff;
@@ -101,6 +163,8 @@ bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std
       _glyphs[char32_t(codePoints[i])] = g;
     }
     if (auto it = _glyphs.find(U'?'); it != _glyphs.end()) _fallback = it->second;
+    static std::atomic<uint64_t> bakes{0};
+    _serial = ++bakes;
     return true;
   }
   error = "the glyphs do not fit in a 4096-pixel atlas";

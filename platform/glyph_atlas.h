@@ -32,10 +32,18 @@ class GlyphAtlas {
   bool BakeFile(const std::filesystem::path& ttf, float pixelHeight, std::string& error);
 
   bool Empty() const { return _glyphs.empty(); }
+  // Tells bakes apart for the whole process (0: never baked), so that what was laid out with one
+  // is not taken for another's.
+  uint64_t Serial() const { return _serial; }
   int Width() const { return _width; }
   int Height() const { return _height; }
   // Width() x Height() coverage bytes, row 0 first.
   const std::vector<uint8_t>& Pixels() const { return _pixels; }
+  // Width() x Height() bytes beside them: how far each texel of a glyph's box, and of the texel
+  // ring around it, lies outside the glyph, in texels times kDistanceScale (0 inside, 255 at or
+  // past the reach), worked out from that glyph alone. Outlines of any width are read from it.
+  static constexpr float kDistanceScale = 8;
+  const std::vector<uint8_t>& Distances() const { return _distances; }
   float BakedSize() const { return _pixelHeight; }
   float Ascent() const { return _ascent; }    // above the baseline, pixels at the baked size
   float Descent() const { return _descent; }  // below the baseline, negative
@@ -49,9 +57,10 @@ class GlyphAtlas {
   engine::Vec2 SolidTexel() const { return _solid; }
 
  private:
+  uint64_t _serial = 0;
   float _pixelHeight = 0, _ascent = 0, _descent = 0, _lineGap = 0;
   int _width = 0, _height = 0;
-  std::vector<uint8_t> _pixels;
+  std::vector<uint8_t> _pixels, _distances;
   std::unordered_map<char32_t, GlyphInfo> _glyphs;
   GlyphInfo _fallback;
   engine::Vec2 _solid{0};

@@ -144,4 +144,37 @@ std::vector<GlyphQuad> LayoutText(const GlyphAtlas& atlas, std::string_view utf8
   return quads;
 }
 
+size_t TextLayoutCache::Hash::operator()(const Key& k) const {
+  size_t h = std::hash<std::string_view>()(k.text);
+  for (size_t part : {std::hash<uint64_t>()(k.atlas), std::hash<float>()(k.width), std::hash<float>()(k.height),
+                      std::hash<int>()(k.align)})
+    h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+const std::vector<GlyphQuad>& TextLayoutCache::Layout(const GlyphAtlas& atlas, std::string_view utf8,
+                                                      const TextBox& box) {
+  if (!(box.size > 0) || atlas.Empty()) return _none;
+  // Layout is linear in the size when the box keeps its proportions to it: it is made once at
+  // size 1 and scaled.
+  const Key key{utf8, atlas.Serial(), box.width / box.size, box.height / box.size,
+                int(box.hAlign) * 3 + int(box.vAlign)};
+  if (auto it = _entries.find(key); it != _entries.end()) {
+    it->second->used = true;
+    return it->second->quads;
+  }
+  auto entry = std::make_unique<Entry>();
+  entry->text = std::string(utf8);
+  entry->key = key;
+  entry->key.text = entry->text;
+  entry->quads = LayoutText(atlas, utf8, TextBox{0, 0, key.width, key.height, 1, box.hAlign, box.vAlign});
+  const Key stored = entry->key;
+  return _entries.emplace(stored, std::move(entry)).first->second->quads;
+}
+
+void TextLayoutCache::EndFrame(size_t keep) {
+  if (_entries.size() > keep) std::erase_if(_entries, [](const auto& e) { return !e.second->used; });
+  for (auto& [key, entry] : _entries) entry->used = false;
+}
+
 }  // namespace platform

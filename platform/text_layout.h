@@ -2,7 +2,9 @@
 // Places the glyphs of a UTF-8 text in a box on the screen: lines broken at '\n' and, when the
 // box has a width, at spaces before a word would cross its right edge; aligned horizontally and
 // vertically in the box. Pixels with the origin at the bottom-left, y up.
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -35,5 +37,38 @@ std::string StripMarkup(std::string_view text);
 std::vector<std::u32string> BreakLines(const GlyphAtlas& atlas, const std::u32string& text, float size, float width);
 float LineWidth(const GlyphAtlas& atlas, const std::u32string& line, float size);
 std::vector<GlyphQuad> LayoutText(const GlyphAtlas& atlas, std::string_view utf8, const TextBox& box);
+
+// Laid-out texts, kept until the string, the atlas or the box's proportions to its font size
+// change: a label is laid out once however it moves or scales, and a frame of unchanged text
+// allocates nothing.
+class TextLayoutCache {
+ public:
+  // The glyphs of the text in the box, placed from the box's lower-left corner in units of its
+  // font size (empty for a size of 0 or less). Valid until the next call.
+  const std::vector<GlyphQuad>& Layout(const GlyphAtlas& atlas, std::string_view utf8, const TextBox& box);
+  // Ends a frame: past `keep` texts, those not asked for since the last end are dropped.
+  void EndFrame(size_t keep = 256);
+  size_t Size() const { return _entries.size(); }
+
+ private:
+  struct Key {
+    std::string_view text;
+    uint64_t atlas;
+    float width, height;  // the box's, over the font size
+    int align;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    std::string text;
+    Key key;  // its text views `text`
+    std::vector<GlyphQuad> quads;
+    bool used = true;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, std::unique_ptr<Entry>, Hash> _entries;
+  std::vector<GlyphQuad> _none;
+};
 
 }  // namespace platform

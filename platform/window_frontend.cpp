@@ -126,6 +126,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   DevOverlay overlay;
   overlay.SetVisible(options.showOverlay);
   FrameTimes times;
+  FrameDrawList list;  // kept from frame to frame, so that its storage is reused
   Clock clock;
   int swapInterval = -2;  // none applied yet
   double last = clock.Now();
@@ -192,7 +193,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     times.Submit(engine);
 
     const SurfaceSize& s = input.Surface();
-    const FrameDrawList list = BuildDrawList(engine, renderer.Atlas(), s.pixelWidth, s.pixelHeight);
+    BuildDrawList(engine, renderer.Atlas(), s.pixelWidth, s.pixelHeight, list);
     renderer.Draw(list);
     // Up to the driver having drawn it: with a software renderer that is most of the cost.
     glFinish();

@@ -1,5 +1,6 @@
 #include "engine/tween/tween_manager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -134,8 +135,10 @@ Tween TweenManager::Create(const TweenRequest& request) {
     r.target = request.target;
   }
   LinkTarget(slot, request.target);
+  if (request.target) ++_byTarget[request.target->Slot()].loose;
   Slot& s = _slots[slot];
   s.used = true;
+  s.where = Where::List;
   s.pending = _stepping;
   auto& list = _stepping ? _pending : _records;
   s.index = static_cast<uint32_t>(list.size());
@@ -146,7 +149,7 @@ Tween TweenManager::Create(const TweenRequest& request) {
 TweenManager::Record* TweenManager::Find(uint32_t slot, uint32_t generation) {
   if (slot >= _slots.size()) return nullptr;
   const Slot& s = _slots[slot];
-  if (!s.used || s.generation != generation) return nullptr;
+  if (!s.used || s.generation != generation || s.where != Where::List) return nullptr;
   Record& r = s.pending ? _pending[s.index] : _records[s.index];
   return r.dead ? nullptr : &r;
 }
@@ -155,24 +158,42 @@ const TweenManager::Record* TweenManager::Find(uint32_t slot, uint32_t generatio
   return const_cast<TweenManager*>(this)->Find(slot, generation);
 }
 
-bool TweenManager::IsActive(uint32_t slot, uint32_t generation) const { return Find(slot, generation) != nullptr; }
+bool TweenManager::IsActive(uint32_t slot, uint32_t generation) const {
+  return Grouped(slot, generation) || Find(slot, generation) != nullptr;
+}
 
 void TweenManager::SetDelay(uint32_t slot, uint32_t generation, float delay) {
   if (Record* r = Find(slot, generation); r && !r->started) r->delay = std::max(0.0f, delay);
 }
 void TweenManager::SetEase(uint32_t slot, uint32_t generation, Ease ease) {
+  if (Grouped(slot, generation)) {
+    if (_groups[_slots[slot].index].ease == ease) return;
+    Ungroup(slot);
+  }
   if (Record* r = Find(slot, generation)) r->ease = ease;
 }
 void TweenManager::SetLoops(uint32_t slot, uint32_t generation, int loops, LoopType type) {
+  if (Grouped(slot, generation)) {
+    if (loops == 0 || loops == 1) return;  // one run: the loop type plays no part
+    Ungroup(slot);
+  }
   if (Record* r = Find(slot, generation)) {
     r->loops = loops < 0 ? -1 : std::max(loops, 1);
     r->loopType = type;
   }
 }
 void TweenManager::SetOnComplete(uint32_t slot, uint32_t generation, std::function<void()> callback) {
+  if (Grouped(slot, generation)) {
+    if (!callback) return;
+    Ungroup(slot);  // callbacks run in creation order among the records
+  }
   if (Find(slot, generation)) _data[slot].onComplete = std::move(callback);
 }
 void TweenManager::SetTarget(uint32_t slot, uint32_t generation, Component* target) {
+  if (Grouped(slot, generation)) {
+    if (Fits(TweenKind::WorldAxisAdd, target) && target == _groups[_slots[slot].index].target.Get()) return;
+    Ungroup(slot);
+  }
   Record* r = Find(slot, generation);
   if (!r) return;
   if (ClassOf(r->kind) != TargetClass::Any && !Fits(r->kind, target)) {
@@ -182,11 +203,31 @@ void TweenManager::SetTarget(uint32_t slot, uint32_t generation, Component* targ
   }
   r->hasTarget = target != nullptr;
   r->target = target;
+  if (_slots[slot].targetSlot != kNoSlot) --_byTarget[_slots[slot].targetSlot].loose;
   UnlinkTarget(slot);
   LinkTarget(slot, target);
+  if (target) ++_byTarget[target->Slot()].loose;
 }
 
 void TweenManager::Kill(uint32_t slot, uint32_t generation, bool complete) {
+  if (Grouped(slot, generation)) {
+    const TurnGroup& g = _groups[_slots[slot].index];
+    auto* target = static_cast<Transform*>(g.target.Get());
+    const Vec3 axis = g.axis;
+    const uint32_t targetSlot = g.targetSlot;
+    float progress = 0;
+    const GroupMember m = LeaveGroup(slot, progress);
+    EndGrouped(slot);
+    // Completing turns the rest of the way at once, as a plain record would.
+    const float rest = (1 - progress) * m.degrees;
+    if (complete && target && rest != 0) {
+      if (_gatherTurns)
+        QueueTurn(*target, targetSlot, axis, rest);
+      else
+        target->Rotate(axis, rest, Space::World);
+    }
+    return;
+  }
   Record* r = Find(slot, generation);
   if (!r) return;
   if (complete && r->loops >= 0) {
@@ -213,6 +254,12 @@ int TweenManager::Kill(const Component& target, bool complete) {
     // stopped too.
     CounterScope holdCompaction(_inUserCode);
     for (uint32_t slot = _byTarget[target.Slot()].first; slot != kNoSlot; slot = _slots[slot].nextOfTarget) {
+      if (_slots[slot].used && _slots[slot].where == Where::Group) {
+        if (_groups[_slots[slot].index].target.Generation() != target.Generation()) continue;
+        Kill(slot, _slots[slot].generation, complete);
+        ++n;
+        continue;
+      }
       const Record* r = Find(slot, _slots[slot].generation);
       if (!r || !r->hasTarget || r->target.Generation() != target.Generation()) continue;
       Kill(slot, _slots[slot].generation, complete);
@@ -224,6 +271,12 @@ int TweenManager::Kill(const Component& target, bool complete) {
 }
 
 void TweenManager::KillAll() {
+  for (uint32_t i = 0; i < _groups.size(); ++i) {
+    if (!_groups[i].live) continue;
+    for (const GroupMember& m : _groups[i].members) EndGrouped(m.slot);
+    _groupedCount -= _groups[i].members.size();
+    FreeGroup(i);
+  }
   for (Record& r : _records) MarkDead(r);
   for (Record& r : _pending) MarkDead(r);
   _anyDead = true;
@@ -231,7 +284,7 @@ void TweenManager::KillAll() {
 }
 
 size_t TweenManager::ActiveCount() const {
-  size_t n = 0;
+  size_t n = _groupedCount;
   for (const Record& r : _records) n += r.dead ? 0 : 1;
   for (const Record& r : _pending) n += r.dead ? 0 : 1;
   return n;
@@ -243,6 +296,8 @@ size_t TweenManager::ActiveCount() const {
   {
     FlagScope stepping(_stepping);
     _gatherTurns = true;
+    _clock += dt;
+    StepGroups();  // no user code: only turns are gathered
     // _records neither grows nor shrinks during the step: new tweens wait in _pending and
     // compaction waits for the end, so an index stays good across user calls.
     const size_t count = _records.size();
@@ -255,6 +310,19 @@ size_t TweenManager::ActiveCount() const {
         if (!target) {  // the target was destroyed: the tween ends silently
           MarkDead(r);
           continue;
+        }
+      }
+      if (r.kind == TweenKind::WorldAxisAdd && !r.started && r.loops == 1 && r.duration > 0 && target &&
+          PolynomialEase(r.ease)) {
+        // A turn that starts in this step and runs past it goes on in its transform's group.
+        const float elapsed = r.elapsed + dt;
+        if (elapsed >= r.delay) {
+          const float run = elapsed - r.delay;
+          if (run < r.duration && JoinGroup(r, *static_cast<Transform*>(target), _clock - run)) {
+            r.handedOver = true;
+            MarkDead(r);
+            continue;
+          }
         }
       }
       if (r.kind == TweenKind::WorldAxisAdd && r.started && r.loops == 1) {
@@ -347,7 +415,7 @@ void TweenManager::Compact() {
     size_t w = 0;
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].dead) {
-        Release(list[i].slot);
+        if (!list[i].handedOver) Release(list[i].slot);
         continue;
       }
       if (w != i) list[w] = list[i];
@@ -358,6 +426,8 @@ void TweenManager::Compact() {
   };
   compact(_records);
   compact(_pending);
+  for (uint32_t slot : _releaseLater) Release(slot);
+  _releaseLater.clear();
   _anyDead = false;
   _dead = 0;
 }
@@ -486,6 +556,193 @@ TweenManager::Outcome TweenManager::AdvanceUser(uint32_t slot, uint32_t generati
   r = nullptr;
   if (_data[slot].setter) CallUser(target, "tween setter", [&] { _data[slot].setter(value); });
   return finished ? Outcome::Finished : Outcome::Running;
+}
+
+// ---- Groups of turns ---------------------------------------------------------------------------
+
+bool TweenManager::PolynomialEase(Ease ease) {
+  switch (ease) {
+    case Ease::Linear:
+    case Ease::InQuad:
+    case Ease::OutQuad:
+    case Ease::InCubic:
+    case Ease::OutCubic: return true;
+    default: return false;
+  }
+}
+
+double TweenManager::GroupValue(const TurnGroup& g, double c) const {
+  if (g.members.empty()) return 0;
+  // ease(u) = sum_j k_j u^j with u = (x - s) / D; sum_k d_k (x - s_k)^j expands over the sums.
+  double k[4] = {0, 0, 0, 0};
+  switch (g.ease) {
+    case Ease::Linear: k[1] = 1; break;
+    case Ease::InQuad: k[2] = 1; break;
+    case Ease::OutQuad: k[1] = 2, k[2] = -1; break;
+    case Ease::InCubic: k[3] = 1; break;
+    case Ease::OutCubic: k[1] = 3, k[2] = -3, k[3] = 1; break;
+    default: break;
+  }
+  const double* S = g.sums;
+  const double x = c - g.origin;
+  const double inv = 1.0 / static_cast<double>(g.duration);
+  const double p1 = x * S[0] - S[1];
+  const double p2 = x * x * S[0] - 2 * x * S[1] + S[2];
+  const double p3 = x * x * x * S[0] - 3 * x * x * S[1] + 3 * x * S[2] - S[3];
+  return k[1] * inv * p1 + k[2] * inv * inv * p2 + k[3] * inv * inv * inv * p3;
+}
+
+void TweenManager::RecomputeSums(TurnGroup& g) {
+  // Measured from the oldest member, so the sums stay small however long the clock has run.
+  g.origin = g.members.empty() ? 0 : g.members.front().start;
+  for (double& v : g.sums) v = 0;
+  for (const GroupMember& m : g.members) {
+    const double s = m.start - g.origin, d = m.degrees;
+    g.sums[0] += d;
+    g.sums[1] += d * s;
+    g.sums[2] += d * s * s;
+    g.sums[3] += d * s * s * s;
+  }
+}
+
+bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
+  const uint32_t t = target.Slot();
+  // Only the turn itself outside a group: every other tween of the target is older and grouped.
+  if (t >= _byTarget.size() || _byTarget[t].loose != 1 || _data[r.slot].onComplete) return false;
+  uint32_t index = _byTarget[t].group;
+  const Vec3 axis(r.to);
+  if (index != kNoSlot) {
+    const TurnGroup& g = _groups[index];
+    if (g.target.Get() != &target || g.axis != axis || g.duration != r.duration || g.ease != r.ease) return false;
+  } else {
+    if (!_freeGroups.empty()) {
+      index = _freeGroups.back();
+      _freeGroups.pop_back();
+    } else {
+      index = static_cast<uint32_t>(_groups.size());
+      _groups.emplace_back();
+      _groups.back().members.reserve(16);
+    }
+    TurnGroup& g = _groups[index];
+    g.target = r.target;
+    g.targetSlot = t;
+    g.axis = axis;
+    g.duration = r.duration;
+    g.ease = r.ease;
+    g.live = true;
+    g.applied = 0;
+    g.clock = _clock;
+    _byTarget[t].group = index;
+  }
+  TurnGroup& g = _groups[index];
+  auto at = g.members.end();
+  while (at != g.members.begin() && (at - 1)->start > start) --at;
+  g.members.insert(at, GroupMember{start, r.to.w, r.slot});
+  ++_groupedCount;
+  RecomputeSums(g);
+  const double value = GroupValue(g, _clock);
+  const auto degrees = static_cast<float>(value - g.applied);
+  g.applied = value;
+  g.clock = _clock;
+  if (degrees != 0) QueueTurn(target, t, axis, degrees);
+  _slots[r.slot].where = Where::Group;
+  _slots[r.slot].index = index;
+  return true;
+}
+
+void TweenManager::StepGroups() {
+  const double c = _clock;
+  for (uint32_t i = 0; i < _groups.size(); ++i) {
+    TurnGroup& g = _groups[i];
+    if (!g.live) continue;
+    auto* target = static_cast<Transform*>(g.target.Get());
+    if (!target) {  // the target was destroyed: its turns end silently
+      for (const GroupMember& m : g.members) EndGrouped(m.slot);
+      _groupedCount -= g.members.size();
+      FreeGroup(i);
+      continue;
+    }
+    // Finished turns leave at the front, having turned their whole amount.
+    double finished = 0;
+    size_t n = 0;
+    while (n < g.members.size() && c - g.members[n].start >= g.duration) {
+      finished += g.members[n].degrees;
+      EndGrouped(g.members[n].slot);
+      ++n;
+    }
+    if (n > 0) {
+      g.members.erase(g.members.begin(), g.members.begin() + static_cast<std::ptrdiff_t>(n));
+      _groupedCount -= n;
+      RecomputeSums(g);
+    }
+    const double value = GroupValue(g, c);
+    const auto degrees = static_cast<float>(value + finished - g.applied);
+    g.applied = value;
+    g.clock = c;
+    if (degrees != 0) QueueTurn(*target, g.targetSlot, g.axis, degrees);
+    if (g.members.empty()) FreeGroup(i);
+  }
+}
+
+TweenManager::GroupMember TweenManager::LeaveGroup(uint32_t slot, float& progress) {
+  const uint32_t index = _slots[slot].index;
+  TurnGroup& g = _groups[index];
+  auto it = std::find_if(g.members.begin(), g.members.end(), [slot](const GroupMember& m) { return m.slot == slot; });
+  const GroupMember m = *it;
+  g.members.erase(it);
+  --_groupedCount;
+  const float u = std::clamp(static_cast<float>((g.clock - m.start) / g.duration), 0.0f, 1.0f);
+  progress = EaseValueInline(g.ease, u);
+  // What the others turned stays as it was; the leaver takes its share along.
+  RecomputeSums(g);
+  g.applied = GroupValue(g, g.clock);
+  if (g.members.empty()) FreeGroup(index);
+  return m;
+}
+
+void TweenManager::Ungroup(uint32_t slot) {
+  const TurnGroup& g = _groups[_slots[slot].index];
+  Record r{};
+  r.slot = slot;
+  r.kind = TweenKind::WorldAxisAdd;
+  r.ease = g.ease;
+  r.started = true;
+  r.hasTarget = true;
+  r.target = g.target;
+  r.duration = g.duration;
+  const double clock = g.clock;
+  const Vec3 axis = g.axis;
+  float progress = 0;
+  const GroupMember m = LeaveGroup(slot, progress);
+  r.elapsed = static_cast<float>(clock - m.start);
+  r.from.x = progress;
+  r.to = Vec4(axis, m.degrees);
+  Slot& s = _slots[slot];
+  s.where = Where::List;
+  s.pending = _stepping;
+  auto& list = _stepping ? _pending : _records;
+  s.index = static_cast<uint32_t>(list.size());
+  list.push_back(r);
+  if (s.targetSlot != kNoSlot) ++_byTarget[s.targetSlot].loose;
+}
+
+void TweenManager::EndGrouped(uint32_t slot) {
+  // Released with the dead records, when no user code runs (a walk of the target's chain may
+  // be under way).
+  _slots[slot].where = Where::Gone;
+  _releaseLater.push_back(slot);
+  ++_dead;
+  _anyDead = true;
+}
+
+void TweenManager::FreeGroup(uint32_t index) {
+  TurnGroup& g = _groups[index];
+  g.live = false;
+  g.members.clear();
+  if (g.targetSlot < _byTarget.size() && _byTarget[g.targetSlot].group == index) _byTarget[g.targetSlot].group = kNoSlot;
+  g.target = {};
+  g.targetSlot = kNoSlot;
+  _freeGroups.push_back(index);
 }
 
 bool TweenManager::TurnPendingOnOrAbove(const Component* target) const {

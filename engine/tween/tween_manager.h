@@ -12,6 +12,17 @@
 // in the next frame. A tween killed during the step is marked and skipped from then on, in this
 // same step too; nothing is removed until the step is over and no user code is running.
 //
+// Spins: additive world-axis turns of one transform that share axis, duration and a polynomial
+// ease (and have no completion callback) join a group once they start, as the gems' overlapping
+// one-second turns do. The sum of d_k * ease((T - s_k) / D) over a group's running turns is a
+// polynomial in the step clock T whose coefficients are sums over the turns (d, d*s, d*s^2,
+// d*s^3), so a group costs one evaluation a frame however many turns overlap; finished turns
+// leave at the front (same duration: they end in start order). A turn joins only when its
+// transform has no other running tween outside the group, so every tween outside a group is
+// newer than the group's turns and applying groups first keeps the creation order. Handles keep
+// working: a setter that changes what the turn is (ease, loops, target, a callback) moves it
+// back to a plain record first.
+//
 // User code (float getters and setters, completion callbacks) runs through the engine's guard,
 // and no reference into the record arrays is held across it: such a call may create, kill or
 // complete tweens, growing either array.
@@ -104,6 +115,7 @@ class TweenManager : public EngineSystem {
     bool started = false;
     bool dead = false;
     bool hasTarget = false;
+    bool handedOver = false;  // dead here because it went on in a group: its slot stays in use
     Handle<Component> target;
     float delay = 0;
     float duration = 0;
@@ -152,6 +164,9 @@ class TweenManager : public EngineSystem {
     std::vector<std::unique_ptr<SlotData[]>> _blocks;
     size_t _size = 0;
   };
+  // Where a used slot's tween is: a record (in _records or _pending), a member of the group
+  // `index`, or ended and waiting to be released (_releaseLater).
+  enum class Where : uint8_t { List, Group, Gone };
   struct Slot {
     uint32_t generation = 1;
     uint32_t index = 0;
@@ -161,11 +176,32 @@ class TweenManager : public EngineSystem {
     uint32_t targetSlot = kNoSlot;
     bool pending = false;
     bool used = false;
+    Where where = Where::List;
   };
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   struct TargetChain {
     uint32_t first = kNoSlot;
     uint32_t last = kNoSlot;
+    uint32_t loose = 0;        // live records of this target (not in a group)
+    uint32_t group = kNoSlot;  // its group of turns, if any
+  };
+  struct GroupMember {
+    double start;  // step clock at which the turn started, less the group's origin
+    float degrees;
+    uint32_t slot;
+  };
+  struct TurnGroup {
+    Handle<Component> target;
+    uint32_t targetSlot = kNoSlot;
+    Vec3 axis{0};
+    float duration = 0;
+    Ease ease = Ease::Linear;
+    bool live = false;
+    double origin = 0;   // clock value the members' starts are measured from (precision)
+    double sums[4]{};    // sum over members of degrees * start^i
+    double applied = 0;  // the polynomial's value at `clock`: what the members turned so far
+    double clock = 0;    // step clock of the last evaluation
+    std::vector<GroupMember> members;  // by start
   };
   enum class Outcome { Running, Finished, Gone };
 
@@ -182,9 +218,32 @@ class TweenManager : public EngineSystem {
   Vec3 ShakeOffset(const Record& r, const SlotData& d, float t) const;
   void Finish(uint32_t slot, Component* target);
   void MarkDead(Record& r) {
-    if (!r.dead) ++_dead;
+    if (!r.dead) {
+      ++_dead;
+      const uint32_t t = _slots[r.slot].targetSlot;
+      if (t != kNoSlot) --_byTarget[t].loose;
+    }
     r.dead = true;
     _anyDead = true;
+  }
+  // Groups of turns.
+  static bool PolynomialEase(Ease ease);
+  // Evaluates the group at step clock c.
+  double GroupValue(const TurnGroup& g, double c) const;
+  void RecomputeSums(TurnGroup& g);
+  // A started turn of one loop whose start lies at clock `start` goes on in its target's group;
+  // false when it cannot (then nothing changed).
+  bool JoinGroup(Record& r, Transform& target, double start);
+  void StepGroups();
+  // Takes a member out of its group; returns its progress so far (eased) and its start.
+  GroupMember LeaveGroup(uint32_t slot, float& progress);
+  // Moves a grouped turn back to a plain record, which goes on from where it was.
+  void Ungroup(uint32_t slot);
+  void EndGrouped(uint32_t slot);
+  void FreeGroup(uint32_t index);
+  bool Grouped(uint32_t slot, uint32_t generation) const {
+    return slot < _slots.size() && _slots[slot].used && _slots[slot].generation == generation &&
+           _slots[slot].where == Where::Group;
   }
   // Dead records are left in place until they are a quarter of all (or the lists are short), so
   // that a steady stream of short tweens, or one target's tweens stopped every frame, does not
@@ -207,6 +266,11 @@ class TweenManager : public EngineSystem {
   bool TurnPendingOnOrAbove(const Component* target) const;
 
   Engine& _engine;
+  double _clock = 0;  // game time stepped so far, the groups' time base
+  std::vector<TurnGroup> _groups;
+  std::vector<uint32_t> _freeGroups;
+  std::vector<uint32_t> _releaseLater;  // ended grouped turns, released at the next compaction
+  size_t _groupedCount = 0;
   std::vector<Record> _records;
   std::vector<Record> _pending;
   std::vector<Slot> _slots;

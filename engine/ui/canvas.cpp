@@ -53,11 +53,12 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
   auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
   if (!rect) return;
   // A tree is laid out again only when something it depends on changed: the screen or the
-  // canvas's own settings (seen as different driven values), or the scene's structure (an
-  // element moved under another parent keeps its local place until laid out).
-  const uint64_t structure = GetScene().StructureVersion();
-  const bool structureChanged = structure != _laidOutStructure;
-  _laidOutStructure = structure;
+  // canvas's own settings (seen as different driven values), or some rectangle's parent or
+  // settings from data (an element moved under another parent keeps its local place until laid
+  // out). Objects made, destroyed or reordered change no layout.
+  const uint64_t layout = RectTransform::LayoutVersion();
+  const bool structureChanged = layout != _laidOutLayout;
+  _laidOutLayout = layout;
   const bool isRoot = &RootCanvas() == this;
   if (IsScreenSpace() && isRoot) {
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize) scaleFactor = ComputeScaleFactor(screenWidth, screenHeight);

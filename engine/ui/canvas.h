@@ -45,13 +45,13 @@ class Canvas : public Component {
   float ComputeScaleFactor(int screenWidth, int screenHeight) const;
   // Screen canvases: scale factor, then the rectangle of this object set to cover the screen,
   // then the layout of the whole tree below; nothing when none of that changed since the last
-  // call and the scene's structure is the same.
+  // call and no rectangle got a new parent or settings from scene data or a copy.
   void UpdateLayout(int screenWidth, int screenHeight);
 
   void Awake() override;
 
  private:
-  uint64_t _laidOutStructure = UINT64_MAX;
+  uint64_t _laidOutLayout = UINT64_MAX;
 };
 
 }  // namespace engine

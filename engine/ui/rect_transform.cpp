@@ -13,7 +13,7 @@ void RectTransform::Describe(ClassBuilder<RectTransform>& c) {
   c.Setting("pivot", &RectTransform::_pivot);
   c.Setting("anchoredPosition", &RectTransform::_anchoredPosition);
   c.Setting("sizeDelta", &RectTransform::_sizeDelta);
-  c.AfterSettingWritten(&RectTransform::SizeChanged);
+  c.AfterSettingWritten(&RectTransform::SettingsWritten);
 }
 
 Rect RectTransform::ParentRect() const {
@@ -29,9 +29,24 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::GetRect() const {
+  // Every change a rectangle's size depends on (its own settings, a parent's, a new parent)
+  // moves the size version on, so a kept rectangle is good while it stands.
+  if (_rectVersion == s_sizeVersion) return _rect;
   const Rect parent = ParentRect();
   const Vec2 size = (_anchorMax - _anchorMin) * parent.Size() + _sizeDelta;
-  return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+  _rect = Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+  _rectVersion = s_sizeVersion;
+  return _rect;
+}
+
+void RectTransform::SettingsWritten() {
+  SizeChanged();
+  ++s_layoutVersion;
+}
+
+void RectTransform::ParentChanged() {
+  SizeChanged();
+  ++s_layoutVersion;
 }
 
 std::array<Vec3, 4> RectTransform::GetLocalCorners() const {
@@ -48,17 +63,24 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::ApplyLayout(bool recursive) {
-  if (recursive) SizeChanged();
+  if (recursive) SizeChanged();  // once for the subtree: nothing below changes sizes again
+  LayoutSelf();
+  if (recursive) LayoutChildren();
+}
+
+void RectTransform::LayoutSelf() {
   const Vec2 at = AnchorReference(ParentRect()) + _anchoredPosition;
   const Vec3 local = LocalPosition();
   WriteLocalPosition(Vec3(at.x, at.y, local.z));
-  if (recursive) LayoutChildren();
 }
 
 void RectTransform::LayoutChildren() {
   const SceneObject& o = GetSceneObject();
   for (size_t i = 0; i < o.ChildCount(); ++i)
-    if (auto* child = AsRectTransform(&o.Child(i)->GetTransform())) child->ApplyLayout(true);
+    if (auto* child = AsRectTransform(&o.Child(i)->GetTransform())) {
+      child->LayoutSelf();
+      child->LayoutChildren();
+    }
 }
 
 void RectTransform::LocalPositionChanged() {

@@ -47,17 +47,25 @@ class RectTransform : public Transform {
   void ApplyLayout(bool recursive = false);
 
   // Moves on whenever some rectangle's size may have changed (anchors, pivot, size delta, scene
-  // data), so the UI's hit test knows when its cached rectangles are stale. Main thread only.
+  // data, a new parent), so the UI's hit test and GetRect know when rectangles are stale. Main
+  // thread only.
   static uint64_t SizeVersion() { return s_sizeVersion; }
+  // Moves on when some rectangle may no longer sit where its layout puts it: its settings were
+  // written by scene data or a copy, or it got a new parent. Canvases lay out again then; a
+  // setter lays out at once and moves neither this nor anything else on. Main thread only.
+  static uint64_t LayoutVersion() { return s_layoutVersion; }
 
   void Awake() override;
+  void ParentChanged() override;
 
  protected:
   void LocalPositionChanged() override;
 
  private:
   Vec2 AnchorReference(const Rect& parent) const;
+  void LayoutSelf();
   void LayoutChildren();
+  void SettingsWritten();
 
   Vec2 _anchorMin{0.5f, 0.5f};
   Vec2 _anchorMax{0.5f, 0.5f};
@@ -66,6 +74,10 @@ class RectTransform : public Transform {
   Vec2 _sizeDelta{100, 100};
   void SizeChanged() { ++s_sizeVersion; }
   static inline uint64_t s_sizeVersion = 0;
+  static inline uint64_t s_layoutVersion = 0;
+  // GetRect's last answer, good while the size version is the one it was computed at.
+  mutable Rect _rect;
+  mutable uint64_t _rectVersion = UINT64_MAX;
 };
 
 // The transform as a UI rectangle, or nothing (a flag test, not a dynamic cast).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -165,6 +168,70 @@ TEST_F(LifecycleTest, InstantiateDuringPlayRunsCreationHooksInsideTheCall) {
   // The copy gets its first-frame hook on the next frame, not in the frame that made it.
   Frames(1);
   EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "T.Start"), 1);
+}
+
+// The scene-order lists are mended, not walked again, when objects are made or destroyed; after
+// any mix of changes they must still be what a walk of the tree gives, and new components must
+// still get their first frame.
+TEST_F(LifecycleTest, SceneOrderListsStayInSceneOrderAsObjectsComeAndGo) {
+  engine->NewEmptyScene();
+  SceneObject* a = Scene().CreateObject("A");
+  SceneObject* mid = Scene().CreateObject("Mid");
+  for (int i = 0; i < 3; ++i) AddProbe(Scene().CreateObject("Child" + std::to_string(i), mid), "c");
+  SceneObject* leaf = Scene().CreateObject("Leaf");
+  AddProbe(a, "a");
+  Frames(1);
+  int made = 0;
+  auto probe = [&](SceneObject* parent) {
+    SceneObject* o = Scene().CreateObject("New" + std::to_string(made), parent);
+    AddProbe(o, "n" + std::to_string(made++));
+    return o;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a copy under an object with later siblings", [&] { engine->Instantiate(*a, mid); }},
+      {"a new root with a child, a child of a leaf",
+       [&] {
+         probe(probe(nullptr));
+         probe(leaf);
+       }},
+      {"one destroyed, one made beside it",
+       [&] {
+         engine->Destroy(mid->Child(0));
+         probe(mid);
+       }},
+      {"made and destroyed in the same frame", [&] { engine->Destroy(probe(mid->Child(1))); }},
+      {"a component added to an old object", [&] { AddProbe(leaf, "late"); }},
+      {"made, then moved first among its siblings",
+       [&] {
+         probe(mid)->SetSiblingIndex(0);
+         probe(leaf);
+       }},
+      {"a made object's parent destroyed with it", [&] { engine->Destroy(probe(probe(mid))->Parent()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec.Take();
+    const int before = made;
+    c.change();
+    Frames(1);
+    std::vector<Component*> walked;
+    Scene().ForEachObject([&](SceneObject& o) {
+      for (const auto& comp : o.Components()) walked.push_back(comp.get());
+    });
+    EXPECT_EQ(Scene().ComponentsInOrder(), walked);
+    const auto calls = rec.Take();
+    const auto probes = Scene().FindAll<Probe>();
+    for (int i = before; i < made; ++i) {
+      const std::string label = "n" + std::to_string(i);
+      const bool alive = std::any_of(probes.begin(), probes.end(), [&](Probe* p) { return p->label == label; });
+      const bool started = std::find(calls.begin(), calls.end(), label + ".Start") != calls.end();
+      EXPECT_TRUE(started || !alive) << label;
+    }
+  }
 }
 
 TEST_F(LifecycleTest, DeactivationRunsDisableHooksAndEndsRoutines) {

@@ -246,6 +246,38 @@ TEST_F(TweenTest, GatheredTurnsLookLikeTurnsMadeOneByOne) {
   testing_support::ExpectNear(arm->GetTransform().Position(), Vec3(0, 0, 5), 1e-5f);
 }
 
+// Overlapping turns of one transform about one axis (the gems' spin) are stepped together; what
+// they do must match turns stepped one by one, which a completion callback keeps them as: the
+// same turns, kills with and without completing, and a turn whose ease changes half-way.
+TEST_F(TweenTest, SpinsSteppedTogetherTurnLikeTurnsSteppedOneByOne) {
+  SceneObject* tilt = Scene().CreateObject("Tilt");
+  tilt->GetTransform().SetRotation(EulerToQuat(Vec3(20, 0, 10)));
+  Transform& together = Scene().CreateObject("Together", tilt)->GetTransform();
+  Transform& alone = Scene().CreateObject("Alone", tilt)->GetTransform();
+  int completed = 0;
+  std::vector<std::pair<Tween, Tween>> turns;  // (together, alone), by start
+  const float dt = 1.0f / 64;  // exact, so that both count the same frames to a turn's end
+  for (int frame = 0; frame < 150; ++frame) {
+    if (frame % 6 == 0 && frame < 120) {
+      Tween a = Tweens::RotateAroundWorldAxis(together, Vec3(0, 1, 0), 15, 1);
+      Tween b = Tweens::RotateAroundWorldAxis(alone, Vec3(0, 1, 0), 15, 1).OnComplete([&] { ++completed; });
+      turns.emplace_back(a, b);
+    }
+    if (frame == 40) turns[2].first.Kill(), turns[2].second.Kill();
+    if (frame == 50) turns[3].first.Kill(true), turns[3].second.Kill(true);
+    if (frame == 60) turns[4].first.SetEase(Ease::Linear), turns[4].second.SetEase(Ease::Linear);
+    Frames(1, dt);
+    SCOPED_TRACE(frame);
+    ASSERT_NEAR(std::fabs(glm::dot(together.Rotation(), alone.Rotation())), 1.0f, 2e-6f);
+    for (const auto& [a, b] : turns) ASSERT_EQ(a.IsActive(), b.IsActive());
+  }
+  EXPECT_FALSE(turns[2].first.IsActive());
+  EXPECT_EQ(completed, 13);  // twenty turns: fifteen ended, two of them killed; five still run
+  EXPECT_EQ(Tweens::Kill(together), 5);
+  EXPECT_EQ(Tweens::Kill(alone), 5);
+  EXPECT_EQ(Manager().ActiveCount(), 0u);
+}
+
 // Stopping the tweens of one target leaves every other target's alone, also after the target's
 // object slot was taken by a new object.
 TEST_F(TweenTest, KillStopsOnlyTheTweensOfItsTarget) {

@@ -65,7 +65,7 @@ class CountingObserver : public TransformObserver {
   int count = 0;
 };
 
-// The root canvas is laid out when the screen, its settings or the scene's structure changed,
+// The root canvas is laid out when the screen, its settings or some element's parent changed,
 // and left alone in frames where nothing did.
 TEST_F(UiLayoutTest, TheRootCanvasIsLaidOutOnlyWhenSomethingChanged) {
   SceneObject* panel = Ui("Panel", &canvas->GetSceneObject());
@@ -82,6 +82,12 @@ TEST_F(UiLayoutTest, TheRootCanvasIsLaidOutOnlyWhenSomethingChanged) {
     return seen.count;
   };
   EXPECT_EQ(laidOutIn(3), 0) << "nothing changed";
+  // Objects made and destroyed, UI ones too, leave the others where they are.
+  SceneObject* passing = Ui("Passing", &canvas->GetSceneObject());
+  Scene().CreateObject("Prop");
+  EXPECT_EQ(laidOutIn(1), 0) << "objects made";
+  engine->Destroy(passing);
+  EXPECT_EQ(laidOutIn(2), 0) << "an object destroyed";
 
   engine->GetInput().SetScreenSize(1080, 1080);
   EXPECT_GT(laidOutIn(1), 0);
@@ -120,10 +126,20 @@ TEST_F(UiLayoutTest, AnchorsPivotAndSizeDeltaPlaceNestedRectangles) {
   EXPECT_EQ(R(label).GetRect(), (Rect{0, 0, 100, 50}));
   ExpectVec(R(label).GetWorldCorners()[0], Vec3(5 + 5, 10 + 10, 0), "margin plus offset");
 
+  // A child stretched over the panel, asked for its rectangle before and after each change.
+  SceneObject* fill = Ui("Fill", panel);
+  R(fill).SetLayout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+  EXPECT_EQ(R(fill).GetRect(), (Rect{-530, -940, 1060, 1880}));
+
   // Resizing the panel moves what hangs on its corners; anchored positions stay.
   R(panel).SetSizeDelta(Vec2(-120, -40));
   ExpectVec(R(corner).GetWorldCorners()[2], Vec3(510, 950, 0), "follows the corner");
   EXPECT_EQ(R(corner).AnchoredPosition(), Vec2(0));
+  EXPECT_EQ(R(fill).GetRect(), (Rect{-480, -940, 960, 1880}));
+
+  // Under another parent the stretched child takes that parent's size.
+  fill->SetParent(corner, false);
+  EXPECT_EQ(R(fill).GetRect(), (Rect{-50, -25, 100, 50}));
 }
 
 TEST_F(UiLayoutTest, DirectMovesWriteTheAnchoredPositionBack) {

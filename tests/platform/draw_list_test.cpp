@@ -81,12 +81,19 @@ TEST_F(DrawListTest, ScreenCanvasImagesAndTextLandWhereTheLayoutPutsThem) {
   EXPECT_NEAR(img.lo.y, 430, 0.01f);
   EXPECT_NEAR(img.hi.y, 530, 0.01f);
 
+  // One quad per glyph, grown by its outline (a width, 6% of the size) and its shadow below.
   const Extent label = Bounds(list, white);
   EXPECT_EQ(label.count, 4u * 6u);
   EXPECT_GT(label.lo.x, 170);
   EXPECT_LT(label.hi.x, 370);
   EXPECT_NEAR((label.lo.y + label.hi.y) * 0.5f, 480, 8);
-  EXPECT_LT(label.hi.y - label.lo.y, 30.5f) << "a 60-unit font on a half-scale canvas is at most 30 pixels";
+  const float reach = 2.4f * 30 * 0.06f;
+  EXPECT_LT(label.hi.y - label.lo.y - reach, 30.5f) << "a 60-unit font on a half-scale canvas is at most 30 pixels";
+  for (const Vertex2D& v : list.overlay) {
+    if (v.color == white) {
+      EXPECT_EQ(v.mode, platform::OverlayMode::Outlined) << "light text is outlined";
+    }
+  }
   // The image (its shadow, then itself) is drawn before the label on it.
   size_t firstRed = list.overlay.size(), firstWhite = list.overlay.size();
   for (size_t i = list.overlay.size(); i-- > 0;) {
@@ -98,6 +105,25 @@ TEST_F(DrawListTest, ScreenCanvasImagesAndTextLandWhereTheLayoutPutsThem) {
   // Drawn at another size (a screenshot), the canvas is laid out for that size.
   const FrameDrawList big = platform::BuildDrawList(*engine, atlas, 1080, 1920);
   EXPECT_NEAR(Bounds(big, red).lo.x, 340, 0.01f);
+}
+
+// A panel's shadow falls below it. Under an opaque panel only the strip that shows is drawn,
+// its top along the panel's straight sides; under a see-through one, all of it.
+TEST_F(DrawListTest, ShadowsAreDrawnOnlyWhereTheyShow) {
+  const Color shade{0.1f, 0.05f, 0.2f, 0.22f};
+  const Extent opaque = Bounds(platform::BuildDrawList(*engine, atlas, 540, 960), shade);
+  ASSERT_GT(opaque.count, 0u);
+  const float radius = std::min(100 * 0.22f, 36.0f), drop = 100 * 0.05f;
+  EXPECT_NEAR(opaque.lo.y, 430 - drop, 0.01f);
+  EXPECT_NEAR(opaque.lo.x, 170, 0.01f);
+  EXPECT_NEAR(opaque.hi.x, 370, 0.01f);
+  EXPECT_GT(opaque.hi.y, 430 + radius) << "the strip reaches up past the panel's lower corners";
+  EXPECT_LT(opaque.hi.y, 530 - radius) << "and stops under its straight sides";
+
+  image->color = {1, 0, 0, 0.8f};
+  const Extent glass = Bounds(platform::BuildDrawList(*engine, atlas, 540, 960), Color{0.1f, 0.05f, 0.2f, 0.22f * 0.8f});
+  EXPECT_NEAR(glass.lo.y, 430 - drop, 0.01f);
+  EXPECT_NEAR(glass.hi.y, 530 - drop, 0.01f);
 }
 
 TEST_F(DrawListTest, FilledImagesDrawTheirShare) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/glyph_atlas.h"
@@ -110,6 +112,32 @@ TEST_F(TextTest, TheSolidTexelIsFullyCoveredAndTouchesNoGlyph) {
     for (int dx = -1; dx <= 1; ++dx)
       EXPECT_EQ(atlas->Pixels()[size_t(y + dy) * size_t(atlas->Width()) + size_t(x + dx)], 255);
   for (char32_t c = 0x21; c <= 0x7E; ++c) EXPECT_LT(atlas->Glyph(c).v1, uv.y);
+}
+
+// Outlines are read from each glyph's distances: 0 on the glyph, and elsewhere (in its box and
+// the texel ring around it) the way to its nearest covered texel's edge, within a texel of the
+// true one, counting that glyph only.
+TEST_F(TextTest, GlyphDistancesMeasureTheWayToTheirOwnGlyph) {
+  const int w = atlas->Width();
+  auto texel = [&](const std::vector<uint8_t>& v, int x, int y) { return int(v[size_t(y) * size_t(w) + size_t(x)]); };
+  for (char32_t c : {U'O', U'i', U'W', U'.'}) {
+    const GlyphInfo& g = atlas->Glyph(c);
+    const int x0 = int(std::lround(g.u0 * float(w))), x1 = int(std::lround(g.u1 * float(w)));
+    const int y0 = int(std::lround(g.v0 * float(atlas->Height()))), y1 = int(std::lround(g.v1 * float(atlas->Height())));
+    ASSERT_GT(x1, x0);
+    for (int y = y0 - 1; y <= y1; ++y)
+      for (int x = x0 - 1; x <= x1; ++x) {
+        float nearest = 1e9f;
+        for (int v = y0; v < y1; ++v)
+          for (int u = x0; u < x1; ++u)
+            if (texel(atlas->Pixels(), u, v) >= 128) nearest = std::min(nearest, std::hypot(float(u - x), float(v - y)));
+        const float stored = float(texel(atlas->Distances(), x, y)) / GlyphAtlas::kDistanceScale;
+        SCOPED_TRACE(std::string(1, char(c)) + " at " + std::to_string(x - x0) + "," + std::to_string(y - y0));
+        if (texel(atlas->Pixels(), x, y) >= 128) EXPECT_EQ(stored, 0);
+        else if (nearest < 30) EXPECT_NEAR(stored, nearest - 0.5f, 1.0f);
+        else EXPECT_GE(stored, 29);
+      }
+  }
 }
 
 TEST_F(TextTest, AlignmentPlacesTheLineInItsBox) {

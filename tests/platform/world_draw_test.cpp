@@ -150,11 +150,16 @@ TEST_F(WorldDrawTest, TextMeshesAreDrawnWhereTheyStand) {
   t->color = {1, 1, 0, 1};
   Frames(1);
   const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
-  // Two glyphs in yellow, over their dark outline and shadow.
+  // Two glyphs in yellow, each one quad that carries its dark outline or shadow.
   size_t yellow = 0;
-  for (const auto& v : list.overlay) yellow += v.color == t->color;
+  for (const auto& v : list.overlay) {
+    yellow += v.color == t->color;
+    EXPECT_TRUE(v.mode == platform::OverlayMode::Outlined || v.mode == platform::OverlayMode::Shadowed);
+    EXPECT_GT(v.edge.a, 0.5f);
+    EXPECT_LT(v.edge.r + v.edge.g + v.edge.b, 0.6f);
+  }
   ASSERT_EQ(yellow, 12u);
-  EXPECT_GT(list.overlay.size(), 12u);
+  EXPECT_EQ(list.overlay.size(), 12u);
   Vec2 lo(1e9f), hi(-1e9f);
   for (const auto& v : list.overlay) {
     if (v.color != t->color) continue;
