@@ -9,7 +9,12 @@
 namespace engine {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex, std::filesystem::path file)
-    : _engine(&engine), _name(std::move(name)), _buildIndex(buildIndex), _file(std::move(file)) {}
+    : _engine(&engine), _name(std::move(name)), _buildIndex(buildIndex), _file(std::move(file)) {
+  // Room for a frame's worth of pickups, so that mending the lists in play allocates nothing.
+  _made.reserve(64);
+  _removed.reserve(256);
+  _scratch.reserve(64);
+}
 
 Scene::~Scene() { _roots.clear(); }
 

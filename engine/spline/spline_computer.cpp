@@ -131,6 +131,15 @@ const std::vector<SplineComputer::Sample>& SplineComputer::Table() const {
       previous = p;
     }
   }
+  _runs.clear();
+  for (size_t start = 0; start + 1 < _table.size(); start += kRun) {
+    RunBounds b{_table[start].position, _table[start].position};
+    for (size_t i = start + 1; i <= std::min(start + kRun, _table.size() - 1); ++i) {
+      b.lo = glm::min(b.lo, _table[i].position);
+      b.hi = glm::max(b.hi, _table[i].position);
+    }
+    _runs.push_back(b);
+  }
   _tableMatrix = m;
   _tableValid = true;
   return _table;
@@ -194,6 +203,16 @@ double SplineComputer::Project(const Vec3& worldPoint) const {
   float best = INFINITY;
   double bestLength = 0;
   for (size_t i = 1; i < table.size(); ++i) {
+    if ((i - 1) % kRun == 0) {
+      // Every point of the run's steps lies in its box: one farther off than the best so far
+      // (with room for rounding) cannot win, so the answer is the same as stepping through it.
+      const RunBounds& b = _runs[(i - 1) / kRun];
+      const Vec3 out = glm::max(glm::max(b.lo - worldPoint, worldPoint - b.hi), Vec3(0));
+      if (glm::length(out) > best * 1.0001f + 0.01f) {
+        i += kRun - 1;
+        continue;
+      }
+    }
     const Vec3 ab = table[i].position - table[i - 1].position;
     const float len2 = glm::dot(ab, ab);
     const float f = len2 > 0 ? std::clamp(glm::dot(worldPoint - table[i - 1].position, ab) / len2, 0.0f, 1.0f) : 0;

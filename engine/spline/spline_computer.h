@@ -73,6 +73,13 @@ class SplineComputer : public Component {
 
   mutable std::vector<Sample> _table;
   mutable std::vector<size_t> _segmentStarts;  // table index where each segment begins
+  // Bounds of runs of kRun table steps, so that Project skips runs that cannot hold a nearer
+  // point than the best found so far.
+  static constexpr size_t kRun = 16;
+  struct RunBounds {
+    Vec3 lo, hi;
+  };
+  mutable std::vector<RunBounds> _runs;
   mutable Mat4 _tableMatrix{0};
   mutable bool _tableValid = false;
 };

@@ -48,11 +48,10 @@ TargetClass ClassOf(TweenKind kind) {
 }
 bool Fits(TweenKind kind, const Component* target) {
   switch (ClassOf(kind)) {
-    case TargetClass::Transform: return dynamic_cast<const Transform*>(target) != nullptr;
-    case TargetClass::Rect: {
-      const auto* t = dynamic_cast<const Transform*>(target);
-      return t && t->IsRectTransform();
-    }
+    // Components are attached to their class when made: the flag answers without a cast.
+    case TargetClass::Transform: return target && target->Descriptor().isTransform;
+    case TargetClass::Rect:
+      return target && target->Descriptor().isTransform && static_cast<const Transform*>(target)->IsRectTransform();
     case TargetClass::Image: return dynamic_cast<const Image*>(target) != nullptr;
     case TargetClass::Any: return true;
   }
@@ -112,9 +111,9 @@ Tween TweenManager::Create(const TweenRequest& request) {
     _data.emplace_back();
   }
   SlotData& d = _data[slot];
-  d.getter = request.getter;
-  d.setter = request.setter;
-  d.onComplete = nullptr;
+  // Released slots hold no functions; most tweens bring none (only float tweens do).
+  if (request.getter) d.getter = request.getter;
+  if (request.setter) d.setter = request.setter;
   d.extra = request.extra;
   d.vibrato = request.vibrato;
   d.fadeOut = request.fadeOut;
@@ -374,7 +373,13 @@ void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, floa
   if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
   uint32_t& at = _turnOfSlot[slot];
   if (at == 0) {
-    _turns.push_back({&t, slot, axis, degrees, kIdentityRotation, false});
+    Turn& turn = _turns.emplace_back();  // filled in place: no copy of a whole record
+    turn.target = &t;
+    turn.slot = slot;
+    turn.axis = axis;
+    turn.degrees = degrees;
+    turn.before = kIdentityRotation;
+    turn.hasBefore = false;
     at = static_cast<uint32_t>(_turns.size());
     return;
   }
@@ -613,7 +618,9 @@ bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
   const Vec3 axis(r.to);
   if (index != kNoSlot) {
     const TurnGroup& g = _groups[index];
-    if (g.target.Get() != &target || g.axis != axis || g.duration != r.duration || g.ease != r.ease) return false;
+    if (g.target.Get() != &target || g.axis != axis || g.duration != r.duration || g.ease != r.ease ||
+        g.members.full())
+      return false;
   } else {
     if (!_freeGroups.empty()) {
       index = _freeGroups.back();
@@ -621,7 +628,6 @@ bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
     } else {
       index = static_cast<uint32_t>(_groups.size());
       _groups.emplace_back();
-      _groups.back().members.reserve(16);
     }
     TurnGroup& g = _groups[index];
     g.target = r.target;
@@ -671,7 +677,7 @@ void TweenManager::StepGroups() {
       ++n;
     }
     if (n > 0) {
-      g.members.erase(g.members.begin(), g.members.begin() + static_cast<std::ptrdiff_t>(n));
+      g.members.eraseFront(n);
       _groupedCount -= n;
       RecomputeSums(g);
     }
@@ -679,7 +685,9 @@ void TweenManager::StepGroups() {
     const auto degrees = static_cast<float>(value + finished - g.applied);
     g.applied = value;
     g.clock = c;
-    if (degrees != 0) QueueTurn(*target, g.targetSlot, g.axis, degrees);
+    // Written at once: this is the transform's first change in the step (a group is stepped
+    // before every other tween, and a transform has one group).
+    if (degrees != 0) target->RotateInWorld(AngleAxis(degrees, g.axis));
     if (g.members.empty()) FreeGroup(i);
   }
 }

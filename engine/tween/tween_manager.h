@@ -26,6 +26,7 @@
 // User code (float getters and setters, completion callbacks) runs through the engine's guard,
 // and no reference into the record arrays is held across it: such a call may create, kill or
 // complete tweens, growing either array.
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <memory>
@@ -75,7 +76,11 @@ struct TweenRequest {
 
 class TweenManager : public EngineSystem {
  public:
-  explicit TweenManager(Engine& engine) : _engine(engine) {}
+  explicit TweenManager(Engine& engine) : _engine(engine) {
+    // Room for a level's gems, so that spins starting in play allocate nothing.
+    _groups.reserve(256);
+    _releaseLater.reserve(256);
+  }
   static TweenManager& Of(Engine& engine);
 
   // Every new tween eases this way unless told otherwise (a project setting).
@@ -201,7 +206,36 @@ class TweenManager : public EngineSystem {
     double sums[4]{};    // sum over members of degrees * start^i
     double applied = 0;  // the polynomial's value at `clock`: what the members turned so far
     double clock = 0;    // step clock of the last evaluation
-    std::vector<GroupMember> members;  // by start
+    // By start, in place: a group allocates nothing. A turn that finds its group full stays a
+    // plain record.
+    struct Members {
+      static constexpr uint32_t kMax = 24;
+      GroupMember items[kMax];
+      uint32_t n = 0;
+      bool empty() const { return n == 0; }
+      bool full() const { return n == kMax; }
+      size_t size() const { return n; }
+      GroupMember* begin() { return items; }
+      GroupMember* end() { return items + n; }
+      const GroupMember* begin() const { return items; }
+      const GroupMember* end() const { return items + n; }
+      const GroupMember& front() const { return items[0]; }
+      GroupMember& operator[](size_t i) { return items[i]; }
+      void insert(GroupMember* at, const GroupMember& m) {
+        std::move_backward(at, end(), end() + 1);
+        *at = m;
+        ++n;
+      }
+      void erase(GroupMember* at) {
+        std::move(at + 1, end(), at);
+        --n;
+      }
+      void eraseFront(size_t k) {
+        std::move(begin() + k, end(), begin());
+        n -= static_cast<uint32_t>(k);
+      }
+      void clear() { n = 0; }
+    } members;
   };
   enum class Outcome { Running, Finished, Gone };
 

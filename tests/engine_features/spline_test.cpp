@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/scene_object.h"
 #include "engine/spline/spline_computer.h"
@@ -52,6 +53,27 @@ TEST_F(SplineTest, PercentIsMeasuredAlongTheLength) {
   EXPECT_NEAR(s->Project(Vec3(3, 0, 4)), 0.4, 1e-3);
   const SplineSample mid = s->Evaluate(0.5);
   EXPECT_NEAR(mid.forward.z, 1.0f, 1e-4f);
+}
+
+// A winding path that comes back near itself: the nearest point must be found wherever it lies
+// along the path, also where a far stretch passes close by.
+TEST_F(SplineTest, ProjectFindsTheNearestPointOnAWindingPath) {
+  std::vector<Vec3> points;
+  for (int i = 0; i < 24; ++i) {
+    const float a = static_cast<float>(i) * 0.9f;
+    points.emplace_back(std::cos(a) * (20 + static_cast<float>(i)), 0.5f * static_cast<float>(i), std::sin(a) * 20);
+  }
+  SplineComputer* s = Path(points);
+  constexpr int kDense = 20000;
+  std::vector<Vec3> dense;
+  for (int k = 0; k <= kDense; ++k) dense.push_back(s->EvaluatePosition(static_cast<double>(k) / kDense));
+  for (int q = 0; q < 60; ++q) {
+    const Vec3 p(std::sin(q * 1.7f) * 45, std::cos(q * 0.3f) * 8, std::cos(q * 2.3f) * 30);
+    float nearest = INFINITY;
+    for (const Vec3& d : dense) nearest = std::min(nearest, glm::length(d - p));
+    SCOPED_TRACE(q);
+    EXPECT_NEAR(glm::length(s->EvaluatePosition(s->Project(p)) - p), nearest, 0.05f);
+  }
 }
 
 TEST_F(SplineTest, CurvedLengthIsTheArcNotTheChord) {
