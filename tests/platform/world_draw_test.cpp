@@ -123,7 +123,7 @@ TEST_F(WorldDrawTest, SolidMeshesGoNearToFarAndTheGroundFromTheHighestDown) {
   EXPECT_EQ(std::count_if(list.meshes.begin(), list.meshes.end(), [](const auto& d) { return d.mirrored; }), 1);
   // The ground last, the path on top before the water under it, however far their centres.
   EXPECT_TRUE(list.meshes[6].large);
-  EXPECT_EQ(list.meshes[6].shape, PrimitiveShape::Cube);
+  EXPECT_EQ(list.meshes[6].shape, PrimitiveShape::CubeLongZ) << "a long path is cut along its length";
   EXPECT_TRUE(list.meshes[7].large);
   EXPECT_EQ(list.meshes[7].shape, PrimitiveShape::Plane);
 }
