@@ -236,7 +236,7 @@ void main() {
 #elif MODE == 1
   outColor = vec4(vColor.rgb, vColor.a * textureLod(uAtlas, vUv, 0.0).r);
 #elif MODE == 2
-  outColor = vColor * texture(uPicture, vUv);
+  outColor = vColor * textureLod(uPicture, vUv, 0.0);
 #else
   float shadow = vEdge.a * 0.6 * Cover(vUv - vStep * vec2(0.6, -1.4));
   vec4 sum = vec4(vEdge.rgb * shadow, shadow);
@@ -353,6 +353,9 @@ struct GlRenderer::Gpu {
   size_t instanceRoom = 0, billboardRoom = 0, overlayRoom = 0;
   std::filesystem::path texturesDir;
   std::unordered_map<std::string, GLuint> textures;  // 0: could not be read (warned once)
+  // The overlay's pictures apart: drawn near their size, they need no smaller levels, and
+  // a software renderer reads a texture of one level faster.
+  std::unordered_map<std::string, GLuint> overlayTextures;
   std::vector<MeshInstance> instanceScratch;
   std::vector<BillboardVertex> billboardScratch;
 
@@ -371,8 +374,9 @@ struct GlRenderer::Gpu {
     glDeleteTextures(1, &atlasTexture);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &sparkTexture);
-    for (auto& [name, t] : textures)
-      if (t) glDeleteTextures(1, &t);
+    for (const auto* known : {&textures, &overlayTextures})
+      for (auto& [name, t] : *known)
+        if (t) glDeleteTextures(1, &t);
     for (const MeshProgram& p : mesh) glDeleteProgram(p.id);
     glDeleteProgram(billboardProgram);
     for (const OverlayProgram& p : overlay) glDeleteProgram(p.id);
@@ -387,6 +391,20 @@ struct GlRenderer::Gpu {
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(room), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+  }
+
+  // A picture of the overlay: one level, read bilinearly and clamped.
+  static GLuint UploadFlat(int w, int h, const unsigned char* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
   }
 
   static GLuint Upload(int w, int h, const unsigned char* rgba, bool repeat) {
@@ -406,9 +424,10 @@ struct GlRenderer::Gpu {
 
   // The texture of a file under the textures folder ("water" or "water.png"), read once; 0
   // when it cannot be read.
-  GLuint Texture(const std::string& name) {
+  GLuint Texture(const std::string& name, bool overlay = false) {
     if (name.empty()) return 0;
-    if (auto it = textures.find(name); it != textures.end()) return it->second;
+    auto& known = overlay ? overlayTextures : textures;
+    if (auto it = known.find(name); it != known.end()) return it->second;
     std::filesystem::path file = texturesDir / name;
     if (!file.has_extension()) file += ".png";
     GLuint t = 0;
@@ -416,11 +435,12 @@ struct GlRenderer::Gpu {
     const bool inside = name.find("..") == std::string::npos && !std::filesystem::path(name).is_absolute();
     Picture picture;
     if (inside && ReadPng(file, picture)) {
-      t = Upload(picture.width, picture.height, picture.rgba.data(), true);
+      t = overlay ? UploadFlat(picture.width, picture.height, picture.rgba.data())
+                  : Upload(picture.width, picture.height, picture.rgba.data(), true);
     } else {
       engine::Log::WarningF("Texture '{}' cannot be read ({}); drawn without it", name, file.string());
     }
-    textures.emplace(name, t);
+    known.emplace(name, t);
     return t;
   }
 };
@@ -891,7 +911,7 @@ void GlRenderer::DrawOverlay(const FrameDrawList& list) {
       ++_stats.stateChanges;
     }
     if (mode == OverlayMode::Picture && (!anyBound || !samePicture(bound, picture))) {
-      const GLuint t = picture ? g.Texture(*picture) : 0;
+      const GLuint t = picture ? g.Texture(*picture, true) : 0;
       glBindTexture(GL_TEXTURE_2D, t ? t : g.whiteTexture);
       bound = picture;
       anyBound = true;
