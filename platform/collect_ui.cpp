@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "platform/gui_bridge.h"
+#include "platform/png_file.h"
 #include "platform/scene_collect.h"
 
 namespace platform {
@@ -62,28 +63,54 @@ struct Quad {
   Vec2 v[4];
 };
 
-// Whether a UI sprite name is a picture under assets/textures ("card_back" or "card_back.png"),
-// and its file name there; looked up on disk once per name and assets folder.
-const std::string* PictureFile(const std::filesystem::path& assets, const std::string& sprite) {
+// A picture under assets/textures that a UI sprite names.
+struct PictureInfo {
+  std::string file;  // its name there ("card_back" is "card_back.png"); empty: no such picture
+  // Where it is not opaque: its texels' centres in picture units (0 to 1, v down), when they
+  // are few (a card's back with round corners); `opaque` false when they are not.
+  std::vector<Vec2> seeThrough;
+  bool opaque = false;
+  int width = 0, height = 0;
+};
+
+PictureInfo ReadPictureInfo(const std::filesystem::path& assets, const std::string& sprite) {
+  PictureInfo info;
+  std::string file = std::filesystem::path(sprite).has_extension() ? sprite : sprite + ".png";
+  std::error_code ec;
+  const std::filesystem::path path = assets / "textures" / file;
+  if (!std::filesystem::is_regular_file(path, ec)) return info;
+  info.file = std::move(file);
+  Picture picture;
+  if (!ReadPng(path, picture) || picture.width <= 0 || picture.height <= 0) return info;
+  constexpr size_t kMostSeeThrough = 4096;
+  for (int y = 0; y < picture.height && info.seeThrough.size() <= kMostSeeThrough; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + 3] != 255)
+        info.seeThrough.emplace_back((float(x) + 0.5f) / float(picture.width), (float(y) + 0.5f) / float(picture.height));
+  info.opaque = info.seeThrough.size() <= kMostSeeThrough;
+  if (!info.opaque) info.seeThrough = {};
+  info.width = picture.width;
+  info.height = picture.height;
+  return info;
+}
+
+// The picture a UI sprite name stands for, looked up on disk once per name and assets folder;
+// nullptr when it names none.
+const PictureInfo* FindPicture(const std::filesystem::path& assets, const std::string& sprite) {
   if (sprite.empty() || sprite.find("..") != std::string::npos) return nullptr;
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   thread_local std::filesystem::path knownFor;
-  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> known;  // "": none
+  thread_local std::unordered_map<std::string, PictureInfo, Hash, std::equal_to<>> known;
   if (knownFor != assets) {
     known.clear();
     knownFor = assets;
   }
   auto it = known.find(std::string_view(sprite));
-  if (it == known.end()) {
-    std::string file = std::filesystem::path(sprite).has_extension() ? sprite : sprite + ".png";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(assets / "textures" / file, ec)) file.clear();
-    it = known.emplace(sprite, std::move(file)).first;
-  }
-  return it->second.empty() ? nullptr : &it->second;
+  if (it == known.end()) it = known.emplace(sprite, ReadPictureInfo(assets, sprite)).first;
+  return it->second.file.empty() ? nullptr : &it->second;
 }
 
 class CanvasWalk {
@@ -179,9 +206,9 @@ class CanvasWalk {
     const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
     const Vec2 size = hi - lo;
     const bool upright = std::abs(c[0].x - c[1].x) < 0.5f && std::abs(c[0].y - c[3].y) < 0.5f;
-    if (const std::string* picture = PictureFile(_assets, image.sprite)) {
+    if (const PictureInfo* picture = FindPicture(_assets, image.sprite)) {
       // A picture of our own (an emoji, a card's back), tinted by the image's colour.
-      _list.AddImage(*picture, c, color);  // whole: fills belong to bars
+      _list.AddImage(picture->file, c, color);  // whole: fills belong to bars
       return;
     }
     if (upright && (fill >= 1 || image.fillMethod == engine::FillMethod::Horizontal ||
@@ -216,6 +243,8 @@ class CanvasWalk {
         else
           _list.AddRoundedRect(_atlas, a + drop, b + drop, radius, shade);
       }
+      // A panel that a picture on it covers (a card's face under its back) is not seen.
+      if (fill >= 1 && !backdrop && CoveredByChild(image.GetSceneObject(), lo, hi, radius)) return;
       _list.AddRoundedRect(_atlas, a, b, radius, color);
       // A light band across the top half: the glossy look of casual buttons and bars.
       if (!backdrop && radius > 3 && size.y > 14)
@@ -246,6 +275,44 @@ class CanvasWalk {
       }
       default: DrawRadial(c, fill, image.fillOrigin, color); return;
     }
+  }
+
+  // Whether an opaque picture on a child of o covers the rounded panel [lo, hi]: the picture's
+  // rectangle holds the panel's, and none of its see-through texels (a round corner) comes
+  // within half a texel of the panel's outline: the panel would show at most faintly, where
+  // filtering blends an edge texel of the picture with a see-through one.
+  bool CoveredByChild(const engine::SceneObject& o, Vec2 lo, Vec2 hi, float radius) const {
+    for (size_t i = 0; i < o.ChildCount(); ++i) {
+      const engine::SceneObject& child = *o.Child(i);
+      if (!child.ActiveSelf() || (_pressed && &_pressed->GetSceneObject() == &child)) continue;
+      for (const auto& component : child.Components()) {
+        const auto* image = component->Enabled() ? dynamic_cast<const engine::Image*>(component.get()) : nullptr;
+        if (!image || image->color.a < 1 || image->type == engine::ImageType::Filled) continue;
+        const PictureInfo* picture = FindPicture(_assets, image->sprite);
+        const auto* rect = image->GetRectTransform();
+        Vec2 c[4];
+        if (!picture || !picture->opaque || !rect || !ScreenCorners(*rect, c)) continue;
+        Color ignored = image->color;
+        Press(c, ignored);
+        if (std::abs(c[0].x - c[1].x) >= 0.5f || std::abs(c[0].y - c[3].y) >= 0.5f) continue;
+        const Vec2 clo = glm::min(c[0], c[2]), chi = glm::max(c[0], c[2]);
+        if (clo.x > lo.x + 0.01f || clo.y > lo.y + 0.01f || chi.x < hi.x - 0.01f || chi.y < hi.y - 0.01f) continue;
+        const Vec2 span = chi - clo;
+        const float margin = 0.5f * std::max(span.x / float(picture->width), span.y / float(picture->height));
+        bool shows = false;
+        for (const Vec2 t : picture->seeThrough) {
+          const Vec2 q(clo.x + t.x * span.x, chi.y - t.y * span.y);
+          const Vec2 nearest(std::clamp(q.x, std::min(lo.x + radius, hi.x), std::max(hi.x - radius, lo.x)),
+                             std::clamp(q.y, std::min(lo.y + radius, hi.y), std::max(hi.y - radius, lo.y)));
+          if (glm::length(q - nearest) <= radius + margin) {
+            shows = true;
+            break;
+          }
+        }
+        if (!shows) return true;
+      }
+    }
+    return false;
   }
 
   // A pie of the rectangle, clockwise from the origin side (0 bottom, 1 right, 2 top, 3 left),

@@ -23,9 +23,10 @@ namespace platform {
 
 namespace {
 
-// The light is worked out per vertex: the game's shapes are flat-shaded (a facet's vertices
-// share its normal) and the long pieces are fine grids, so it looks the same as per pixel, and
-// a software renderer pays per pixel shaded. The pixel only samples the texture and mixes.
+// The light and the fog are worked out per vertex: the game's shapes are flat-shaded (a facet's
+// vertices share its normal) and the long pieces are flat faces, so it looks the same as per
+// pixel, and a software renderer pays per pixel shaded and per value carried to the pixel. An
+// untextured pixel takes its vertices' finished colour; a textured one multiplies and adds.
 // The program comes in four variants (see MeshVariant): faceted shapes take the light of each
 // facet from its last corner ("flat"), so their corners can be shared; looks without a texture
 // skip the sampling, the dearest part of a pixel for a software renderer.
@@ -56,16 +57,19 @@ uniform vec3 uSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec2 uFogRange;
+uniform vec3 uFog;
 #ifdef TEXTURED
 out vec2 vUv;
+FACET out vec3 vAdd;
 #endif
 FACET out vec4 vColor;
-FACET out vec3 vGlint;
-FACET out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vec3 n = normalize(mat3(model) * aNormal);
+  // The normal by the inverse transpose, which for a rotation and a scale is the model over the
+  // square of each axis's scale: a flattened bank's slopes keep facing up.
+  vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+  vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
   if (uBend != 0) {
     // The world bends away with the square of the distance ahead of the centre, along the
     // camera's heading over the ground.
@@ -79,7 +83,7 @@ void main() {
   // Vertex alpha says how much of the instance's colour the vertex takes.
   vec3 base = mix(aColor.rgb, aColor.rgb * iColor.rgb, aColor.a);
   vec3 toEye = normalize(uCameraPos - world.xyz);
-  vGlint = vec3(0.0);
+  vec3 glint = vec3(0.0);
   if (uLit == 1) {
     // The plane and the quad are drawn from both sides: a face seen from behind is lit as
     // its front.
@@ -93,7 +97,7 @@ void main() {
     float rim = 1.0 - max(dot(n, toEye), 0.0);
     rim = rim * rim * rim;
     base = base * (ambient + uSun * band);
-    vGlint = rim * 0.22 * uSky;
+    glint = rim * 0.22 * uSky;
     if (uGloss > 0.0) {
       float h = max(dot(n, normalize(uToLight + toEye)), 0.0);
       float h4 = h * h;
@@ -101,31 +105,36 @@ void main() {
       float h32 = h4 * h4;
       h32 *= h32;
       h32 *= h32;
-      vGlint += uGloss * (h32 * h4) * vec3(1.0);  // the 36th power
+      glint += uGloss * (h32 * h4) * vec3(1.0);  // the 36th power
     }
   }
-  vColor = vec4(base, iColor.a);
-  vFog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
+  float fog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
+  // mix(base * texel + glint, fog colour, fog), split into what multiplies the texel and what
+  // is added to it.
+#ifdef TEXTURED
+  vColor = vec4(base * (1.0 - fog), iColor.a);
+  vAdd = mix(glint, uFog, fog);
+#else
+  vColor = vec4(mix(base + glint, uFog, fog), iColor.a);
+#endif
   gl_Position = uViewProjection * world;
 })";
 
 constexpr const char* kMeshFragment = R"(
 #ifdef TEXTURED
 in vec2 vUv;
+FACET in vec3 vAdd;
 uniform sampler2D uTexture;
 #endif
 FACET in vec4 vColor;
-FACET in vec3 vGlint;
-FACET in float vFog;
-uniform vec3 uFog;
 out vec4 outColor;
 void main() {
 #ifdef TEXTURED
   vec4 t = texture(uTexture, vUv);
+  outColor = vec4(vColor.rgb * t.rgb + vAdd, vColor.a * t.a);
 #else
-  const vec4 t = vec4(1.0);
+  outColor = vColor;
 #endif
-  outColor = vec4(mix(vColor.rgb * t.rgb + vGlint, uFog, vFog), vColor.a * t.a);
 })";
 
 // The sky behind the world: drawn after the solid meshes at the far plane, so that only the
@@ -227,7 +236,7 @@ void main() {
 #elif MODE == 1
   outColor = vec4(vColor.rgb, vColor.a * textureLod(uAtlas, vUv, 0.0).r);
 #elif MODE == 2
-  outColor = vColor * texture(uPicture, vUv);
+  outColor = vColor * textureLod(uPicture, vUv, 0.0);
 #else
   float shadow = vEdge.a * 0.6 * Cover(vUv - vStep * vec2(0.6, -1.4));
   vec4 sum = vec4(vEdge.rgb * shadow, shadow);
@@ -344,6 +353,9 @@ struct GlRenderer::Gpu {
   size_t instanceRoom = 0, billboardRoom = 0, overlayRoom = 0;
   std::filesystem::path texturesDir;
   std::unordered_map<std::string, GLuint> textures;  // 0: could not be read (warned once)
+  // The overlay's pictures apart: drawn near their size, they need no smaller levels, and
+  // a software renderer reads a texture of one level faster.
+  std::unordered_map<std::string, GLuint> overlayTextures;
   std::vector<MeshInstance> instanceScratch;
   std::vector<BillboardVertex> billboardScratch;
 
@@ -362,8 +374,9 @@ struct GlRenderer::Gpu {
     glDeleteTextures(1, &atlasTexture);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &sparkTexture);
-    for (auto& [name, t] : textures)
-      if (t) glDeleteTextures(1, &t);
+    for (const auto* known : {&textures, &overlayTextures})
+      for (auto& [name, t] : *known)
+        if (t) glDeleteTextures(1, &t);
     for (const MeshProgram& p : mesh) glDeleteProgram(p.id);
     glDeleteProgram(billboardProgram);
     for (const OverlayProgram& p : overlay) glDeleteProgram(p.id);
@@ -378,6 +391,20 @@ struct GlRenderer::Gpu {
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(room), nullptr, GL_DYNAMIC_DRAW);
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+  }
+
+  // A picture of the overlay: one level, read bilinearly and clamped.
+  static GLuint UploadFlat(int w, int h, const unsigned char* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
   }
 
   static GLuint Upload(int w, int h, const unsigned char* rgba, bool repeat) {
@@ -397,9 +424,10 @@ struct GlRenderer::Gpu {
 
   // The texture of a file under the textures folder ("water" or "water.png"), read once; 0
   // when it cannot be read.
-  GLuint Texture(const std::string& name) {
+  GLuint Texture(const std::string& name, bool overlay = false) {
     if (name.empty()) return 0;
-    if (auto it = textures.find(name); it != textures.end()) return it->second;
+    auto& known = overlay ? overlayTextures : textures;
+    if (auto it = known.find(name); it != known.end()) return it->second;
     std::filesystem::path file = texturesDir / name;
     if (!file.has_extension()) file += ".png";
     GLuint t = 0;
@@ -407,11 +435,12 @@ struct GlRenderer::Gpu {
     const bool inside = name.find("..") == std::string::npos && !std::filesystem::path(name).is_absolute();
     Picture picture;
     if (inside && ReadPng(file, picture)) {
-      t = Upload(picture.width, picture.height, picture.rgba.data(), true);
+      t = overlay ? UploadFlat(picture.width, picture.height, picture.rgba.data())
+                  : Upload(picture.width, picture.height, picture.rgba.data(), true);
     } else {
       engine::Log::WarningF("Texture '{}' cannot be read ({}); drawn without it", name, file.string());
     }
-    textures.emplace(name, t);
+    known.emplace(name, t);
     return t;
   }
 };
@@ -882,7 +911,7 @@ void GlRenderer::DrawOverlay(const FrameDrawList& list) {
       ++_stats.stateChanges;
     }
     if (mode == OverlayMode::Picture && (!anyBound || !samePicture(bound, picture))) {
-      const GLuint t = picture ? g.Texture(*picture) : 0;
+      const GLuint t = picture ? g.Texture(*picture, true) : 0;
       glBindTexture(GL_TEXTURE_2D, t ? t : g.whiteTexture);
       bound = picture;
       anyBound = true;

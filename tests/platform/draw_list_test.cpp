@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "platform/dev_overlay.h"
 #include "platform/draw_list.h"
+#include "platform/png_file.h"
 #include "tests/support/test_support.h"
 
 using namespace engine;
@@ -124,6 +125,56 @@ TEST_F(DrawListTest, ShadowsAreDrawnOnlyWhereTheyShow) {
   const Extent glass = Bounds(platform::BuildDrawList(*engine, atlas, 540, 960), Color{0.1f, 0.05f, 0.2f, 0.22f * 0.8f});
   EXPECT_NEAR(glass.lo.y, 430 - drop, 0.01f);
   EXPECT_NEAR(glass.hi.y, 530 - drop, 0.01f);
+}
+
+// A panel wholly under an opaque picture on a child (a card's face under its back, whose round
+// corners are see-through but lie outside the face's rounder ones) is not drawn; a picture that
+// leaves part of it, or lets it show through, leaves it drawn.
+TEST_F(DrawListTest, APanelUnderAnOpaquePictureIsNotDrawn) {
+  // A card's back: 60 x 96 texels, see-through only in round corners of 8 texels.
+  auto back = [](uint8_t alpha) {
+    platform::Picture p{60, 96, std::vector<uint8_t>(60 * 96 * 4, 200)};
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const float cx = std::clamp(float(x) + 0.5f, 8.0f, 52.0f), cy = std::clamp(float(y) + 0.5f, 8.0f, 88.0f);
+        const bool corner = glm::length(Vec2(float(x) + 0.5f - cx, float(y) + 0.5f - cy)) > 8;
+        p.rgba[size_t(y * p.width + x) * 4 + 3] = corner ? 0 : alpha;
+      }
+    return p;
+  };
+  std::filesystem::create_directories(assets / "textures");
+  ASSERT_TRUE(platform::WritePng(assets / "textures" / "back.png", back(255)));
+  ASSERT_TRUE(platform::WritePng(assets / "textures" / "glass.png", back(128)));
+  auto* panel = static_cast<RectTransform*>(&image->GetTransform());
+  panel->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 480});
+  text->text.clear();
+  SceneObject* cover = Scene().CreateObject("Back", &image->GetSceneObject(), &Registry::Of<RectTransform>());
+  auto* coverRect = static_cast<RectTransform*>(&cover->GetTransform());
+  auto* picture = cover->AddComponent<Image>();
+  picture->sprite = "back";
+  struct Case {
+    const char* what;
+    Vec2 size;
+    const char* sprite;
+    float alpha;
+    bool panelDrawn;
+  } cases[] = {
+      {"covered", {300, 480}, "back", 1, false},
+      {"half covered", {300, 240}, "back", 1, true},
+      {"see-through picture", {300, 480}, "glass", 1, true},
+      {"tinted see-through", {300, 480}, "back", 0.9f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    coverRect->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, c.size);
+    picture->sprite = c.sprite;
+    picture->color = {1, 1, 1, c.alpha};
+    Frames(1);
+    const FrameDrawList list = platform::BuildDrawList(*engine, atlas, 540, 960);
+    EXPECT_EQ(Bounds(list, red).count > 0, c.panelDrawn);
+    EXPECT_GT(Bounds(list, Color{0.1f, 0.05f, 0.2f, 0.22f}).count, 0u) << "its shadow still falls below";
+    EXPECT_FALSE(list.overlayBatches.empty()) << "the picture is drawn";
+  }
 }
 
 TEST_F(DrawListTest, FilledImagesDrawTheirShare) {
