@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numeric>
@@ -48,42 +50,56 @@ Color Lerp(const Color& a, const Color& b, float t) {
 
 bool Shown(const engine::Component& c) { return c.Enabled() && c.GetSceneObject().ActiveInHierarchy(); }
 
-bool Contains(const std::string& text, std::string_view word) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find(word) != std::string::npos;
+// Whether the text holds the (lower-case) word, whatever the text's case; without a copy.
+bool Contains(std::string_view text, std::string_view word) {
+  return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         }) != text.end();
+}
+
+// The standard shader's parameter names, made once: a name of more than fifteen characters
+// would otherwise be a fresh string on the heap at each look up.
+struct ParameterNames {
+  const std::string center = "_Center", power = "_Power", offset = "_Offset", direction = "_Direction",
+                    glossiness = "_Glossiness", dstBlend = "_DstBlend", mode = "_Mode", zWrite = "_ZWrite",
+                    alphaBlend = "_ALPHABLEND_ON", alphaPremultiply = "_ALPHAPREMULTIPLY_ON";
+};
+const ParameterNames& Names() {
+  static const ParameterNames names;
+  return names;
 }
 
 // What a material asks of the GPU, in the terms of the standard shader's parameters.
-MeshLook LookOf(const engine::Material* m, PrimitiveShape shape, bool lit, float& alphaOut) {
+MeshLook LookOf(const engine::Material* m, PrimitiveShape shape, bool lit) {
   MeshLook look;
   look.lit = lit;
-  if (shape == PrimitiveShape::Gem || shape == PrimitiveShape::GemFar) look.gloss = 0.9f;
+  if (shape == PrimitiveShape::Gem || shape == PrimitiveShape::GemFar || shape == PrimitiveShape::GemFarther)
+    look.gloss = 0.9f;
   if (!m) return look;
+  const ParameterNames& n = Names();
   look.texture = m->mainTexture;
   look.tiling = m->mainTextureScale;
   look.offset = m->mainTextureOffset;
-  if (m->HasVector("_Center") && m->HasFloat("_Power")) {
-    look.bendCenter = Vec3(m->GetVector("_Center"));
-    look.bendPower = m->GetFloat("_Power");
-    if (m->HasFloat("_Offset")) {
+  if (m->HasVector(n.center) && m->HasFloat(n.power)) {
+    look.bendCenter = Vec3(m->GetVector(n.center));
+    look.bendPower = m->GetFloat(n.power);
+    if (m->HasFloat(n.offset)) {
       look.bend = 2;
-      look.bendOffset = m->GetFloat("_Offset");
+      look.bendOffset = m->GetFloat(n.offset);
     } else {
       look.bend = 1;
-      const Vec3 d(m->GetVector("_Direction"));
-      if (m->HasVector("_Direction") && glm::length(d) > 1e-6f) look.bendDirection = d;
+      const Vec3 d(m->GetVector(n.direction));
+      if (m->HasVector(n.direction) && glm::length(d) > 1e-6f) look.bendDirection = d;
     }
   }
-  if (m->HasFloat("_Glossiness")) look.gloss = m->GetFloat("_Glossiness");
+  if (m->HasFloat(n.glossiness)) look.gloss = m->GetFloat(n.glossiness);
   if (Contains(m->shader, "unlit")) look.lit = false;
-  const bool additive = m->HasInt("_DstBlend") && m->GetInt("_DstBlend") == 1;
-  const bool seeThrough = m->EffectiveRenderQueue() >= kTransparentQueue || m->GetFloat("_Mode") >= 2 ||
-                          m->IsKeywordEnabled("_ALPHABLEND_ON") || m->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ||
+  const bool additive = m->HasInt(n.dstBlend) && m->GetInt(n.dstBlend) == 1;
+  const bool seeThrough = m->EffectiveRenderQueue() >= kTransparentQueue || m->GetFloat(n.mode) >= 2 ||
+                          m->IsKeywordEnabled(n.alphaBlend) || m->IsKeywordEnabled(n.alphaPremultiply) ||
                           m->color.a < 1;
   look.blend = additive ? Blend::Additive : seeThrough ? Blend::Alpha : Blend::Opaque;
-  look.depthWrite = m->HasInt("_ZWrite") ? m->GetInt("_ZWrite") != 0 : look.blend == Blend::Opaque;
-  alphaOut = m->color.a;
+  look.depthWrite = m->HasInt(n.zWrite) ? m->GetInt(n.zWrite) != 0 : look.blend == Blend::Opaque;
   return look;
 }
 
@@ -185,14 +201,51 @@ void CollectCamera(engine::Scene& scene, FrameDrawList& list) {
   list.camera.forward = camera->GetTransform().Forward();
 }
 
-// Past this distance a gem is drawn with fewer facets: it covers a few pixels there.
-constexpr float kGemDetailDistance = 30;
 // Beyond the end of the fog everything is the horizon's colour: nothing there is drawn.
 constexpr float kFogEnd = 140;
+
+namespace {
+
+// A material's look as the renderers that share it are drawn this frame: worked out once a frame
+// for each material and kind of use (renderers of one material file or prefab share theirs),
+// not once a renderer. Kept from frame to frame, so that building a frame allocates nothing.
+struct LookMemo {
+  const engine::Material* material = nullptr;
+  uint64_t frame = 0;  // the build it was worked out in; older entries are stale
+  int use = -1;        // the key's rest: a gem's glint, lit or flat
+  int look = 0, queue = 0;
+};
+
+constexpr int kLookMemoBits = 10;
+
+struct WorldScratch {
+  struct Item {
+    MeshDraw draw;
+    float distance;
+    float top;  // of the world box: large pieces lying on others are drawn first
+  };
+  std::vector<Item> items;
+  std::vector<uint32_t> order;
+  std::vector<std::pair<PrimitiveShape, Mat4>> parts;
+  std::vector<std::pair<float, uint32_t>> far;
+  std::vector<Billboard> billboards;
+  std::array<LookMemo, size_t(1) << kLookMemoBits> looks{};
+  uint64_t frame = 0;
+};
+
+// The renderer draws on one thread; each thread building lists has its own.
+WorldScratch& Scratch() {
+  thread_local WorldScratch scratch;
+  return scratch;
+}
+
+}  // namespace
 
 void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList& list) {
   const engine::RenderList* registry = engine::RenderList::Of(scene.GetEngine());
   if (!registry) return;
+  WorldScratch& scratch = Scratch();
+  ++scratch.frame;
   // What the camera cannot see is not drawn: the frustum's planes, tested against each
   // renderer's box where the world bending puts it.
   const engine::FrustumPlanes planes = engine::geometry::PlanesFromMatrix(list.camera.projection * list.camera.view);
@@ -200,19 +253,15 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     const Vec3 f(list.camera.forward.x, 0, list.camera.forward.z);
     return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
   }();
-  auto visible = [&](const engine::Renderer& r, const engine::Material* m) {
-    engine::Bounds box = r.WorldBounds();
+  auto visible = [&](engine::Bounds box, const MeshLook& look) {
     if (list.fog && glm::length(box.center - list.camera.position) - glm::length(box.extents) > kFogEnd) return false;
-    if (m && m->HasVector("_Center") && m->HasFloat("_Power")) {
+    if (look.bend != 0) {
       // The box moved as the vertex shader moves its centre, grown by the move so that a
       // tall thing bent down into view is kept.
-      const Vec3 centre(m->GetVector("_Center"));
-      float d = glm::dot(box.center - centre, ahead);
-      d = m->HasFloat("_Offset") ? std::max(0.0f, d - m->GetFloat("_Offset")) : std::max(0.0f, d);
-      Vec3 dir(0, -1, 0);
-      if (!m->HasFloat("_Offset") && m->HasVector("_Direction") && glm::length(Vec3(m->GetVector("_Direction"))) > 1e-6f)
-        dir = Vec3(m->GetVector("_Direction"));
-      const Vec3 move = dir * (m->GetFloat("_Power") * 0.001f * d * d);
+      float d = glm::dot(box.center - look.bendCenter, ahead);
+      d = look.bend == 2 ? std::max(0.0f, d - look.bendOffset) : std::max(0.0f, d);
+      const Vec3 dir = look.bend == 2 ? Vec3(0, -1, 0) : look.bendDirection;
+      const Vec3 move = dir * (look.bendPower * 0.001f * d * d);
       box.center += move * 0.5f;
       box.extents += glm::abs(move) * 0.5f + glm::length(box.extents) * 0.1f;
     }
@@ -220,73 +269,85 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
   };
   list.time = float(scene.GetEngine().GetTime().time);
   if (list.looks.empty()) list.looks.emplace_back();
-  struct Item {
-    MeshDraw draw;
-    float distance;
-    float top;  // of the world box: large pieces lying on others are drawn first
-  };
-  std::vector<Item> items;
-  items.reserve(registry->Renderers().size() + 16);
-  std::vector<std::pair<PrimitiveShape, Mat4>> parts;
-  auto add = [&](const engine::Material* m, PrimitiveShape shape, const Mat4& model, Color color, bool lit, float top,
-                 const std::string* picture = nullptr) {
-    float alpha = 1;
-    MeshLook look = LookOf(m, shape, lit, alpha);
-    if (picture) {
-      // A sprite is a flat picture, its own texture when it names one, blended by its alpha.
-      if (!picture->empty()) look.texture = *picture;
-      look.blend = Blend::Alpha;
-      look.depthWrite = false;
-    }
-    if (m) color = Tint(color, m->color);
-    if (color.a <= 0) return;
+  // The look of a material for a use, from the memo when this frame already worked it out.
+  auto lookOf = [&](const engine::Material* m, bool gem, bool lit) -> const LookMemo& {
+    const int use = (gem ? 1 : 0) | (lit ? 2 : 0);
+    const uint64_t key = (uint64_t(reinterpret_cast<uintptr_t>(m)) | uint64_t(use)) * 0x9E3779B97F4A7C15ull;
+    LookMemo& memo = scratch.looks[key >> (64 - kLookMemoBits)];
+    if (memo.frame == scratch.frame && memo.material == m && memo.use == use) return memo;
+    const MeshLook look = LookOf(m, gem ? PrimitiveShape::Gem : PrimitiveShape::Cube, lit);
     int queue = m ? m->EffectiveRenderQueue() : engine::Material::kGeometryQueue;
     // Whatever blends is drawn with the see-through meshes, after every solid one.
     if (look.blend != Blend::Opaque) queue = std::max(queue, 3000);
+    memo = {m, scratch.frame, use, list.LookIndex(look), queue};
+    return memo;
+  };
+  auto& items = scratch.items;
+  items.clear();
+  auto add = [&](int look, int queue, PrimitiveShape shape, const Mat4& model, Color color, float top) {
+    if (color.a <= 0) return;
     const float distance = glm::length(Vec3(model[3]) - list.camera.position);
-    const int index = list.LookIndex(look);
     // Big pieces (the ground, the water) go last among the solid ones, so that the depth test
     // skips their pixels under everything else: the software renderer pays per pixel shaded.
     const float reach = glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2]));
     const bool large = shape == PrimitiveShape::Plane ? reach > 3 : reach > 30;
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    items.push_back({{shape, model, color, look.lit, index, queue, large, mirrored}, distance, top});
+    items.push_back({{shape, model, color, list.looks[size_t(look)].lit, look, queue, large, mirrored}, distance, top});
   };
   for (const engine::Renderer* r : registry->Renderers()) {
     if (!Shown(*r) || &r->GetScene() != &scene) continue;
-    if (!visible(*r, r->DrawMaterial())) continue;
-    const Mat4 world = r->GetTransform().LocalToWorld();
-    const engine::Bounds box = r->WorldBounds();
-    const float top = box.center.y + box.extents.y;
-    if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r)) {
-      if (mesh->mesh == engine::PrimitiveType::Character) {
-        // The runner in parts, posed by its animator's state.
-        const engine::Animator* animator = AnimatorOf(mesh->GetSceneObject());
-        const Pose pose = PoseOf(animator);
-        const float t = pose == Pose::Collected || pose == Pose::Cheer ? animator->StateTime() : list.time;
-        parts.clear();
-        PoseCharacter(world, pose, t, parts);
-        for (const auto& [shape, model] : parts) add(r->DrawMaterial(), shape, model, Color{}, true, top);
-        continue;
-      }
-      PrimitiveShape shape = ShapeOf(mesh->mesh);
-      if (shape == PrimitiveShape::Gem && glm::length(Vec3(world[3]) - list.camera.position) > kGemDetailDistance)
-        shape = PrimitiveShape::GemFar;
-      add(r->DrawMaterial(), shape, world, Color{}, true, top);
-    } else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(r)) {
-      const Mat4 model = glm::scale(world, Vec3(sprite->size, 1));
-      add(r->DrawMaterial(), PrimitiveShape::Quad, model, sprite->color, false, top, &sprite->sprite);
+    const engine::Material* m = r->DrawMaterial();
+    const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
+    const auto* sprite = mesh ? nullptr : dynamic_cast<const engine::SpriteRenderer*>(r);
+    if (!mesh && !sprite) continue;
+    const Color tint = m ? m->color : Color{};
+    if (sprite) {
+      // A sprite is a flat picture, its own texture when it names one, blended by its alpha.
+      MeshLook look = LookOf(m, PrimitiveShape::Quad, false);
+      if (!sprite->sprite.empty()) look.texture = sprite->sprite;
+      look.blend = Blend::Alpha;
+      look.depthWrite = false;
+      const engine::Bounds box = r->WorldBounds();
+      if (!visible(box, look)) continue;
+      const Mat4 model = glm::scale(r->GetTransform().LocalToWorld(), Vec3(sprite->size, 1));
+      add(list.LookIndex(look), std::max(m ? m->EffectiveRenderQueue() : engine::Material::kGeometryQueue, 3000),
+          PrimitiveShape::Quad, model, Tint(sprite->color, tint), box.center.y + box.extents.y);
+      continue;
     }
+    const LookMemo& look = lookOf(m, mesh->mesh == engine::PrimitiveType::Gem, true);
+    const engine::Bounds box = r->WorldBounds();
+    if (!visible(box, list.looks[size_t(look.look)])) continue;
+    const Mat4 world = r->GetTransform().LocalToWorld();
+    const float top = box.center.y + box.extents.y;
+    if (mesh->mesh == engine::PrimitiveType::Character) {
+      // The runner in parts, posed by its animator's state.
+      const engine::Animator* animator = AnimatorOf(mesh->GetSceneObject());
+      const Pose pose = PoseOf(animator);
+      const float t = pose == Pose::Collected || pose == Pose::Cheer ? animator->StateTime() : list.time;
+      scratch.parts.clear();
+      PoseCharacter(world, pose, t, scratch.parts);
+      for (const auto& [shape, model] : scratch.parts) add(look.look, look.queue, shape, model, tint, top);
+      continue;
+    }
+    const bool bends = list.looks[size_t(look.look)].bend != 0;
+    const PrimitiveShape shape =
+        DrawnShape(ShapeOf(mesh->mesh), world, glm::length(Vec3(world[3]) - list.camera.position), bends);
+    add(look.look, look.queue, shape, world, tint, top);
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // Sorted by index, ties kept in the order they came (a stable sort that needs no buffer).
+  auto& order = scratch.order;
+  order.resize(items.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&items](uint32_t ia, uint32_t ib) {
+    const WorldScratch::Item &a = items[ia], &b = items[ib];
     const bool at = a.draw.queue >= kTransparentQueue, bt = b.draw.queue >= kTransparentQueue;
     if (at != bt) return !at;
     if (a.draw.queue != b.draw.queue) return a.draw.queue < b.draw.queue;
-    if (at) return a.distance > b.distance;
+    if (at) return a.distance != b.distance ? a.distance > b.distance : ia < ib;
     if (a.draw.large != b.draw.large) return b.draw.large;
     // The ground's layers from the highest down: the water under the path and the banks is
     // then only shaded where it shows.
-    if (a.draw.large) return a.top != b.top ? a.top > b.top : a.distance < b.distance;
+    if (a.draw.large) return a.top != b.top ? a.top > b.top : a.distance != b.distance ? a.distance < b.distance : ia < ib;
     // Solid meshes grouped by look, then shape (each group is one instanced draw), near to far
     // within a group, so that the depth test spares the pixels of what is hidden.
     if (a.draw.look != b.draw.look) return a.draw.look < b.draw.look;
@@ -294,16 +355,12 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     if (af != bf) return af;  // faceted and smooth shapes are drawn by two programs
     if (a.draw.shape != b.draw.shape) return a.draw.shape < b.draw.shape;
     if (a.draw.mirrored != b.draw.mirrored) return b.draw.mirrored;
-    return a.distance < b.distance;
+    return a.distance != b.distance ? a.distance < b.distance : ia < ib;
   });
   list.meshes.reserve(items.size());
-  for (const Item& i : items) list.meshes.push_back(i.draw);
+  for (const uint32_t i : order) list.meshes.push_back(items[i].draw);
 
   // Particles: camera-facing squares that grow or shrink and change colour over their life.
-  struct Far {
-    float distance;
-    size_t index;
-  };
   for (const engine::ParticleSystem* p : registry->Particles()) {
     if (!Shown(*p) || &p->GetScene() != &scene || p->Live().empty()) continue;
     const Mat4 world = p->GetTransform().LocalToWorld();
@@ -323,14 +380,17 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     }
   }
   if (list.billboards.size() > 1) {
-    std::vector<Far> order(list.billboards.size());
-    for (size_t i = 0; i < order.size(); ++i)
-      order[i] = {glm::length(list.billboards[i].position - list.camera.position), i};
-    std::stable_sort(order.begin(), order.end(), [](const Far& a, const Far& b) { return a.distance > b.distance; });
-    std::vector<Billboard> sorted;
-    sorted.reserve(order.size());
-    for (const Far& f : order) sorted.push_back(list.billboards[f.index]);
-    list.billboards = std::move(sorted);
+    auto& far = scratch.far;
+    far.resize(list.billboards.size());
+    for (uint32_t i = 0; i < far.size(); ++i) far[i] = {glm::length(list.billboards[i].position - list.camera.position), i};
+    std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    // Into the kept buffer, which then swaps with the list's: both keep their storage.
+    auto& sorted = scratch.billboards;
+    sorted.clear();
+    for (const auto& f : far) sorted.push_back(list.billboards[f.second]);
+    std::swap(list.billboards, sorted);
   }
 
   // 3D text as outlined screen text at its projected place, sized by its distance.

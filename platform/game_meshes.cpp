@@ -122,10 +122,9 @@ MeshData Gem() {
   return m;
 }
 
-// Six sides: a table, six crown facets, six pavilion facets.
-MeshData GemFar() {
+// A few sides (six far away, four farther): a table, a crown facet and a pavilion facet a side.
+MeshData GemFar(int n) {
   MeshData m;
-  const int n = 6;
   const Vec3 centre(0);
   for (int i = 0; i < n; ++i) {
     const float a0 = 2 * kPi * float(i) / float(n), a1 = 2 * kPi * float(i + 1) / float(n);
@@ -255,23 +254,32 @@ MeshData Tree() {
   return m;
 }
 
+// A flat quad of four shared corners (smooth shapes share them: the normal is the same),
+// its normal facing away from `inside`, texture coordinates as Facet gives them.
+void FlatQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside, Vec4 color) {
+  Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+  if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0) n = -n;
+  const auto base = uint32_t(m.vertices.size());
+  for (const Vec3& p : {a, b, c, d}) m.vertices.push_back({p, n, Vec2(p.x + p.z, p.y), color});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
 // A strip of shore along z: a flat top 0.6 wide, sides sloping down to the full width, cut in
-// twenty pieces along its length so that the world bending curves it.
-MeshData Bank() {
+// pieces along its length so that the world bending curves a long one.
+MeshData Bank(int pieces) {
   MeshData m;
-  const int pieces = 20;
   const float top = 0.3f, h = 0.5f;
   const Vec4 grass = kTinted, sand{0.96f, 0.86f, 0.62f, 0};
+  const Vec3 inside(0, 0.1f, 0);
   for (int i = 0; i < pieces; ++i) {
     const float z0 = -0.5f + float(i) / float(pieces), z1 = -0.5f + float(i + 1) / float(pieces);
-    const Vec3 inside(0, 0.1f, (z0 + z1) * 0.5f);
-    FacetQuad(m, {-top, h, z0}, {-top, h, z1}, {top, h, z1}, {top, h, z0}, inside, grass);
-    FacetQuad(m, {-0.5f, 0, z0}, {-0.5f, 0, z1}, {-top, h, z1}, {-top, h, z0}, inside, sand);
-    FacetQuad(m, {top, h, z0}, {top, h, z1}, {0.5f, 0, z1}, {0.5f, 0, z0}, inside, sand);
+    FlatQuad(m, {-top, h, z0}, {-top, h, z1}, {top, h, z1}, {top, h, z0}, inside, grass);
+    FlatQuad(m, {-0.5f, 0, z0}, {-0.5f, 0, z1}, {-top, h, z1}, {-top, h, z0}, inside, sand);
+    FlatQuad(m, {top, h, z0}, {top, h, z1}, {0.5f, 0, z1}, {0.5f, 0, z0}, inside, sand);
   }
   // End caps.
   for (float z : {-0.5f, 0.5f})
-    FacetQuad(m, {-0.5f, 0, z}, {-top, h, z}, {top, h, z}, {0.5f, 0, z}, {0, 0.1f, 0}, sand);
+    FlatQuad(m, {-0.5f, 0, z}, {-top, h, z}, {top, h, z}, {0.5f, 0, z}, {0, 0.1f, 0}, sand);
   return m;
 }
 
@@ -286,11 +294,14 @@ MeshData BuildGameShape(PrimitiveShape shape) {
     case PrimitiveShape::Character: return Character();
     case PrimitiveShape::Rock: return Rock();
     case PrimitiveShape::Tree: return Tree();
-    case PrimitiveShape::Bank: return Bank();
+    case PrimitiveShape::Bank: return Bank(1);
+    case PrimitiveShape::BankCut: return Bank(kCutPieces);
+    case PrimitiveShape::BankLong: return Bank(kLongPieces);
     case PrimitiveShape::CharacterBody: CharacterBodyInto(m); return m;
     case PrimitiveShape::CharacterArm: CharacterArmInto(m, Vec3(0)); return m;
     case PrimitiveShape::CharacterLeg: CharacterLegInto(m, Vec3(0)); return m;
-    case PrimitiveShape::GemFar: return GemFar();
+    case PrimitiveShape::GemFar: return GemFar(6);
+    case PrimitiveShape::GemFarther: return GemFar(4);
     default: return m;
   }
 }

@@ -23,9 +23,10 @@ namespace platform {
 
 namespace {
 
-// The light is worked out per vertex: the game's shapes are flat-shaded (a facet's vertices
-// share its normal) and the long pieces are fine grids, so it looks the same as per pixel, and
-// a software renderer pays per pixel shaded. The pixel only samples the texture and mixes.
+// The light and the fog are worked out per vertex: the game's shapes are flat-shaded (a facet's
+// vertices share its normal) and the long pieces are flat faces, so it looks the same as per
+// pixel, and a software renderer pays per pixel shaded and per value carried to the pixel. An
+// untextured pixel takes its vertices' finished colour; a textured one multiplies and adds.
 // The program comes in four variants (see MeshVariant): faceted shapes take the light of each
 // facet from its last corner ("flat"), so their corners can be shared; looks without a texture
 // skip the sampling, the dearest part of a pixel for a software renderer.
@@ -56,16 +57,19 @@ uniform vec3 uSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec2 uFogRange;
+uniform vec3 uFog;
 #ifdef TEXTURED
 out vec2 vUv;
+FACET out vec3 vAdd;
 #endif
 FACET out vec4 vColor;
-FACET out vec3 vGlint;
-FACET out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vec3 n = normalize(mat3(model) * aNormal);
+  // The normal by the inverse transpose, which for a rotation and a scale is the model over the
+  // square of each axis's scale: a flattened bank's slopes keep facing up.
+  vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+  vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
   if (uBend != 0) {
     // The world bends away with the square of the distance ahead of the centre, along the
     // camera's heading over the ground.
@@ -79,7 +83,7 @@ void main() {
   // Vertex alpha says how much of the instance's colour the vertex takes.
   vec3 base = mix(aColor.rgb, aColor.rgb * iColor.rgb, aColor.a);
   vec3 toEye = normalize(uCameraPos - world.xyz);
-  vGlint = vec3(0.0);
+  vec3 glint = vec3(0.0);
   if (uLit == 1) {
     // The plane and the quad are drawn from both sides: a face seen from behind is lit as
     // its front.
@@ -93,7 +97,7 @@ void main() {
     float rim = 1.0 - max(dot(n, toEye), 0.0);
     rim = rim * rim * rim;
     base = base * (ambient + uSun * band);
-    vGlint = rim * 0.22 * uSky;
+    glint = rim * 0.22 * uSky;
     if (uGloss > 0.0) {
       float h = max(dot(n, normalize(uToLight + toEye)), 0.0);
       float h4 = h * h;
@@ -101,31 +105,36 @@ void main() {
       float h32 = h4 * h4;
       h32 *= h32;
       h32 *= h32;
-      vGlint += uGloss * (h32 * h4) * vec3(1.0);  // the 36th power
+      glint += uGloss * (h32 * h4) * vec3(1.0);  // the 36th power
     }
   }
-  vColor = vec4(base, iColor.a);
-  vFog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
+  float fog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
+  // mix(base * texel + glint, fog colour, fog), split into what multiplies the texel and what
+  // is added to it.
+#ifdef TEXTURED
+  vColor = vec4(base * (1.0 - fog), iColor.a);
+  vAdd = mix(glint, uFog, fog);
+#else
+  vColor = vec4(mix(base + glint, uFog, fog), iColor.a);
+#endif
   gl_Position = uViewProjection * world;
 })";
 
 constexpr const char* kMeshFragment = R"(
 #ifdef TEXTURED
 in vec2 vUv;
+FACET in vec3 vAdd;
 uniform sampler2D uTexture;
 #endif
 FACET in vec4 vColor;
-FACET in vec3 vGlint;
-FACET in float vFog;
-uniform vec3 uFog;
 out vec4 outColor;
 void main() {
 #ifdef TEXTURED
   vec4 t = texture(uTexture, vUv);
+  outColor = vec4(vColor.rgb * t.rgb + vAdd, vColor.a * t.a);
 #else
-  const vec4 t = vec4(1.0);
+  outColor = vColor;
 #endif
-  outColor = vec4(mix(vColor.rgb * t.rgb + vGlint, uFog, vFog), vColor.a * t.a);
 })";
 
 // The sky behind the world: drawn after the solid meshes at the far plane, so that only the

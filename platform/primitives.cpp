@@ -20,26 +20,30 @@ void AddQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 
-// A quad split into a grid, so that the world-bending vertex shader can curve a long, flat
-// piece (a path, the water) smoothly.
-void AddGrid(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, int cells) {
+// A quad split into a grid (cellsU along a to d, cellsV along a to b), so that the
+// world-bending vertex shader can curve a long, flat piece (a path, the water) smoothly.
+void AddGrid(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, int cellsU, int cellsV) {
   const auto base = uint32_t(m.vertices.size());
-  for (int j = 0; j <= cells; ++j)
-    for (int i = 0; i <= cells; ++i) {
-      const float u = float(i) / float(cells), v = float(j) / float(cells);
+  for (int j = 0; j <= cellsV; ++j)
+    for (int i = 0; i <= cellsU; ++i) {
+      const float u = float(i) / float(cellsU), v = float(j) / float(cellsV);
       // a..d bilinear: a (0,0), b (0,1), c (1,1), d (1,0)
       const Vec3 p = a + (d - a) * u + (b - a) * v + (a - b + c - d) * u * v;
       m.vertices.push_back({p, n, {u, v}});
     }
-  const auto stride = uint32_t(cells + 1);
-  for (uint32_t j = 0; j < uint32_t(cells); ++j)
-    for (uint32_t i = 0; i < uint32_t(cells); ++i) {
+  const auto stride = uint32_t(cellsU + 1);
+  for (uint32_t j = 0; j < uint32_t(cellsV); ++j)
+    for (uint32_t i = 0; i < uint32_t(cellsU); ++i) {
       const uint32_t p = base + j * stride + i;
       for (uint32_t k : {p, p + stride, p + stride + 1, p, p + stride + 1, p + 1}) m.indices.push_back(k);
     }
 }
 
-MeshData Cube() {
+// The unit cube, its faces cut in `pieces` along one axis (0 x, 2 z; -1: whole faces), the top
+// and bottom also in `across` the other way. The bending needs corners along the length; across
+// a wide top a few more keep its triangles' twist (the bend is not flat over a quad once the
+// camera turns) under the next piece's end, which lies inside this one.
+MeshData Cube(int longAxis = -1, int pieces = 1, int across = 1) {
   MeshData m;
   const float h = 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
@@ -50,7 +54,8 @@ MeshData Cube() {
       u[(axis + 1) % 3] = h;
       v[(axis + 2) % 3] = h;
       const Vec3 c = n * h;
-      AddGrid(m, c - u - v, c - u + v, c + u + v, c + u - v, n, 6);
+      auto cells = [&](int along) { return along == longAxis ? pieces : axis == 1 && along != 1 ? across : 1; };
+      AddGrid(m, c - u - v, c - u + v, c + u + v, c + u - v, n, cells((axis + 1) % 3), cells((axis + 2) % 3));
     }
   }
   return m;
@@ -124,7 +129,7 @@ MeshData Cylinder() {
 
 MeshData Plane() {
   MeshData m;
-  AddGrid(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0}, 24);
+  AddGrid(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0}, 24, 24);
   return m;
 }
 
@@ -141,6 +146,10 @@ namespace {
 MeshData Shape(PrimitiveShape shape) {
   switch (shape) {
     case PrimitiveShape::Cube: return Cube();
+    case PrimitiveShape::CubeCutX: return Cube(0, kCutPieces, kCutAcross);
+    case PrimitiveShape::CubeCutZ: return Cube(2, kCutPieces, kCutAcross);
+    case PrimitiveShape::CubeLongX: return Cube(0, kLongPieces, kCutAcross);
+    case PrimitiveShape::CubeLongZ: return Cube(2, kLongPieces, kCutAcross);
     case PrimitiveShape::Sphere: return Sphere();
     case PrimitiveShape::Capsule: return Capsule();
     case PrimitiveShape::Cylinder: return Cylinder();
@@ -225,12 +234,34 @@ MeshData BuildPrimitive(PrimitiveShape shape) {
   return m;
 }
 
+PrimitiveShape DrawnShape(PrimitiveShape shape, const engine::Mat4& model, float distance, bool bends) {
+  switch (shape) {
+    case PrimitiveShape::Cube: {
+      const float x = glm::length(Vec3(model[0])), z = glm::length(Vec3(model[2]));
+      const float length = std::max(x, z);
+      if (length > kLongPiece) return x > z ? PrimitiveShape::CubeLongX : PrimitiveShape::CubeLongZ;
+      if (bends && length > 1) return x > z ? PrimitiveShape::CubeCutX : PrimitiveShape::CubeCutZ;
+      return shape;
+    }
+    case PrimitiveShape::Bank: {
+      const float length = glm::length(Vec3(model[2]));
+      return length > kLongPiece ? PrimitiveShape::BankLong : bends && length > 1 ? PrimitiveShape::BankCut : shape;
+    }
+    case PrimitiveShape::Gem:
+      return distance > kGemFartherDistance ? PrimitiveShape::GemFarther
+             : distance > kGemDetailDistance ? PrimitiveShape::GemFar
+                                             : shape;
+    default: return shape;
+  }
+}
+
 bool IsClosedShape(PrimitiveShape shape) { return shape != PrimitiveShape::Plane && shape != PrimitiveShape::Quad; }
 
 bool IsFacetedShape(PrimitiveShape shape) {
   switch (shape) {
     case PrimitiveShape::Gem:
     case PrimitiveShape::GemFar:
+    case PrimitiveShape::GemFarther:
     case PrimitiveShape::Arch:
     case PrimitiveShape::Door:
     case PrimitiveShape::Character:

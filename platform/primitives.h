@@ -20,9 +20,24 @@ enum class PrimitiveShape : uint8_t {
   // feet, an arm from the shoulder and a leg from the hip, both hanging down -y.
   CharacterBody, CharacterArm, CharacterLeg,
   // A gem of a third of the facets, for far away (the same size and outline).
-  GemFar
+  GemFar,
+  // The cube and the bank cut in pieces along their length (the cube's x or z): in
+  // kCutPieces for the world bending to curve them, in kLongPieces for the long ones.
+  CubeCutX, CubeCutZ, CubeLongX, CubeLongZ, BankCut, BankLong,
+  // A gem of four sides, for where it covers a handful of pixels.
+  GemFarther
 };
-inline constexpr int kPrimitiveShapeCount = 17;
+inline constexpr int kPrimitiveShapeCount = 24;
+
+// The world bending moves corners, and the faces between them stay flat, below the curve: a
+// cut piece's sag is tiny, so the end of the next piece of a path, which lies inside this one,
+// does not show through its top. Longer than kLongPiece (in world units), a piece is cut in
+// kLongPieces whether it bends or not, for the fog, which is also worked out at the corners.
+inline constexpr int kCutPieces = 8, kCutAcross = 4;
+inline constexpr int kLongPieces = 32;
+inline constexpr float kLongPiece = 24;
+// Past these distances a gem is drawn with fewer facets: it covers a few pixels there.
+inline constexpr float kGemDetailDistance = 30, kGemFartherDistance = 45;
 
 // The joints of the character's parts in its rest pose (arms and legs on the +x side; the
 // other side mirrors them).
@@ -41,6 +56,11 @@ struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
 };
+
+// The version of a mesh renderer's shape to draw with this model, its origin this far from the
+// camera, bent by the world bending or not: cubes and banks cut along their length where they
+// bend or are long, far gems with fewer facets.
+PrimitiveShape DrawnShape(PrimitiveShape shape, const engine::Mat4& model, float distance, bool bends);
 
 // Triangles run counter-clockwise seen from the side their normals point to. A faceted
 // shape's triangles take their normal and colour from their last corner alone (flat shading):

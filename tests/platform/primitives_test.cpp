@@ -4,6 +4,7 @@
 #include "platform/primitives.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <set>
 #include <tuple>
 
@@ -26,6 +27,14 @@ TEST(Primitives, EachShapeHasItsSizeAndSoundTriangles) {
       {PrimitiveShape::Arch, {-1, 0, -0.15f}, {1, 2.5f, 0.15f}},
       {PrimitiveShape::Door, {-0.5f, 0, -0.05f}, {0.5f, 2, 0.05f}},
       {PrimitiveShape::Bank, {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      // The versions drawn in their place fill the same boxes.
+      {PrimitiveShape::CubeCutX, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveShape::CubeCutZ, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveShape::CubeLongX, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveShape::CubeLongZ, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveShape::BankCut, {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveShape::BankLong, {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveShape::GemFarther, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
   };
   for (const Case& c : cases) {
     const MeshData m = BuildPrimitive(c.shape);
@@ -66,6 +75,63 @@ TEST(Primitives, EachShapeHasItsSizeAndSoundTriangles) {
   // A sphere's normals point away from its centre.
   for (const MeshVertex& v : BuildPrimitive(PrimitiveShape::Sphere).vertices)
     EXPECT_NEAR(glm::dot(v.normal, glm::normalize(v.position)), 1, 1e-3f);
+}
+
+// What is drawn for a renderer's shape: a cube or bank whole while it is short and flat, cut in
+// pieces along its length where the world bends it or it is long (across its top too, for a
+// cube), far gems with fewer facets.
+TEST(Primitives, LongAndBentPiecesAreCutAlongTheirLengthAndFarGemsLoseFacets) {
+  const auto scaled = [](Vec3 s, float yawDegrees = 0) {
+    return glm::scale(glm::rotate(engine::Mat4(1), glm::radians(yawDegrees), Vec3(0, 1, 0)), s);
+  };
+  struct Case {
+    PrimitiveShape shape;
+    engine::Mat4 model;
+    float distance;
+    bool bends;
+    PrimitiveShape drawn;
+  } cases[] = {
+      {PrimitiveShape::Cube, scaled({7, 0.5f, 6.6f}), 10, false, PrimitiveShape::Cube},
+      {PrimitiveShape::Cube, scaled({7, 0.5f, 6.6f}), 10, true, PrimitiveShape::CubeCutX},
+      {PrimitiveShape::Cube, scaled({4, 0.5f, 6.6f}, 30), 10, true, PrimitiveShape::CubeCutZ},
+      {PrimitiveShape::Cube, scaled({0.5f, 0.5f, 0.5f}), 10, true, PrimitiveShape::Cube},
+      {PrimitiveShape::Cube, scaled({4, 0.2f, 200}), 10, false, PrimitiveShape::CubeLongZ},
+      {PrimitiveShape::Cube, scaled({200, 0.2f, 4}), 10, true, PrimitiveShape::CubeLongX},
+      {PrimitiveShape::Bank, scaled({2.2f, 0.7f, 6.6f}), 10, false, PrimitiveShape::Bank},
+      {PrimitiveShape::Bank, scaled({2.2f, 0.7f, 6.6f}), 10, true, PrimitiveShape::BankCut},
+      {PrimitiveShape::Bank, scaled({6, 1, 200}), 10, false, PrimitiveShape::BankLong},
+      {PrimitiveShape::Gem, scaled({0.5f, 0.5f, 0.5f}), 10, true, PrimitiveShape::Gem},
+      {PrimitiveShape::Gem, scaled({0.5f, 0.5f, 0.5f}), 40, true, PrimitiveShape::GemFar},
+      {PrimitiveShape::Gem, scaled({0.5f, 0.5f, 0.5f}), 90, true, PrimitiveShape::GemFarther},
+      {PrimitiveShape::Plane, scaled({72, 1, 72}), 10, true, PrimitiveShape::Plane},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.shape) << " drawn as " << int(c.drawn));
+    EXPECT_EQ(DrawnShape(c.shape, c.model, c.distance, c.bends), c.drawn);
+  }
+  // Corners along the length as the pieces ask, and across the top a few; the ends stay whole.
+  auto places = [](const MeshData& m, auto&& pick) {
+    std::set<long> at;
+    for (const MeshVertex& v : m.vertices)
+      if (const float p = pick(v); !std::isnan(p)) at.insert(std::lround(p * 1e4f));
+    return at.size();
+  };
+  auto onTop = [](int axis) {
+    return [axis](const MeshVertex& v) { return v.normal.y > 0.5f ? v.position[axis] : NAN; };
+  };
+  auto onEnd = [](int axis) {
+    return [axis](const MeshVertex& v) { return std::abs(v.normal.z) > 0.5f ? v.position[axis] : NAN; };
+  };
+  const MeshData cutZ = BuildPrimitive(PrimitiveShape::CubeCutZ), longX = BuildPrimitive(PrimitiveShape::CubeLongX);
+  EXPECT_EQ(places(cutZ, onTop(2)), size_t(kCutPieces + 1));
+  EXPECT_EQ(places(cutZ, onTop(0)), size_t(kCutAcross + 1));
+  EXPECT_EQ(places(cutZ, onEnd(0)), 2u);
+  EXPECT_EQ(places(longX, onTop(0)), size_t(kLongPieces + 1));
+  EXPECT_EQ(BuildPrimitive(PrimitiveShape::Cube).indices.size(), 36u) << "a whole cube: twelve triangles";
+  EXPECT_EQ(places(BuildPrimitive(PrimitiveShape::BankCut), [](const MeshVertex& v) { return v.position.z; }),
+            size_t(kCutPieces + 1));
+  EXPECT_EQ(BuildPrimitive(PrimitiveShape::Bank).indices.size(), 5u * 6u) << "a whole bank: five faces";
+  EXPECT_LT(BuildPrimitive(PrimitiveShape::GemFarther).indices.size(), BuildPrimitive(PrimitiveShape::GemFar).indices.size());
 }
 
 TEST(Primitives, ShapeNames) {

@@ -123,7 +123,7 @@ TEST_F(WorldDrawTest, SolidMeshesGoNearToFarAndTheGroundFromTheHighestDown) {
   EXPECT_EQ(std::count_if(list.meshes.begin(), list.meshes.end(), [](const auto& d) { return d.mirrored; }), 1);
   // The ground last, the path on top before the water under it, however far their centres.
   EXPECT_TRUE(list.meshes[6].large);
-  EXPECT_EQ(list.meshes[6].shape, PrimitiveShape::Cube);
+  EXPECT_EQ(list.meshes[6].shape, PrimitiveShape::CubeLongZ) << "a long path is cut along its length";
   EXPECT_TRUE(list.meshes[7].large);
   EXPECT_EQ(list.meshes[7].shape, PrimitiveShape::Plane);
 }
@@ -199,7 +199,7 @@ TEST_F(WorldDrawTest, MaterialsBecomeLooksThatBatchAndBendTheWorld) {
   const auto list = platform::BuildDrawList(*engine, atlas, 540, 960);
   ASSERT_EQ(list.meshes.size(), 42u) << "what the camera cannot see is left out";
   auto isGem = [](const platform::MeshDraw& d) {
-    return d.shape == PrimitiveShape::Gem || d.shape == PrimitiveShape::GemFar;
+    return d.shape == PrimitiveShape::Gem || d.shape == PrimitiveShape::GemFar || d.shape == PrimitiveShape::GemFarther;
   };
   std::set<int> gemLooks;
   for (const auto& d : list.meshes)
@@ -209,16 +209,19 @@ TEST_F(WorldDrawTest, MaterialsBecomeLooksThatBatchAndBendTheWorld) {
   EXPECT_EQ(gem.bend, 1);
   EXPECT_EQ(gem.bendDirection, Vec3(0, -1, 0)) << "without a direction the world bends down";
   EXPECT_GT(gem.gloss, 0) << "gems glint";
-  // The gems are two runs in the list (near ones with all their facets, far ones with fewer):
-  // two instanced draws for forty gems.
+  // The gems are a run in the list for each of their versions (near ones with all their facets,
+  // far ones with fewer): an instanced draw each for forty gems.
   size_t first = list.meshes.size(), last = 0, runs = 0;
+  std::set<PrimitiveShape> versions;
   for (size_t i = 0; i < list.meshes.size(); ++i) {
     if (!isGem(list.meshes[i])) continue;
     first = std::min(first, i), last = i;
     runs += i == 0 || list.meshes[i - 1].shape != list.meshes[i].shape;
+    versions.insert(list.meshes[i].shape);
   }
   EXPECT_EQ(last - first + 1, 40u);
-  EXPECT_EQ(runs, 2u);
+  EXPECT_GE(versions.size(), 2u);
+  EXPECT_EQ(runs, versions.size());
 
   const auto waterDraw = std::find_if(list.meshes.begin(), list.meshes.end(),
                                       [](const auto& d) { return d.shape == PrimitiveShape::Plane; });
