@@ -7,7 +7,8 @@
 // "cpu_ms" the process's CPU time over it (the software renderer's threads included), split in
 // "main_ms" (building the list, the GL calls, and the driver's vertex work and binning, which it
 // does on the calling thread) and "raster_ms" (the driver's rasterizer threads: pixel work);
-// "sim_ms" the Engine::Frame before it. The draw-call benchmark gives the draw calls of a level
+// "sim_ms" the Engine::Frame before it; for the levels, "world_cpu_ms" the same frame drawn again
+// without its overlay (the sky and the 3D passes alone). The draw-call benchmark gives the draw calls of a level
 // frame against the number of distinct materials (by content, as scene files write a material
 // per object) and distinct looks (materials apart from their colour, which instancing carries),
 // for each shipped level and for the 300-gem fixture given more and more distinct materials.
@@ -103,7 +104,7 @@ double Median(std::vector<double> v) {
 
 // Per-frame samples in milliseconds, reported as medians.
 struct FrameSamples {
-  std::vector<double> frame, cpu, main, raster, build, sim, allocations;
+  std::vector<double> frame, cpu, main, raster, build, sim, allocations, world;
   platform::FrameDrawList list;  // kept from frame to frame, as the window keeps it
 
   // Builds and draws one frame of the engine's scene, to the driver having finished it.
@@ -124,6 +125,15 @@ struct FrameSamples {
     raster.push_back(((cpu1 - cpu0) - (main1 - main0)) * 1e3);
     build.push_back((built - wall0) * 1e3);
   }
+  // The frame just drawn once more without its overlay: the world's passes alone.
+  void RenderWorld(Gl& gl) {
+    list.overlay.clear();
+    list.overlayBatches.clear();
+    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    gl.renderer.Draw(list);
+    glFinish();
+    world.push_back((Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3);
+  }
   void Simulate(engine::Engine& engine) {
     const double t0 = Seconds(CLOCK_MONOTONIC);
     engine.Frame(1 / 60.0f);
@@ -137,6 +147,7 @@ struct FrameSamples {
     state.counters["build_ms"] = Median(build);
     state.counters["build_allocs"] = Median(allocations);
     if (!sim.empty()) state.counters["sim_ms"] = Median(sim);
+    if (!world.empty()) state.counters["world_cpu_ms"] = Median(world);
   }
 };
 
@@ -269,9 +280,12 @@ void BM_RenderLevel(benchmark::State& state) {
     gems = std::max(gems, Gems(*eng));
     state.ResumeTiming();
     samples.Render(*eng, gl);
+    state.PauseTiming();
+    ReportDraw(state);
+    samples.RenderWorld(gl);
+    state.ResumeTiming();
   }
   samples.Report(state);
-  ReportDraw(state);
   state.counters["gems"] = gems;
 }
 BENCHMARK(BM_RenderLevel)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -66,6 +66,7 @@ class RoutineScheduler {
                      block_pool::Allocator<std::pair<const uint64_t, uint32_t>>>
       _byOwner;
   size_t _live = 0;
+  size_t _stoppedSinceSweep = 0;  // the end of Resume walks the order only when some stopped
   uint64_t _clears = 0;
   int _resuming = 0;
 };
