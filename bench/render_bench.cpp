@@ -12,6 +12,10 @@
 // per object) and distinct looks (materials apart from their colour, which instancing carries),
 // for each shipped level and for the 300-gem fixture given more and more distinct materials.
 // "build_allocs" counts the heap allocations of building a frame's list into the one kept.
+// "world_cpu_ms" is the CPU time of drawing that frame's world alone (meshes, sky and particles:
+// the list without its overlay, drawn again in the same iteration, outside the frame's figures),
+// "world_raster_ms" the rasterizer threads' part of it; the rest of "cpu_ms" is the list's
+// building and the overlay.
 // The overlay benchmark isolates the UI pass (canvases, GUI labels, 3D text) of the main menu,
 // the mid-run HUD and the tarot finale: "ui_build_ms" the walk that fills it (and
 // "ui_build_allocs" its allocations), "overlay_cpu_ms"
@@ -103,8 +107,11 @@ double Median(std::vector<double> v) {
 
 // Per-frame samples in milliseconds, reported as medians.
 struct FrameSamples {
-  std::vector<double> frame, cpu, main, raster, build, sim, allocations;
+  std::vector<double> frame, cpu, main, raster, build, sim, allocations, world, worldRaster;
   platform::FrameDrawList list;  // kept from frame to frame, as the window keeps it
+  std::vector<platform::Vertex2D> overlay;
+  std::vector<platform::OverlayBatch> overlayBatches;
+  platform::DrawStats stats;  // the whole frame's
 
   // Builds and draws one frame of the engine's scene, to the driver having finished it.
   void Render(engine::Engine& engine, Gl& gl) {
@@ -123,6 +130,21 @@ struct FrameSamples {
     main.push_back((main1 - main0) * 1e3);
     raster.push_back(((cpu1 - cpu0) - (main1 - main0)) * 1e3);
     build.push_back((built - wall0) * 1e3);
+    stats = gl.renderer.LastStats();
+    // The same frame's world alone (meshes, sky, particles: the list without its overlay),
+    // drawn again apart from the frame's figures.
+    std::swap(list.overlay, overlay);
+    std::swap(list.overlayBatches, overlayBatches);
+    overlay.clear();
+    overlayBatches.clear();
+    const double cpu2 = Seconds(CLOCK_PROCESS_CPUTIME_ID), main2 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    gl.renderer.Draw(list);
+    glFinish();
+    const double cpu3 = Seconds(CLOCK_PROCESS_CPUTIME_ID), main3 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    std::swap(list.overlay, overlay);
+    std::swap(list.overlayBatches, overlayBatches);
+    world.push_back((cpu3 - cpu2) * 1e3);
+    worldRaster.push_back(((cpu3 - cpu2) - (main3 - main2)) * 1e3);
   }
   void Simulate(engine::Engine& engine) {
     const double t0 = Seconds(CLOCK_MONOTONIC);
@@ -136,12 +158,13 @@ struct FrameSamples {
     state.counters["raster_ms"] = Median(raster);
     state.counters["build_ms"] = Median(build);
     state.counters["build_allocs"] = Median(allocations);
+    state.counters["world_cpu_ms"] = Median(world);
+    state.counters["world_raster_ms"] = Median(worldRaster);
     if (!sim.empty()) state.counters["sim_ms"] = Median(sim);
   }
 };
 
-void ReportDraw(benchmark::State& state) {
-  const auto& stats = Context().renderer.LastStats();
+void ReportDraw(benchmark::State& state, const platform::DrawStats& stats) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["state_changes"] = stats.stateChanges;
   state.counters["triangles"] = double(stats.triangles);
@@ -217,7 +240,7 @@ void BM_RenderFixture(benchmark::State& state) {
     samples.Render(w.engine, gl);
   }
   samples.Report(state);
-  ReportDraw(state);
+  ReportDraw(state, samples.stats);
   state.counters["gems"] = Gems(w.engine);
 }
 BENCHMARK(BM_RenderFixture)->ArgName("gems")->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -271,7 +294,7 @@ void BM_RenderLevel(benchmark::State& state) {
     samples.Render(*eng, gl);
   }
   samples.Report(state);
-  ReportDraw(state);
+  ReportDraw(state, samples.stats);
   state.counters["gems"] = gems;
 }
 BENCHMARK(BM_RenderLevel)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -369,7 +392,7 @@ void BM_DrawCallsAgainstMaterials(benchmark::State& state) {
     glFinish();
   }
   const auto [materials, looks] = DistinctMaterials(*eng);
-  ReportDraw(state);
+  ReportDraw(state, Context().renderer.LastStats());
   state.counters["materials"] = materials;
   state.counters["looks"] = looks;
   state.counters["meshes"] = double(list.meshes.size());
@@ -403,7 +426,7 @@ void BM_DrawCallsAgainstDistinctMaterials(benchmark::State& state) {
   FrameSamples samples;
   for (auto _ : state) samples.Render(w.engine, gl);
   samples.Report(state);
-  ReportDraw(state);
+  ReportDraw(state, samples.stats);
   const auto [materials, distinctLooks] = DistinctMaterials(w.engine);
   state.counters["materials"] = materials;
   state.counters["looks"] = distinctLooks;
