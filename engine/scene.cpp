@@ -14,6 +14,7 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex, std::filesystem::
   _made.reserve(64);
   _removed.reserve(256);
   _scratch.reserve(64);
+  _scratchBits.reserve(64);
 }
 
 Scene::~Scene() { _roots.clear(); }
@@ -87,18 +88,73 @@ void Scene::NoteComponentAdded(SceneObject& o) {
   if (o.MadeInEpoch() != _epoch) _orderDirty = true;
 }
 
+namespace {
+constexpr uint8_t kMaybeWaiting = 0x80;  // in _orderBits: not known to have had its first frame
+}  // namespace
+
+uint8_t Scene::BitsOf(const Component& c) {
+  const uint32_t h = c.Hooks();
+  uint8_t bits = 0;
+  if (h & kHookFixedUpdate) bits |= 1u << static_cast<int>(HookList::FixedUpdate);
+  if (h & kHookUpdate) bits |= 1u << static_cast<int>(HookList::Update);
+  if (h & kHookLateUpdate) bits |= 1u << static_cast<int>(HookList::LateUpdate);
+  if (h & kHookOnGUI) bits |= 1u << static_cast<int>(HookList::OnGUI);
+  if (!c.Life().started) bits |= kMaybeWaiting;
+  return bits;
+}
+
 void Scene::NoteComponentRemoved(const Component& c) {
   ++_structureVersion;
-  if (!_orderDirty) _removed.push_back(&c);
+  if (_orderDirty || c.GetSceneObject().MadeInEpoch() == _epoch) return;  // not in the lists yet
+  _removed.push_back({&c, BitsOf(c)});
 }
 
 void Scene::NoteObjectRemoved(const SceneObject& o) {
   ++_structureVersion;
   if (_orderDirty) return;
   detail::WalkDepthFirst(o, [&](const SceneObject& x) {
-    for (const auto& c : x.Components()) _removed.push_back(c.get());
+    if (x.MadeInEpoch() != _epoch)
+      for (const auto& c : x.Components()) _removed.push_back({c.get(), BitsOf(*c)});
     return true;
   });
+}
+
+bool Scene::TakeOutRemoved() {
+  // Removed components are only compared by address: nothing new is in the lists yet. A
+  // destroyed subtree's components lie together in scene order, so each search starts where the
+  // last one ended.
+  size_t hint = 0;
+  for (const Removed& r : _removed) {
+    const auto from = _order.begin() + static_cast<std::ptrdiff_t>(hint);
+    auto it = std::find(from, _order.end(), r.c);
+    if (it == _order.end()) {
+      it = std::find(_order.begin(), from, r.c);
+      if (it == from) return false;
+    }
+    hint = static_cast<size_t>(it - _order.begin());
+    *it = nullptr;
+    for (int l = 0; l < static_cast<int>(HookList::Count); ++l) {
+      if (!(r.bits & (1u << l))) continue;
+      auto& list = _hookLists[l];
+      auto at = std::find(list.begin(), list.end(), r.c);
+      if (at == list.end()) return false;
+      list.erase(at);
+    }
+    if (r.bits & kMaybeWaiting) {
+      auto at = std::find(_pendingStart.begin(), _pendingStart.end(), r.c);
+      if (at != _pendingStart.end()) _pendingStart.erase(at);
+    }
+  }
+  size_t w = 0;
+  for (size_t i = 0; i < _order.size(); ++i) {
+    if (!_order[i]) continue;
+    _order[w] = _order[i];
+    _orderBits[w] = _orderBits[i];
+    ++w;
+  }
+  _order.resize(w);
+  _orderBits.resize(w);
+  return true;
 }
 
 bool Scene::InsertMade(SceneObject& o) {
@@ -122,13 +178,42 @@ bool Scene::InsertMade(SceneObject& o) {
     at = std::find(_order.begin(), _order.end(), anchor);
     if (at == _order.end()) return false;
   }
+  const size_t index = static_cast<size_t>(at - _order.begin());
   _scratch.clear();
   detail::WalkDepthFirst(o, [&](SceneObject& x) {
     for (const auto& c : x.Components()) _scratch.push_back(c.get());
     return true;
   });
+  _scratchBits.clear();
+  for (const Component* c : _scratch) _scratchBits.push_back(BitsOf(*c));
+  // Into each hook list and the waiting list just after the nearest earlier entry that is in it
+  // (the bits say which are, without reading the components; "waiting" is confirmed by reading).
+  for (int l = 0; l <= static_cast<int>(HookList::Count); ++l) {
+    const bool waiting = l == static_cast<int>(HookList::Count);
+    const uint8_t bit = waiting ? kMaybeWaiting : static_cast<uint8_t>(1u << l);
+    auto& list = waiting ? _pendingStart : _hookLists[l];
+    bool any = false;
+    for (uint8_t b : _scratchBits) any = any || (b & bit);
+    if (!any) continue;
+    size_t pos = 0;
+    for (size_t i = index; i-- > 0;) {
+      if (!(_orderBits[i] & bit)) continue;
+      if (waiting && _order[i]->Life().started) {
+        _orderBits[i] &= static_cast<uint8_t>(~kMaybeWaiting);  // started for good
+        continue;
+      }
+      auto it = std::find(list.begin(), list.end(), _order[i]);
+      if (it == list.end()) return false;
+      pos = static_cast<size_t>(it - list.begin()) + 1;
+      break;
+    }
+    size_t k = 0;
+    for (size_t j = 0; j < _scratch.size(); ++j)
+      if (_scratchBits[j] & bit) list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos + k++), _scratch[j]);
+  }
   _order.insert(at, _scratch.begin(), _scratch.end());
-  o.SetMadeInEpoch(EngineKey{}, _epoch - 1);  // in the list now: a place to insert before
+  _orderBits.insert(_orderBits.begin() + static_cast<std::ptrdiff_t>(index), _scratchBits.begin(), _scratchBits.end());
+  o.SetMadeInEpoch(EngineKey{}, _epoch - 1);  // in the lists now: a place to insert before
   return true;
 }
 
@@ -136,37 +221,28 @@ void Scene::Rebuild() {
   if (!ListsStale() || _walking > 0) return;
   if (!_orderDirty) {
     // Objects made and destroyed, components removed: the lists are mended, not walked again.
-    // Removed components are only compared by address, before anything new goes in.
-    if (!_removed.empty()) {
-      std::sort(_removed.begin(), _removed.end());
-      std::erase_if(_order, [&](const Component* c) { return std::binary_search(_removed.begin(), _removed.end(), c); });
-    }
-    for (const Handle<SceneObject>& h : _made) {
-      SceneObject* o = h.Get();
-      if (o && !InsertMade(*o)) {
-        _orderDirty = true;
-        break;
-      }
-    }
+    // Anything unexpected (which a whole walk would set right) walks.
+    if (!TakeOutRemoved()) _orderDirty = true;
+    for (size_t i = 0; i < _made.size() && !_orderDirty; ++i)
+      if (SceneObject* o = _made[i].Get(); o && !InsertMade(*o)) _orderDirty = true;
   }
   _removed.clear();
   _made.clear();
-  if (_orderDirty) {
-    _order.clear();
-    ForEachObject([&](SceneObject& o) {
-      for (const auto& c : o.Components()) _order.push_back(c.get());
-    });
-  }
   ++_epoch;
+  if (!_orderDirty) return;
+  _order.clear();
+  _orderBits.clear();
+  ForEachObject([&](SceneObject& o) {
+    for (const auto& c : o.Components()) _order.push_back(c.get());
+  });
   for (auto& l : _hookLists) l.clear();
   _pendingStart.clear();
   for (Component* c : _order) {
-    const uint32_t h = c->Hooks();
-    if (h & kHookFixedUpdate) _hookLists[static_cast<int>(HookList::FixedUpdate)].push_back(c);
-    if (h & kHookUpdate) _hookLists[static_cast<int>(HookList::Update)].push_back(c);
-    if (h & kHookLateUpdate) _hookLists[static_cast<int>(HookList::LateUpdate)].push_back(c);
-    if (h & kHookOnGUI) _hookLists[static_cast<int>(HookList::OnGUI)].push_back(c);
-    if (!c->Life().started) _pendingStart.push_back(c);
+    const uint8_t bits = BitsOf(*c);
+    _orderBits.push_back(bits);
+    for (int l = 0; l < static_cast<int>(HookList::Count); ++l)
+      if (bits & (1u << l)) _hookLists[l].push_back(c);
+    if (bits & kMaybeWaiting) _pendingStart.push_back(c);
   }
   _orderDirty = false;
 }

@@ -135,8 +135,18 @@ class Scene {
   // object of them carries this epoch) and components gone.
   uint64_t _epoch = 1;
   std::vector<Handle<SceneObject>> _made;
-  std::vector<const Component*> _removed;
+  struct Removed {
+    const Component* c;  // compared, never read: it is gone
+    uint8_t bits;        // its lists, as BitsOf said while it was there
+  };
+  std::vector<Removed> _removed;
+  // Beside _order: which hook lists each component is in, and whether it may still wait for
+  // its first frame (cleared once it is seen started).
+  std::vector<uint8_t> _orderBits;
   std::vector<Component*> _scratch;
+  std::vector<uint8_t> _scratchBits;
+  static uint8_t BitsOf(const Component& c);
+  bool TakeOutRemoved();
   SharedAssets _shared;
   bool ListsStale() const { return _orderDirty || !_made.empty() || !_removed.empty(); }
   bool InsertMade(SceneObject& o);

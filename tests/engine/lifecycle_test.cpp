@@ -211,6 +211,16 @@ TEST_F(LifecycleTest, SceneOrderListsStayInSceneOrderAsObjectsComeAndGo) {
          probe(leaf);
        }},
       {"a made object's parent destroyed with it", [&] { engine->Destroy(probe(probe(mid))->Parent()); }},
+      {"made inactive, so it waits, between older ones that wait",
+       [&] {
+         probe(leaf)->SetActive(false);
+         probe(mid)->SetActive(false);
+         probe(leaf);
+       }},
+      {"an earlier waiting one destroyed, a later one made", [&] {
+         engine->Destroy(leaf->Child(leaf->ChildCount() - 2));
+         probe(nullptr);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +233,14 @@ TEST_F(LifecycleTest, SceneOrderListsStayInSceneOrderAsObjectsComeAndGo) {
       for (const auto& comp : o.Components()) walked.push_back(comp.get());
     });
     EXPECT_EQ(Scene().ComponentsInOrder(), walked);
+    // The hook lists and the components still waiting for their first frame, likewise.
+    std::vector<Component*> updates, waiting;
+    for (Component* comp : walked) {
+      if (comp->Hooks() & kHookUpdate) updates.push_back(comp);
+      if (!comp->Life().started) waiting.push_back(comp);
+    }
+    EXPECT_EQ(Scene().ComponentsWith(engine::Scene::HookList::Update), updates);
+    EXPECT_EQ(Scene().PendingStart(), waiting);
     const auto calls = rec.Take();
     const auto probes = Scene().FindAll<Probe>();
     for (int i = before; i < made; ++i) {
