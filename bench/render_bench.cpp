@@ -7,15 +7,12 @@
 // "cpu_ms" the process's CPU time over it (the software renderer's threads included), split in
 // "main_ms" (building the list, the GL calls, and the driver's vertex work and binning, which it
 // does on the calling thread) and "raster_ms" (the driver's rasterizer threads: pixel work);
-// "sim_ms" the Engine::Frame before it. The draw-call benchmark gives the draw calls of a level
+// "sim_ms" the Engine::Frame before it; "world_cpu_ms" the same frame drawn again
+// without its overlay (the sky and the 3D passes alone). The draw-call benchmark gives the draw calls of a level
 // frame against the number of distinct materials (by content, as scene files write a material
 // per object) and distinct looks (materials apart from their colour, which instancing carries),
 // for each shipped level and for the 300-gem fixture given more and more distinct materials.
 // "build_allocs" counts the heap allocations of building a frame's list into the one kept.
-// "world_cpu_ms" is the CPU time of drawing that frame's world alone (meshes, sky and particles:
-// the list without its overlay, drawn again in the same iteration, outside the frame's figures),
-// "world_raster_ms" the rasterizer threads' part of it; the rest of "cpu_ms" is the list's
-// building and the overlay.
 // The overlay benchmark isolates the UI pass (canvases, GUI labels, 3D text) of the main menu,
 // the mid-run HUD and the tarot finale: "ui_build_ms" the walk that fills it (and
 // "ui_build_allocs" its allocations), "overlay_cpu_ms"
@@ -107,11 +104,8 @@ double Median(std::vector<double> v) {
 
 // Per-frame samples in milliseconds, reported as medians.
 struct FrameSamples {
-  std::vector<double> frame, cpu, main, raster, build, sim, allocations, world, worldRaster;
+  std::vector<double> frame, cpu, main, raster, build, sim, allocations, world;
   platform::FrameDrawList list;  // kept from frame to frame, as the window keeps it
-  std::vector<platform::Vertex2D> overlay;
-  std::vector<platform::OverlayBatch> overlayBatches;
-  platform::DrawStats stats;  // the whole frame's
 
   // Builds and draws one frame of the engine's scene, to the driver having finished it.
   void Render(engine::Engine& engine, Gl& gl) {
@@ -130,21 +124,15 @@ struct FrameSamples {
     main.push_back((main1 - main0) * 1e3);
     raster.push_back(((cpu1 - cpu0) - (main1 - main0)) * 1e3);
     build.push_back((built - wall0) * 1e3);
-    stats = gl.renderer.LastStats();
-    // The same frame's world alone (meshes, sky, particles: the list without its overlay),
-    // drawn again apart from the frame's figures.
-    std::swap(list.overlay, overlay);
-    std::swap(list.overlayBatches, overlayBatches);
-    overlay.clear();
-    overlayBatches.clear();
-    const double cpu2 = Seconds(CLOCK_PROCESS_CPUTIME_ID), main2 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+  }
+  // The frame just drawn once more without its overlay: the world's passes alone.
+  void RenderWorld(Gl& gl) {
+    list.overlay.clear();
+    list.overlayBatches.clear();
+    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     gl.renderer.Draw(list);
     glFinish();
-    const double cpu3 = Seconds(CLOCK_PROCESS_CPUTIME_ID), main3 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    std::swap(list.overlay, overlay);
-    std::swap(list.overlayBatches, overlayBatches);
-    world.push_back((cpu3 - cpu2) * 1e3);
-    worldRaster.push_back(((cpu3 - cpu2) - (main3 - main2)) * 1e3);
+    world.push_back((Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e3);
   }
   void Simulate(engine::Engine& engine) {
     const double t0 = Seconds(CLOCK_MONOTONIC);
@@ -158,13 +146,13 @@ struct FrameSamples {
     state.counters["raster_ms"] = Median(raster);
     state.counters["build_ms"] = Median(build);
     state.counters["build_allocs"] = Median(allocations);
-    state.counters["world_cpu_ms"] = Median(world);
-    state.counters["world_raster_ms"] = Median(worldRaster);
     if (!sim.empty()) state.counters["sim_ms"] = Median(sim);
+    if (!world.empty()) state.counters["world_cpu_ms"] = Median(world);
   }
 };
 
-void ReportDraw(benchmark::State& state, const platform::DrawStats& stats) {
+void ReportDraw(benchmark::State& state) {
+  const auto& stats = Context().renderer.LastStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["state_changes"] = stats.stateChanges;
   state.counters["triangles"] = double(stats.triangles);
@@ -238,9 +226,12 @@ void BM_RenderFixture(benchmark::State& state) {
     samples.Simulate(w.engine);
     state.ResumeTiming();
     samples.Render(w.engine, gl);
+    state.PauseTiming();
+    ReportDraw(state);
+    samples.RenderWorld(gl);
+    state.ResumeTiming();
   }
   samples.Report(state);
-  ReportDraw(state, samples.stats);
   state.counters["gems"] = Gems(w.engine);
 }
 BENCHMARK(BM_RenderFixture)->ArgName("gems")->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -292,9 +283,12 @@ void BM_RenderLevel(benchmark::State& state) {
     gems = std::max(gems, Gems(*eng));
     state.ResumeTiming();
     samples.Render(*eng, gl);
+    state.PauseTiming();
+    ReportDraw(state);
+    samples.RenderWorld(gl);
+    state.ResumeTiming();
   }
   samples.Report(state);
-  ReportDraw(state, samples.stats);
   state.counters["gems"] = gems;
 }
 BENCHMARK(BM_RenderLevel)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -392,7 +386,7 @@ void BM_DrawCallsAgainstMaterials(benchmark::State& state) {
     glFinish();
   }
   const auto [materials, looks] = DistinctMaterials(*eng);
-  ReportDraw(state, Context().renderer.LastStats());
+  ReportDraw(state);
   state.counters["materials"] = materials;
   state.counters["looks"] = looks;
   state.counters["meshes"] = double(list.meshes.size());
@@ -426,7 +420,7 @@ void BM_DrawCallsAgainstDistinctMaterials(benchmark::State& state) {
   FrameSamples samples;
   for (auto _ : state) samples.Render(w.engine, gl);
   samples.Report(state);
-  ReportDraw(state, samples.stats);
+  ReportDraw(state);
   const auto [materials, distinctLooks] = DistinctMaterials(w.engine);
   state.counters["materials"] = materials;
   state.counters["looks"] = distinctLooks;
