@@ -103,6 +103,7 @@ void RoutineScheduler::MarkStopped(uint32_t i) {
   if (e.stopped) return;
   e.stopped = true;
   --_live;
+  ++_stoppedSinceSweep;
   if (e.prevOfOwner != kNone) {
     _slots[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
   } else if (auto it = _byOwner.find(e.ownerKey); it != _byOwner.end()) {
@@ -137,12 +138,14 @@ void RoutineScheduler::Resume(const Time& time) {
   for (size_t k = 0; k < count; ++k) {
     const uint32_t i = _order[k];
     if (_slots[i].stopped) continue;
+    // Waiting ones are passed over without looking at their owners: deactivating or destroying
+    // an owner stops its routines at once; the owner is checked again when one is due.
+    if (time.frameCount < _slots[i].readyFrame || time.time < _slots[i].readyTime) continue;
     Component* owner = _slots[i].owner.Get();
     if (!owner || !owner->GetSceneObject().ActiveInHierarchy()) {
       MarkStopped(i);
       continue;
     }
-    if (time.frameCount < _slots[i].readyFrame || time.time < _slots[i].readyTime) continue;
     // Move the step object out while it runs: the step may start routines and grow the table.
     Entry running;
     running.owner = _slots[i].owner;
@@ -158,6 +161,8 @@ void RoutineScheduler::Resume(const Time& time) {
   }
   // Free the slots of stopped routines, keeping the start order of the rest. The step objects are
   // destroyed only after the bookkeeping is consistent: a coroutine's locals may run user code.
+  if (_stoppedSinceSweep == 0) return;
+  _stoppedSinceSweep = 0;
   _keep.clear();
   for (uint32_t i : _order) {
     Entry& e = _slots[i];
@@ -186,6 +191,7 @@ void RoutineScheduler::Clear() {
   _order.clear();
   _byOwner.clear();
   _live = 0;
+  _stoppedSinceSweep = 0;
   ++_clears;
   // Destroyed last, with the scheduler already empty.
   slots.clear();

@@ -61,6 +61,7 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<IStepRoutine>> _ended;  // scratch of Resume
   std::unordered_map<uint64_t, uint32_t> _byOwner;  // owner instance id -> first slot of its chain
   size_t _live = 0;
+  size_t _stoppedSinceSweep = 0;  // the end of Resume walks the order only when some stopped
   uint64_t _clears = 0;
   int _resuming = 0;
 };

@@ -186,7 +186,10 @@ void TweenManager::SetOnComplete(uint32_t slot, uint32_t generation, std::functi
     if (!callback) return;
     Ungroup(slot);  // callbacks run in creation order among the records
   }
-  if (Find(slot, generation)) _data[slot].onComplete = std::move(callback);
+  if (Record* r = Find(slot, generation)) {
+    r->hasCallback = static_cast<bool>(callback);
+    _data[slot].onComplete = std::move(callback);
+  }
 }
 void TweenManager::SetTarget(uint32_t slot, uint32_t generation, Component* target) {
   if (Grouped(slot, generation)) {
@@ -613,7 +616,7 @@ void TweenManager::RecomputeSums(TurnGroup& g) {
 bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
   const uint32_t t = target.Slot();
   // Only the turn itself outside a group: every other tween of the target is older and grouped.
-  if (t >= _byTarget.size() || _byTarget[t].loose != 1 || _data[r.slot].onComplete) return false;
+  if (r.hasCallback || t >= _byTarget.size() || _byTarget[t].loose != 1) return false;
   uint32_t index = _byTarget[t].group;
   const Vec3 axis(r.to);
   if (index != kNoSlot) {

@@ -121,6 +121,7 @@ class TweenManager : public EngineSystem {
     bool dead = false;
     bool hasTarget = false;
     bool handedOver = false;  // dead here because it went on in a group: its slot stays in use
+    bool hasCallback = false;  // a completion callback is set (kept here: the step reads no slot data)
     Handle<Component> target;
     float delay = 0;
     float duration = 0;
