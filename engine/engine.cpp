@@ -29,6 +29,10 @@ Engine::Engine(EngineConfig config)
   _prefs = std::make_unique<PreferenceStore>(prefsFile, _fs);
   detail::EngineStarted(this);
   InstallEngineSystems(*this);
+  // Room for the destruction of a busy frame, so that play does not grow these lists.
+  _destroyQueue.reserve(kDestroyRoom);
+  _destroySpare.reserve(kDestroyRoom);
+  _delayed.reserve(kDestroyRoom);
 }
 
 Engine::~Engine() {
@@ -151,15 +155,15 @@ void Engine::NotifyDestroying(SceneObject& o) {
 void Engine::ProcessDestroyQueue() {
   // Destroy hooks may queue more destruction; keep going until the queue is empty.
   // The queue being worked through is swapped with a kept list, so that neither loses its room.
-  thread_local std::vector<std::pair<uint32_t, uint32_t>> spare;
   while (!_destroyQueue.empty()) {
-    std::vector<std::pair<uint32_t, uint32_t>> queue = std::move(spare);
+    std::vector<std::pair<uint32_t, uint32_t>> queue = std::move(_destroySpare);
     queue.clear();
     queue.swap(_destroyQueue);
     struct GiveBack {
       std::vector<std::pair<uint32_t, uint32_t>>& queue;
+      std::vector<std::pair<uint32_t, uint32_t>>& spare;
       ~GiveBack() { spare = std::move(queue); }
-    } giveBack{queue};
+    } giveBack{queue, _destroySpare};
     for (auto [slot, gen] : queue) {
       Object* o = detail::Resolve(slot, gen);
       if (!o) continue;  // already gone (a parent went first)

@@ -189,6 +189,8 @@ class Engine {
   };
   std::vector<DelayedDestroy> _delayed;
   std::vector<std::pair<uint32_t, uint32_t>> _destroyQueue;
+  std::vector<std::pair<uint32_t, uint32_t>> _destroySpare;  // the other half of the queue's swap
+  static constexpr size_t kDestroyRoom = 64;
   bool _inFrame = false;
 };
 

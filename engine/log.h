@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -34,11 +35,19 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
   template <class... A>
-  static void InfoF(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+  static void InfoF(fmt::format_string<A...> f, A&&... a) { WriteF(LogLevel::Info, f, std::forward<A>(a)...); }
   template <class... A>
-  static void WarningF(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+  static void WarningF(fmt::format_string<A...> f, A&&... a) { WriteF(LogLevel::Warning, f, std::forward<A>(a)...); }
   template <class... A>
-  static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+  static void ErrorF(fmt::format_string<A...> f, A&&... a) { WriteF(LogLevel::Error, f, std::forward<A>(a)...); }
+  // Formatted into a buffer on the stack, so that a line logged during play (a pickup's count)
+  // does not reach the heap unless it is long.
+  template <class... A>
+  static void WriteF(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+    Write(level, std::string_view(line.data(), line.size()));
+  }
 
   // Also append every line to this file (empty path: stop), flushing and closing the previous
   // one. Opened in append mode. False (with one warning) when it cannot be opened: the lines

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/block_pool.h"
+
 namespace engine {
 
 const detail::SlotEntry* detail::g_slots = nullptr;
@@ -33,6 +35,9 @@ Object::Object() {
   } else {
     _slot = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    // Room for every slot to come back, taken while the table grows anyway: destroying an object
+    // during play then never grows the free list.
+    t.free.reserve(t.slots.capacity());
     // The table may have moved: handles read it through these.
     detail::g_slots = t.slots.data();
     detail::g_slotCount = static_cast<uint32_t>(t.slots.size());
@@ -56,51 +61,8 @@ Object::~Object() {
 
 size_t LiveObjectCount() { return TheTable().live; }
 
-namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolObjects = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolObjects = false;
-#else
-constexpr bool kPoolObjects = true;
-#endif
-#else
-constexpr bool kPoolObjects = true;
-#endif
+void* Object::operator new(size_t size) { return block_pool::Allocate(size); }
 
-// Free blocks by size class (16 bytes apart, up to kLargest); a free block holds the next one.
-// Main-thread only, as the object table is. Never given back: the lists hold at most what the
-// busiest moment of play needed.
-constexpr size_t kGrain = 16;
-constexpr size_t kLargest = 2048;
-struct FreeBlock {
-  FreeBlock* next;
-};
-FreeBlock* g_free[kLargest / kGrain + 1] = {};
-size_t ClassOf(size_t size) { return (size + kGrain - 1) / kGrain; }
-}  // namespace
-
-void* Object::operator new(size_t size) {
-  if (!kPoolObjects || size > kLargest) return ::operator new(size);
-  FreeBlock*& head = g_free[ClassOf(size)];
-  if (FreeBlock* b = head) {
-    head = b->next;
-    return b;
-  }
-  return ::operator new(ClassOf(size) * kGrain);
-}
-
-void Object::operator delete(void* p, size_t size) noexcept {
-  if (!p) return;
-  if (!kPoolObjects || size > kLargest) {
-    ::operator delete(p);
-    return;
-  }
-  auto* b = static_cast<FreeBlock*>(p);
-  FreeBlock*& head = g_free[ClassOf(size)];
-  b->next = head;
-  head = b;
-}
+void Object::operator delete(void* p, size_t size) noexcept { block_pool::Free(p, size); }
 
 }  // namespace engine

@@ -17,9 +17,8 @@ class Object {
   Object();
   virtual ~Object();
   // Scene objects and components come and go during play (a flying icon for every pickup):
-  // their memory is kept in free lists by size and used again, so that steady play does not
-  // reach the heap. Builds with AddressSanitizer use the heap directly, so that a use after
-  // destruction is still caught.
+  // their memory comes from the block pool (engine/block_pool.h) and is used again, so that
+  // steady play does not reach the heap.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size) noexcept;
   Object(const Object&) = delete;

@@ -7,6 +7,8 @@ namespace {
 class CoroutineSteps final : public IStepRoutine {
  public:
   explicit CoroutineSteps(std::coroutine_handle<Routine::promise_type> h) : _h(h) {}
+  static void* operator new(size_t size) { return block_pool::Allocate(size); }
+  static void operator delete(void* p, size_t size) noexcept { block_pool::Free(p, size); }
   ~CoroutineSteps() override {
     if (_h) _h.destroy();
   }

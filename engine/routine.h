@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/block_pool.h"
+
 namespace engine {
 
 struct YieldInstruction {
@@ -42,6 +44,11 @@ class Routine {
   struct promise_type {
     YieldInstruction current;
     std::exception_ptr error;
+
+    // Routines start during play (a gate's removal, a card's reveal): their frames come from the
+    // block pool, so that starting one does not reach the heap once a frame of its size was freed.
+    static void* operator new(size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { block_pool::Free(p, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

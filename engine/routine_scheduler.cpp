@@ -17,6 +17,13 @@ uint32_t RoutineScheduler::Allocate() {
     return i;
   }
   _slots.emplace_back();
+  // The lists of slot numbers never hold more than the table: their room is taken as it grows,
+  // so that the routine phase never grows them.
+  const size_t room = _slots.capacity();
+  _free.reserve(room);
+  _order.reserve(room);
+  _keep.reserve(room);
+  _ended.reserve(room);
   return static_cast<uint32_t>(_slots.size() - 1);
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -59,7 +60,11 @@ class RoutineScheduler {
   std::vector<uint32_t> _order;  // slots in start order; stopped ones leave at the end of Resume
   std::vector<uint32_t> _keep;   // scratch of Resume, kept to avoid allocating per frame
   std::vector<std::unique_ptr<IStepRoutine>> _ended;  // scratch of Resume
-  std::unordered_map<uint64_t, uint32_t> _byOwner;  // owner instance id -> first slot of its chain
+  // Owner instance id -> first slot of its chain; the nodes come from the block pool, since a
+  // routine started by a new owner during play adds one.
+  std::unordered_map<uint64_t, uint32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     block_pool::Allocator<std::pair<const uint64_t, uint32_t>>>
+      _byOwner;
   size_t _live = 0;
   size_t _stoppedSinceSweep = 0;  // the end of Resume walks the order only when some stopped
   uint64_t _clears = 0;

@@ -31,8 +31,8 @@ class Scene {
   // class derived from Transform (UI objects use a rectangle).
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr,
                             const ClassDescriptor* transformType = nullptr);
-  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
-  std::vector<std::unique_ptr<SceneObject>>& RootList() { return _roots; }
+  const SceneObject::ObjectList& Roots() const { return _roots; }
+  SceneObject::ObjectList& RootList() { return _roots; }
 
   // "/Root/Child" (or "Root/Child").
   SceneObject* Find(std::string_view path) const;
@@ -123,7 +123,7 @@ class Scene {
   std::string _name;
   int _buildIndex;
   std::filesystem::path _file;
-  std::vector<std::unique_ptr<SceneObject>> _roots;
+  SceneObject::ObjectList _roots;
   int _building = 0;
   int _walking = 0;
   bool _orderDirty = true;

@@ -14,15 +14,15 @@ namespace {
 // The emptied lists of destroyed objects, kept (up to a few dozen) for new objects, so that an
 // object made during play (a flying icon for every pickup) finds room for its components and
 // children without allocating. Main-thread only, as objects are.
-template <class T>
+template <class List>
 class ListPool {
  public:
-  void Take(std::vector<T>& into) {
+  void Take(List& into) {
     if (_lists.empty()) return;
     into = std::move(_lists.back());
     _lists.pop_back();
   }
-  void Give(std::vector<T>& from) {
+  void Give(List& from) {
     if (from.capacity() == 0 || from.capacity() > 64) return;
     if (_lists.capacity() == 0) _lists.reserve(kKept);
     if (_lists.size() >= kKept) return;
@@ -32,14 +32,14 @@ class ListPool {
 
  private:
   static constexpr size_t kKept = 64;
-  std::vector<std::vector<T>> _lists;
+  std::vector<List> _lists;
 };
-ListPool<std::unique_ptr<Component>>& ComponentLists() {
-  static auto* pool = new ListPool<std::unique_ptr<Component>>;  // outlives every object
+ListPool<std::vector<std::unique_ptr<Component>>>& ComponentLists() {
+  static auto* pool = new ListPool<std::vector<std::unique_ptr<Component>>>;  // outlives every object
   return *pool;
 }
-ListPool<std::unique_ptr<SceneObject>>& ChildLists() {
-  static auto* pool = new ListPool<std::unique_ptr<SceneObject>>;
+ListPool<SceneObject::ObjectList>& ChildLists() {
+  static auto* pool = new ListPool<SceneObject::ObjectList>;
   return *pool;
 }
 }  // namespace
@@ -87,8 +87,12 @@ void SceneObject::SetParentRaw(EngineKey, SceneObject* parent) {
 void SceneObject::RefreshActiveInHierarchy() {
   _activeInHierarchy = _activeSelf && (!_parent || _parent->_activeInHierarchy);
   if (_children.empty()) return;
-  // Iterative: a deep subtree must not need a deep stack.
-  std::vector<SceneObject*> stack{this};
+  // Iterative: a deep subtree must not need a deep stack. The stack's room is kept from one call
+  // to the next (no user code runs inside), so showing or hiding a screen during play allocates
+  // nothing.
+  thread_local std::vector<SceneObject*> stack;
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();

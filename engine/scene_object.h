@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -18,6 +19,10 @@ struct ClassDescriptor;
 
 class SceneObject final : public Object {
  public:
+  // Children and roots. The lists' room comes from the block pool, so that an object moved under
+  // another during play (an effect that goes with the runner) grows a list without the heap.
+  using ObjectList = std::vector<std::unique_ptr<SceneObject>, block_pool::Allocator<std::unique_ptr<SceneObject>>>;
+
   SceneObject(Scene& scene, std::string name);
   ~SceneObject() override;
 
@@ -79,7 +84,7 @@ class SceneObject final : public Object {
   SceneObject* Find(std::string_view path) const;
 
   // Engine bookkeeping: only the engine's core holds the key.
-  std::vector<std::unique_ptr<SceneObject>>& ChildList(EngineKey) { return _children; }
+  ObjectList& ChildList(EngineKey) { return _children; }
   // Also marks the world placement of the subtree stale.
   void SetParentRaw(EngineKey, SceneObject* parent);
   void SetActiveSelfRaw(EngineKey, bool active) { _activeSelf = active; }
@@ -109,7 +114,7 @@ class SceneObject final : public Object {
   uint64_t _madeInEpoch = 0;
   SceneObject* _parent = nullptr;
   Transform* _transform = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> _children;
+  ObjectList _children;
   std::vector<std::unique_ptr<Component>> _components;
 };
 

@@ -1,5 +1,7 @@
 #include "game/fortune_manager.h"
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -14,24 +16,30 @@ void FortuneManager::Describe(engine::ClassBuilder<FortuneManager>& c) {
   c.Setting("fortuneTellingChoserTransform", &FortuneManager::fortuneTellingChoserTransform);
 }
 
+// Each setter makes its key's string once: a value set during play (the count unlocked when the
+// bar fills) then does not build it again.
 void FortuneManager::SetNumberOfUnLockedSentence(int32_t value) {
   numberOfUnLockedSentence = value;
-  GetEngine().Prefs().SetInt(NumberOfUnlockedSentPrefsId, value);
+  static const std::string key(NumberOfUnlockedSentPrefsId);
+  GetEngine().Prefs().SetInt(key, value);
 }
 
 void FortuneManager::SetIsChosenFortune(int32_t value) {
   isChosenFortune = value;
-  GetEngine().Prefs().SetInt(isChosenFortunePrefsId, value);
+  static const std::string key(isChosenFortunePrefsId);
+  GetEngine().Prefs().SetInt(key, value);
 }
 
 void FortuneManager::SetChosenFortuneNumber(int32_t value) {
   chosenFortuneNumber = value;
-  GetEngine().Prefs().SetInt(ChosenFortuneNumberPrefsId, value);
+  static const std::string key(ChosenFortuneNumberPrefsId);
+  GetEngine().Prefs().SetInt(key, value);
 }
 
 void FortuneManager::SetCurrentFillBar(float value) {
   currentFillBar = value;
-  GetEngine().Prefs().SetFloat(CurrentFillPrefsId, value);
+  static const std::string key(CurrentFillPrefsId);
+  GetEngine().Prefs().SetFloat(key, value);
 }
 
 int32_t FortuneManager::SentenceCount() const {

@@ -1,5 +1,7 @@
 #include "game/gems_sprite_spawner.h"
 
+#include <climits>
+
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/render/camera.h"
@@ -23,12 +25,53 @@ void GemsSpriteSpawner::Start() {
   TriggerCollectableGems::MoveSprite.Add<&GemsSpriteSpawner::AnimateSprite>(*this);
   TaroCardOpener::MoveGem.Add<&GemsSpriteSpawner::AnimateGem>(*this);
   isAnimated = false;
+  _leaving.reserve(kIconRoom);
+  _idle.reserve(kIconRoom);
+}
+
+void GemsSpriteSpawner::Update() {
+  if (_leaving.empty()) return;
+  const double now = GetEngine().GetTime().time;
+  // By index, each entry taken out before the icon's disable hooks run: they may start flights.
+  for (size_t k = 0; k < _leaving.size();) {
+    if (now < _leaving[k].at) {
+      ++k;
+      continue;
+    }
+    const engine::Handle<engine::SceneObject> leaving = _leaving[k].icon;
+    _leaving.erase(_leaving.begin() + static_cast<std::ptrdiff_t>(k));
+    if (engine::SceneObject* icon = leaving.Get()) {
+      engine::Tweens::Kill(icon->GetTransform());
+      icon->SetActive(false);
+      _idle.push_back(leaving);
+    }
+  }
+}
+
+void GemsSpriteSpawner::PutAwayLater(engine::SceneObject& icon, float delay) {
+  _leaving.push_back({engine::Handle<engine::SceneObject>(&icon), GetEngine().GetTime().time + delay});
 }
 
 engine::SceneObject* GemsSpriteSpawner::SpawnAt(const engine::Vec3& position) {
   const engine::RectTransform* templ = UI_Element.Get();
   if (!templ) return nullptr;
   const engine::SceneObject& original = templ->GetSceneObject();
+  while (!_idle.empty()) {
+    engine::SceneObject* icon = _idle.back().Get();
+    _idle.pop_back();
+    if (!icon) continue;  // went with its parent
+    // As a new copy would be: under the template's parent, after its siblings, with the
+    // template's scale, no rotation, at the position, and active as the template is.
+    if (icon->Parent() != original.Parent()) icon->SetParent(original.Parent(), false);
+    if (icon->SiblingIndex() + 1 < static_cast<int>(icon->Parent() ? icon->Parent()->ChildCount() : 0))
+      icon->SetSiblingIndex(INT_MAX);
+    engine::Transform& t = icon->GetTransform();
+    t.SetLocalScale(templ->LocalScale());
+    t.SetRotation(engine::kIdentityRotation);
+    t.SetPosition(position);
+    icon->SetActive(original.ActiveSelf());
+    return icon;
+  }
   return GetEngine().Instantiate(original, position, engine::kIdentityRotation, original.Parent());
 }
 
@@ -53,7 +96,7 @@ void GemsSpriteSpawner::Fly(engine::SceneObject& icon) {
   auto* rect = dynamic_cast<engine::RectTransform*>(&t);
   const engine::RectTransform* target = progressBar.Get();
   if (!rect || !target) {
-    GetEngine().Destroy(&icon, kFlight + kRemoveAfterArrival);
+    PutAwayLater(icon, kFlight + kRemoveAfterArrival);
     return;
   }
   engine::Handle<GemsSpriteSpawner> self(this);
@@ -78,7 +121,7 @@ void GemsSpriteSpawner::Arrive(engine::SceneObject& icon) {
       engine::Tweens::Scale(*t, engine::Vec3(1.0f), kPulseHalf).OnComplete([] { isAnimated = false; });
     });
   }
-  GetEngine().Destroy(&icon, kRemoveAfterArrival);
+  PutAwayLater(icon, kRemoveAfterArrival);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The HUD's flying gem icons: one per pickup from the gem's place on screen, and one per bonus
 // gem from the chosen card, each flying to the bar, which pulses once for arrivals that overlap.
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -22,8 +23,11 @@ class GemsSpriteSpawner final : public engine::Component {
   static constexpr float kShrink = 0.5f;
   static constexpr float kPulseHalf = 0.1f;
   static constexpr float kRemoveAfterArrival = 1.0f;
+  // Icons in the air or leaving at once in a dense run of pickups, room taken at the first frame.
+  static constexpr size_t kIconRoom = 32;
 
   void Start() override;
+  void Update() override;
 
   // A gem picked up in the 3D world.
   void AnimateSprite(engine::SceneObject& gem);
@@ -36,11 +40,22 @@ class GemsSpriteSpawner final : public engine::Component {
   engine::SceneObject* SpawnAt(const engine::Vec3& position);
   void Fly(engine::SceneObject& icon);
   void Arrive(engine::SceneObject& icon);
+  // Removes the icon from view after the delay; it then waits, inactive, for the next flight.
+  void PutAwayLater(engine::SceneObject& icon, float delay);
 
   engine::Handle<engine::RectTransform> UI_Element;
   engine::Handle<engine::RectTransform> progressBar;
   engine::Handle<engine::Transform> progressBarTransform;
   static bool isAnimated;
+
+  // Icons are copies of the template made once and used again for later flights, so that a
+  // pickup neither creates nor destroys objects.
+  struct Leaving {
+    engine::Handle<engine::SceneObject> icon;
+    double at;  // game time
+  };
+  std::vector<Leaving> _leaving;                      // icons done flying, in the order they leave
+  std::vector<engine::Handle<engine::SceneObject>> _idle;  // put away, ready for the next flight
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@ constexpr float kWiden = 0.3f;
 constexpr float kHold = 1.5f;
 constexpr float kSlideOut = 0.35f;
 constexpr float kNarrow = 0.5f;
+constexpr size_t kPhraseRoom = 64;
 }  // namespace
 
 void TextCollectedAnimator::Describe(engine::ClassBuilder<TextCollectedAnimator>& c) {
@@ -23,6 +24,8 @@ void TextCollectedAnimator::Describe(engine::ClassBuilder<TextCollectedAnimator>
 
 void TextCollectedAnimator::Start() {
   _textMeshProUgui = GetSceneObject().GetComponentInChildren<engine::Text>(true);
+  // Room for a phrase of the usual length, so that showing one reuses it.
+  if (engine::Text* label = _textMeshProUgui.Get()) label->text.reserve(kPhraseRoom);
   _rectTransform = dynamic_cast<engine::RectTransform*>(&GetTransform());
   if (engine::RectTransform* rect = _rectTransform.Get()) engine::Tweens::AnchorPosX(*rect, kHiddenX, 0.01f);
   GetTransform().SetLocalScale(engine::Vec3(0, 1, 1));

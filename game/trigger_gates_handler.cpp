@@ -1,5 +1,6 @@
 #include "game/trigger_gates_handler.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/animation/animator.h"
@@ -21,6 +22,12 @@ game::CallbackList<const std::string&> TriggerGatesHandler::ShowCollectedText;
 bool TriggerGatesHandler::isGirlRotating = false;
 int32_t TriggerGatesHandler::i = 0;
 
+namespace {
+// Room for the longest phrase of the level, taken at the first frame, so that a gate's phrase is
+// delivered without allocating.
+std::string g_phraseBuffer;
+}  // namespace
+
 void TriggerGatesHandler::Describe(engine::ClassBuilder<TriggerGatesHandler>& c) {
   c.Setting("_particleSystem", &TriggerGatesHandler::_particleSystem);
   c.Setting("emojiParticle", &TriggerGatesHandler::emojiParticle);
@@ -36,6 +43,9 @@ void TriggerGatesHandler::Awake() {
 
 void TriggerGatesHandler::Start() {
   _gatesTextHandler = GetSceneObject().GetComponentInParent<GatesTextHandler>(true);
+  if (const GatesTextHandler* texts = _gatesTextHandler.Get())
+    for (const std::string& phrase : texts->GatesText())
+      if (phrase.size() > g_phraseBuffer.capacity()) g_phraseBuffer.reserve(phrase.size());
 }
 
 namespace {
@@ -72,9 +82,12 @@ void TriggerGatesHandler::OnTriggerEnter(engine::Collider& other) {
   if (!texts) return;
   const std::vector<std::string>& phrases = texts->GatesText();
   if (i < 0 || static_cast<size_t>(i) >= phrases.size()) return;
-  // A copy: a subscriber may change the phrase list while the phrase is delivered.
-  const std::string phrase = phrases[static_cast<size_t>(i)];
+  // A copy: a subscriber may change the phrase list while the phrase is delivered. It is made in
+  // the kept buffer (a delivery inside a delivery finds it taken and makes its own).
+  std::string phrase = std::move(g_phraseBuffer);
+  phrase.assign(phrases[static_cast<size_t>(i)]);
   ShowCollectedText.Fire(phrase);
+  g_phraseBuffer = std::move(phrase);
   if (static_cast<size_t>(i) < phrases.size()) ++i;
 }
 
@@ -88,10 +101,8 @@ engine::Routine TriggerGatesHandler::WaitToChooseGates() {
     GetEngine().Destroy(&GetSceneObject());
     co_return;
   }
-  std::vector<engine::SceneObject*> members;
-  members.reserve(group->ChildCount());
-  for (size_t k = 0; k < group->ChildCount(); ++k) members.push_back(group->Child(k));
-  for (engine::SceneObject* member : members) GetEngine().Destroy(member);
+  // Destroy only queues the object for the end of the frame: the group's children stay put.
+  for (size_t k = 0; k < group->ChildCount(); ++k) GetEngine().Destroy(group->Child(k));
 }
 
 }  // namespace game

@@ -66,7 +66,11 @@ float BoundingRadius(const physics::WorldShape& s) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(float cellSize) : _grid(cellSize) {}
+PhysicsWorld::PhysicsWorld(float cellSize) : _grid(cellSize) {
+  // Scratch of the steps, with room for a busy one, so that play does not grow them.
+  _entries.reserve(kStepRoom);
+  _seen.reserve(kStepRoom);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   // Transforms that outlive the world must not call into it.
@@ -86,6 +90,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
   } else {
     id = static_cast<uint32_t>(_proxies.size());
     _proxies.emplace_back();
+    // Room for every proxy to come back, taken while the table grows anyway.
+    _free.reserve(_proxies.capacity());
   }
   Proxy& p = _proxies[id];
   Transform& t = c.GetTransform();

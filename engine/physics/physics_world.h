@@ -153,6 +153,7 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
   std::vector<Entry> _entries;
   std::vector<Entry> _dispatching;
   std::vector<uint32_t> _seen;                  // scratch of FindEntries
+  static constexpr size_t kStepRoom = 64;
   std::vector<Handle<Component>> _receivers;    // scratch of Dispatch
   size_t _liveCount = 0;
 };

@@ -106,7 +106,18 @@ void ParticleSystem::Emit(int count) {
   }
 }
 
+size_t ParticleSystem::SteadyRoom() const {
+  // Bursts overlap when particles outlive a cycle; the rate adds what a lifetime keeps alive.
+  const float life = std::max(startLifetime, 0.0f);
+  const float cycles = duration > 0 ? std::max(std::ceil(life / duration), 1.0f) : 1.0f;
+  const float room = static_cast<float>(std::max(burstCount, 0)) * cycles + std::max(emissionRate, 0.0f) * life + 1;
+  const float cap = static_cast<float>(std::max(maxParticles, 0));
+  return static_cast<size_t>(room < cap ? room : cap);  // also when a setting is not a number
+}
+
 void ParticleSystem::OnEnable() {
+  // The room of a steady play taken with the scene, not at the first burst during play.
+  if (_particles.capacity() == 0) _particles.reserve(SteadyRoom());
   if (!_list) _list = RenderList::Of(GetEngine());
   if (_list) _list->Add(*this, _listSlot);
   if (playOnAwake) Play(false);

@@ -75,6 +75,8 @@ class ParticleSystem : public Component {
   template <class F>
   void ForEach(bool withChildren, F&& f);
   void StartCycle();
+  // How many particles can be alive at once in steady play.
+  size_t SteadyRoom() const;
   bool _playing = false;
   float _time = 0;
   float _emitCarry = 0;

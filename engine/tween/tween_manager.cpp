@@ -109,6 +109,7 @@ Tween TweenManager::Create(const TweenRequest& request) {
     slot = static_cast<uint32_t>(_slots.size());
     _slots.emplace_back();
     _data.emplace_back();
+    _freeSlots.reserve(_slots.capacity());  // every slot can come back without growing the list
   }
   SlotData& d = _data[slot];
   // Released slots hold no functions; most tweens bring none (only float tweens do).
@@ -373,7 +374,9 @@ size_t TweenManager::ActiveCount() const {
 // slot: the transform's object slot, read from the tween's own handle so that gathering does not
 // touch the transform itself.
 void TweenManager::QueueTurn(Transform& t, uint32_t slot, const Vec3& axis, float degrees) {
-  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(slot + 1, 0);
+  // Sized for the whole object table at once: a gem that starts turning later in the level finds
+  // its entry without growing the list.
+  if (slot >= _turnOfSlot.size()) _turnOfSlot.resize(std::max<size_t>(slot + 1, detail::g_slotCount), 0);
   uint32_t& at = _turnOfSlot[slot];
   if (at == 0) {
     Turn& turn = _turns.emplace_back();  // filled in place: no copy of a whole record
@@ -631,6 +634,7 @@ bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {
     } else {
       index = static_cast<uint32_t>(_groups.size());
       _groups.emplace_back();
+      _freeGroups.reserve(_groups.capacity());  // every group can come back without growing the list
     }
     TurnGroup& g = _groups[index];
     g.target = r.target;

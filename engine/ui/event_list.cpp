@@ -11,14 +11,17 @@ void EventList::Invoke() {
   const size_t calls = _calls.size();
   const size_t listeners = _listeners.size();
   for (size_t i = 0; i < calls && i < _calls.size(); ++i) {
-    // Copied: a call may change this list (or destroy its owner's settings at the end of frame).
-    const EventCall call = _calls[i];
-    Component* target = call.target.Get();
-    if (!target || !call.method) {
-      Log::WarningF("Event call {} skipped: its target is gone", call.description);
+    const EventCall& entry = _calls[i];
+    Component* target = entry.target.Get();
+    if (!target || !entry.method) {
+      Log::WarningF("Event call {} skipped: its target is gone", entry.description);
       continue;
     }
-    Guarded(*target, call.method->name, [&] { call.method->invoke(*target, call.argument.get()); });
+    // What the call needs is copied (not its description, which would allocate): a call may
+    // change this list, or destroy its owner's settings at the end of frame.
+    const MethodInfo* method = entry.method;
+    const std::shared_ptr<const nlohmann::json> argument = entry.argument;
+    Guarded(*target, method->name, [&] { method->invoke(*target, argument.get()); });
   }
   for (size_t i = 0; i < listeners && i < _listeners.size(); ++i) {
     auto listener = _listeners[i];

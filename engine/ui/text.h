@@ -17,7 +17,9 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
 
   const std::string& GetText() const { return text; }
-  void SetText(std::string value) { text = std::move(value); }
+  // Text that fits the label's room is copied into it, without allocating.
+  void SetText(const std::string& value) { text = value; }
+  void SetText(std::string&& value) { text = std::move(value); }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/scene_object.h"
 #include "tests/support/test_support.h"
 
@@ -165,6 +167,30 @@ TEST_F(RoutineTest, EndingOneOwnersRoutinesLeavesTheRest) {
   other->GetSceneObject().SetActive(false);
   Frames(1);
   EXPECT_EQ(b.frames.size(), bSteps + 2);
+  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+}
+
+// Frames of ended routines are used again by later ones, never while their routine lives: every
+// routine keeps its locals whole across its waits while others of other lengths come and go.
+TEST_F(RoutineTest, ARoutinesLocalsOutliveTheComingAndGoingOfOthers) {
+  int broken = 0, ended = 0;
+  auto keeper = [](int id, int waits, int& broken, int& ended) -> Routine {
+    std::array<int, 16> mine;
+    mine.fill(id);
+    for (int k = 0; k < waits; ++k) {
+      co_await NextFrame();
+      for (int v : mine) broken += v != id;
+    }
+    ++ended;
+  };
+  int started = 0;
+  for (int frame = 0; frame < 24; ++frame) {
+    for (int j = 0; j < 4; ++j, ++started) host->StartRoutine(keeper(started, (started * 7) % 9, broken, ended));
+    Frames(1);
+  }
+  Frames(10);
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(ended, started);
   EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
 }
 

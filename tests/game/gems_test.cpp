@@ -59,12 +59,16 @@ class GemsTest : public RunnerTest {
     Frames(1);
   }
   void RunnerTo(Vec3 p) { Character().SetPosition(p); }
-  int Icons() {
-    int n = 0;
+  // The icons in play (shown), the template aside.
+  std::vector<engine::SceneObject*> ShownIcons() {
+    std::vector<engine::SceneObject*> shown;
     const engine::SceneObject& hud = Object("/Canvas/Hud");
-    for (size_t k = 0; k < hud.ChildCount(); ++k) n += hud.Child(k)->Name() == "Icon" ? 1 : 0;
-    return n - 1;  // the template
+    for (size_t k = 0; k < hud.ChildCount(); ++k)
+      if (engine::SceneObject* c = hud.Child(k); c->Name() == "Icon" && c->ActiveSelf() && c != &Template()) shown.push_back(c);
+    return shown;
   }
+  int Icons() { return static_cast<int>(ShownIcons().size()); }
+  engine::SceneObject& Template() { return *Scene().Find("/Canvas/Hud/Icon"); }
   float BarScale() { return Object("/Canvas/Hud/Bar").GetTransform().LocalScale().x; }
   // Runs `seconds` and counts the pulses of the bar (rises above its resting scale).
   int PulsesDuring(float seconds) {
@@ -120,6 +124,34 @@ TEST_F(GemsTest, AnIconFliesToTheBarAndShrinksAfterHalfASecond) {
   ExpectNear(Vec3(rect.AnchoredPosition(), 0), {300, 800, 0}, 1e-3f);
   Seconds(0.5f);
   EXPECT_NEAR(icon->GetTransform().LocalScale().x, 0.0f, 1e-4f);
+}
+
+// An icon whose flight is over is used again for a later pickup, and starts as a new copy of the
+// template would: shown, at full scale, where the gem is on screen.
+TEST_F(GemsTest, AnIconUsedAgainStartsAsANewCopyWould) {
+  Load(0);
+  auto& spawner = Get<GemsSpriteSpawner>("/Canvas/Hud");
+  engine::SceneObject& spot = Object("/Sparkle");
+  spawner.AnimateSprite(spot);
+  ASSERT_EQ(Icons(), 1);
+  engine::SceneObject* first = ShownIcons()[0];
+  Seconds(1.6f);  // flown, shrunk and put away
+  EXPECT_EQ(Icons(), 0);
+  EXPECT_NEAR(first->GetTransform().LocalScale().x, 0.0f, 1e-4f);
+
+  spawner.AnimateSprite(spot);  // takes the one put away
+  spawner.AnimateSprite(spot);  // a new copy
+  const auto shown = ShownIcons();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], first);
+  EXPECT_EQ(Object("/Canvas/Hud").ChildCount(), 4u) << "the template, the bar and two icons";
+  const auto& reused = static_cast<engine::RectTransform&>(shown[0]->GetTransform());
+  const auto& fresh = static_cast<engine::RectTransform&>(shown[1]->GetTransform());
+  ExpectNear(Vec3(reused.AnchoredPosition(), 0), Vec3(fresh.AnchoredPosition(), 0), 1e-3f);
+  ExpectNear(reused.LocalScale(), fresh.LocalScale());
+  EXPECT_GT(glm::distance(reused.AnchoredPosition(), Vec2(300, 800)), 100.0f) << "not left at the bar";
+  Seconds(0.47f);
+  ExpectNear(Vec3(reused.AnchoredPosition(), 0), {300, 800, 0}, 1e-3f);
 }
 
 TEST_F(GemsTest, OverlappingArrivalsPulseOnceALaterOnePulsesAgain) {
