@@ -7,7 +7,7 @@
 // "cpu_ms" the process's CPU time over it (the software renderer's threads included), split in
 // "main_ms" (building the list, the GL calls, and the driver's vertex work and binning, which it
 // does on the calling thread) and "raster_ms" (the driver's rasterizer threads: pixel work);
-// "sim_ms" the Engine::Frame before it; for the levels, "world_cpu_ms" the same frame drawn again
+// "sim_ms" the Engine::Frame before it; "world_cpu_ms" the same frame drawn again
 // without its overlay (the sky and the 3D passes alone). The draw-call benchmark gives the draw calls of a level
 // frame against the number of distinct materials (by content, as scene files write a material
 // per object) and distinct looks (materials apart from their colour, which instancing carries),
@@ -226,9 +226,12 @@ void BM_RenderFixture(benchmark::State& state) {
     samples.Simulate(w.engine);
     state.ResumeTiming();
     samples.Render(w.engine, gl);
+    state.PauseTiming();
+    ReportDraw(state);
+    samples.RenderWorld(gl);
+    state.ResumeTiming();
   }
   samples.Report(state);
-  ReportDraw(state);
   state.counters["gems"] = Gems(w.engine);
 }
 BENCHMARK(BM_RenderFixture)->ArgName("gems")->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

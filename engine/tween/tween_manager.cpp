@@ -584,36 +584,40 @@ bool TweenManager::PolynomialEase(Ease ease) {
 
 double TweenManager::GroupValue(const TurnGroup& g, double c) const {
   if (g.members.empty()) return 0;
-  // ease(u) = sum_j k_j u^j with u = (x - s) / D; sum_k d_k (x - s_k)^j expands over the sums.
-  double k[4] = {0, 0, 0, 0};
-  switch (g.ease) {
-    case Ease::Linear: k[1] = 1; break;
-    case Ease::InQuad: k[2] = 1; break;
-    case Ease::OutQuad: k[1] = 2, k[2] = -1; break;
-    case Ease::InCubic: k[3] = 1; break;
-    case Ease::OutCubic: k[1] = 3, k[2] = -3, k[3] = 1; break;
-    default: break;
-  }
-  const double* S = g.sums;
   const double x = c - g.origin;
-  const double inv = 1.0 / static_cast<double>(g.duration);
-  const double p1 = x * S[0] - S[1];
-  const double p2 = x * x * S[0] - 2 * x * S[1] + S[2];
-  const double p3 = x * x * x * S[0] - 3 * x * x * S[1] + 3 * x * S[2] - S[3];
-  return k[1] * inv * p1 + k[2] * inv * inv * p2 + k[3] * inv * inv * inv * p3;
+  return g.coeffs[0] + x * (g.coeffs[1] + x * (g.coeffs[2] + x * g.coeffs[3]));
 }
 
 void TweenManager::RecomputeSums(TurnGroup& g) {
   // Measured from the oldest member, so the sums stay small however long the clock has run.
   g.origin = g.members.empty() ? 0 : g.members.front().start;
-  for (double& v : g.sums) v = 0;
+  double S[4] = {0, 0, 0, 0};  // sum of d * s^i
   for (const GroupMember& m : g.members) {
     const double s = m.start - g.origin, d = m.degrees;
-    g.sums[0] += d;
-    g.sums[1] += d * s;
-    g.sums[2] += d * s * s;
-    g.sums[3] += d * s * s * s;
+    S[0] += d;
+    S[1] += d * s;
+    S[2] += d * s * s;
+    S[3] += d * s * s * s;
   }
+  // ease(u) = k1 u + k2 u^2 + k3 u^3 with u = (x - s) / D; summed over the members and
+  // expanded in powers of x.
+  double k1 = 0, k2 = 0, k3 = 0;
+  switch (g.ease) {
+    case Ease::Linear: k1 = 1; break;
+    case Ease::InQuad: k2 = 1; break;
+    case Ease::OutQuad: k1 = 2, k2 = -1; break;
+    case Ease::InCubic: k3 = 1; break;
+    case Ease::OutCubic: k1 = 3, k2 = -3, k3 = 1; break;
+    default: break;
+  }
+  const double inv = 1.0 / static_cast<double>(g.duration);
+  k1 *= inv;
+  k2 *= inv * inv;
+  k3 *= inv * inv * inv;
+  g.coeffs[0] = -k1 * S[1] + k2 * S[2] - k3 * S[3];
+  g.coeffs[1] = k1 * S[0] - 2 * k2 * S[1] + 3 * k3 * S[2];
+  g.coeffs[2] = k2 * S[0] - 3 * k3 * S[1];
+  g.coeffs[3] = k3 * S[0];
 }
 
 bool TweenManager::JoinGroup(Record& r, Transform& target, double start) {

@@ -204,7 +204,7 @@ class TweenManager : public EngineSystem {
     Ease ease = Ease::Linear;
     bool live = false;
     double origin = 0;   // clock value the members' starts are measured from (precision)
-    double sums[4]{};    // sum over members of degrees * start^i
+    double coeffs[4]{};  // the members' sum as a cubic in (clock - origin), from their sums
     double applied = 0;  // the polynomial's value at `clock`: what the members turned so far
     double clock = 0;    // step clock of the last evaluation
     // By start, in place: a group allocates nothing. A turn that finds its group full stays a

@@ -170,6 +170,36 @@ TEST(GlRendererTest, MirroredMeshesShowTheirOutsideAndWhatBlendsLiesOverTheSky) 
   EXPECT_NEAR(plain[i + 2], (behind.b * 0.5f + 0.5f) * 255, 6);
 }
 
+// A shape flattened by its scale keeps the light of its real surfaces: a bank squashed to a
+// twentieth of its height has slopes that face almost straight up, lit as its flat top is (with
+// the normals carried by the model alone, they would face sideways, in the shade).
+TEST(GlRendererTest, AFlattenedShapesSlopesAreLitAsTheyFace) {
+  const engine::Color sand{0.96f, 0.86f, 0.62f, 1};  // the slopes' own colour, given to the top
+  const engine::Mat4 model = glm::scale(engine::Mat4(1), engine::Vec3(6, 0.3f, 6));
+  auto build = [&](const platform::GlyphAtlas&) {
+    platform::FrameDrawList list;
+    list.width = 160;
+    list.height = 240;
+    list.fog = false;
+    list.camera = platform::DefaultCamera(160, 240);
+    list.meshes.push_back({platform::PrimitiveShape::Bank, model, sand});
+    return list;
+  };
+  std::vector<uint8_t> rgba;
+  std::string error;
+  if (!platform::RenderOffscreen(build, 160, 240, platform::DefaultFontPath("assets"), rgba, error))
+    GTEST_SKIP() << error;
+  auto at = [&](engine::Vec3 world) {
+    engine::Vec3 screen;
+    EXPECT_TRUE(platform::ProjectToScreen(platform::DefaultCamera(160, 240), 160, 240, world, screen));
+    const size_t i = (size_t(239 - int(screen.y)) * 160 + size_t(screen.x)) * 4;
+    return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
+  };
+  const auto top = at({0, 0.15f, 0}), slope = at({-2.4f, 0.075f, 0});
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(slope[size_t(c)], top[size_t(c)], 10) << "channel " << c;
+  EXPECT_GT(top[0], 150) << "the top is in the light";
+}
+
 TEST_F(ScreenshotTest, TheWindowRefusesToRunWithoutADisplay) {
   if (platform::DisplayAvailable()) GTEST_SKIP() << "a display is available";
   engine->NewEmptyScene("Menu");
