@@ -316,6 +316,19 @@ struct MeshInstance {
   float color[4];
 };
 
+// A vertex of a batch: a small shape's corner already in the world, with its instance's colour.
+// A software renderer pays for every instance of an instanced draw as for a draw of its own, so
+// many copies of a small shape are drawn as one mesh transformed here instead.
+struct BatchVertex {
+  engine::Vec3 position;
+  engine::Vec3 normal;
+  engine::Vec2 uv;
+  engine::Vec4 color;
+  engine::Vec4 instanceColor;
+};
+// Runs at least this long of a shape with at most kBatchCorners corners are batched.
+constexpr size_t kBatchRun = 16, kBatchCorners = 128;
+
 struct BillboardVertex {
   engine::Vec3 position;
   engine::Vec2 uv;
@@ -345,6 +358,25 @@ struct GlRenderer::Gpu {
   };
   std::array<Mesh, kPrimitiveShapeCount> meshes{};
   GLuint instanceVbo = 0;
+  // The frame's batches: their corners streamed into one buffer, and per shape the indices of
+  // as many copies as the longest run so far (kept; grown when a run is longer).
+  GLuint batchVao = 0, batchVbo = 0;
+  size_t batchRoom = 0;
+  struct BatchIndices {
+    GLuint ibo = 0;
+    size_t copies = 0;
+  };
+  std::array<BatchIndices, kPrimitiveShapeCount> batchIndices{};
+  std::array<MeshData, kPrimitiveShapeCount> shapes{};  // the corners of the batched shapes
+  std::vector<BatchVertex> batchScratch;
+  std::vector<uint32_t> indexScratch;
+  // A batched run: its first mesh in the list and its first corner in the batch buffer.
+  struct Batch {
+    size_t first;
+    GLint baseVertex;
+  };
+  std::vector<Batch> batches;
+  size_t nextBatch = 0;
   GLuint billboardVao = 0, billboardVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0, atlasTexture = 0, whiteTexture = 0, sparkTexture = 0;
   GLuint skyVao = 0;  // no attributes: the sky's corners are the shader's
@@ -366,6 +398,9 @@ struct GlRenderer::Gpu {
       glDeleteVertexArrays(1, &m.vao);
     }
     glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &batchVbo);
+    glDeleteVertexArrays(1, &batchVao);
+    for (BatchIndices& b : batchIndices) glDeleteBuffers(1, &b.ibo);
     glDeleteBuffers(1, &billboardVbo);
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &overlayVbo);
@@ -576,6 +611,26 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
     }
     InstanceAttributes(gpu->instanceVbo, 0);
     m.count = GLsizei(data.indices.size());
+    if (data.vertices.size() <= kBatchCorners) gpu->shapes[size_t(s)] = data;
+  }
+  glGenVertexArrays(1, &gpu->batchVao);
+  glBindVertexArray(gpu->batchVao);
+  glGenBuffers(1, &gpu->batchVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->batchVbo);
+  {
+    const std::pair<GLint, size_t> attributes[] = {{3, offsetof(BatchVertex, position)},
+                                                   {3, offsetof(BatchVertex, normal)},
+                                                   {2, offsetof(BatchVertex, uv)},
+                                                   {4, offsetof(BatchVertex, color)}};
+    for (GLuint a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                            reinterpret_cast<void*>(attributes[a].second));
+    }
+    // The model is the identity (attributes 4-7 left to their constant values).
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, instanceColor)));
   }
 
   glGenVertexArrays(1, &gpu->billboardVao);
@@ -667,7 +722,7 @@ void GlRenderer::Draw(const FrameDrawList& list) {
   const auto seeThrough = std::find_if(list.meshes.begin(), list.meshes.end(),
                                        [](const MeshDraw& d) { return d.queue >= kTransparentQueue; });
   const size_t solid = size_t(seeThrough - list.meshes.begin());
-  BeginMeshes(list);
+  BeginMeshes(list, solid);
   DrawMeshes(list, 0, solid);
   DrawSky(list);
   DrawMeshes(list, solid, list.meshes.size());
@@ -680,6 +735,20 @@ void GlRenderer::Draw(const FrameDrawList& list) {
   DrawOverlay(list);
   glBindVertexArray(0);
 }
+
+namespace {
+
+// The end of the run from `begin` that one call draws: meshes of one shape and one look.
+size_t RunEnd(const FrameDrawList& list, size_t begin, size_t end) {
+  const MeshDraw& d = list.meshes[begin];
+  size_t j = begin + 1;
+  while (j < end && list.meshes[j].shape == d.shape && list.meshes[j].look == d.look &&
+         list.meshes[j].lit == d.lit && list.meshes[j].mirrored == d.mirrored)
+    ++j;
+  return j;
+}
+
+}  // namespace
 
 void GlRenderer::DrawSky(const FrameDrawList& list) {
   // A gradient from the horizon at 45 % of the height to the zenith at the top; below it the
@@ -702,10 +771,37 @@ void GlRenderer::DrawSky(const FrameDrawList& list) {
   _mesh = {};  // the meshes after it set their state again
 }
 
-void GlRenderer::BeginMeshes(const FrameDrawList& list) {
+void GlRenderer::BeginMeshes(const FrameDrawList& list, size_t solid) {
   Gpu& g = *_gpu;
   _mesh = {};
+  g.batches.clear();
+  g.nextBatch = 0;
   if (list.meshes.empty()) return;
+  // The long runs of small shapes, transformed into the batch buffer. The normal goes through
+  // the inverse transpose as the mesh program would take it (the model over each axis's squared
+  // scale), which leaves the program's own step (by the identity) to normalise it.
+  auto& corners = g.batchScratch;
+  corners.clear();
+  for (size_t i = 0; i < list.meshes.size();) {
+    const size_t j = RunEnd(list, i, i < solid ? solid : list.meshes.size());
+    const MeshData& shape = g.shapes[size_t(list.meshes[i].shape)];
+    if (j - i >= kBatchRun && !shape.vertices.empty()) {
+      g.batches.push_back({i, GLint(corners.size())});
+      for (size_t k = i; k < j; ++k) {
+        const MeshDraw& d = list.meshes[k];
+        const glm::mat3 axes(d.model);
+        const engine::Vec3 scale2(glm::dot(axes[0], axes[0]), glm::dot(axes[1], axes[1]), glm::dot(axes[2], axes[2]));
+        const engine::Vec3 over = 1.0f / glm::max(scale2, engine::Vec3(1e-12f));
+        const engine::Vec4 tint(d.color.r, d.color.g, d.color.b, d.color.a);
+        for (const MeshVertex& v : shape.vertices)
+          corners.push_back({engine::Vec3(d.model * engine::Vec4(v.position, 1.0f)), axes * (v.normal * over), v.uv,
+                             v.color, tint});
+      }
+    }
+    i = j;
+  }
+  if (!corners.empty())
+    g.Stream(g.batchVbo, g.batchRoom, corners.data(), corners.size() * sizeof(BatchVertex));
   // Every instance of the frame in one buffer; runs of equal shape and look draw from it.
   auto& inst = g.instanceScratch;
   inst.resize(list.meshes.size());
@@ -751,10 +847,7 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end)
   glDepthFunc(GL_LEQUAL);
   for (size_t i = begin; i < end;) {
     const MeshDraw& d = list.meshes[i];
-    size_t j = i + 1;
-    while (j < end && list.meshes[j].shape == d.shape && list.meshes[j].look == d.look &&
-           list.meshes[j].lit == d.lit && list.meshes[j].mirrored == d.mirrored)
-      ++j;
+    const size_t j = RunEnd(list, i, end);
     const MeshLook& look = d.look >= 0 && size_t(d.look) < list.looks.size() ? list.looks[size_t(d.look)] : MeshLook{};
     const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
     const int variant = MeshVariant(texture != 0, IsFacetedShape(d.shape));
@@ -817,14 +910,40 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end)
       glUniform1i(p.lit, lit);
     }
     const auto& m = g.meshes[size_t(d.shape)];
-    glBindVertexArray(m.vao);
-    InstanceAttributes(g.instanceVbo, i);
-    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    if (g.nextBatch < g.batches.size() && g.batches[g.nextBatch].first == i) {
+      DrawBatch(d.shape, j - i, g.batches[g.nextBatch++].baseVertex);
+    } else {
+      glBindVertexArray(m.vao);
+      InstanceAttributes(g.instanceVbo, i);
+      glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+    }
     ++_stats.drawCalls;
     _stats.instances += int(j - i);
     _stats.triangles += long(m.count / 3) * long(j - i);
     i = j;
   }
+}
+
+void GlRenderer::DrawBatch(PrimitiveShape shape, size_t copies, GLint baseVertex) {
+  Gpu& g = *_gpu;
+  const MeshData& data = g.shapes[size_t(shape)];
+  Gpu::BatchIndices& b = g.batchIndices[size_t(shape)];
+  glBindVertexArray(g.batchVao);
+  if (!b.ibo) glGenBuffers(1, &b.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+  if (copies > b.copies) {
+    b.copies = std::max(copies, b.copies * 2);
+    auto& indices = g.indexScratch;
+    indices.clear();
+    const auto corners = uint32_t(data.vertices.size());
+    for (uint32_t c = 0; c < uint32_t(b.copies); ++c)
+      for (uint32_t index : data.indices) indices.push_back(c * corners + index);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  }
+  // The identity model; set at each draw, as an array's draws may leave the constant undefined.
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttrib4f(4 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
+  glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(data.indices.size() * copies), GL_UNSIGNED_INT, nullptr, baseVertex);
 }
 
 void GlRenderer::DrawBillboards(const FrameDrawList& list) {

@@ -53,9 +53,13 @@ class GlRenderer {
 
  private:
   struct Gpu;
-  // The shared uniforms and the frame's instances; then the meshes [begin, end) of the list.
-  void BeginMeshes(const FrameDrawList& list);
+  // The shared uniforms, the frame's instances and batches; then the meshes [begin, end) of the list.
+  // The solid meshes are list.meshes[0, solid).
+  void BeginMeshes(const FrameDrawList& list, size_t solid);
   void DrawMeshes(const FrameDrawList& list, size_t begin, size_t end);
+  // A run of `copies` of a small shape from the frame's batch buffer, its corners from
+  // baseVertex on.
+  void DrawBatch(PrimitiveShape shape, size_t copies, int baseVertex);
   void DrawBillboards(const FrameDrawList& list);
   void DrawOverlay(const FrameDrawList& list);
   void DrawSky(const FrameDrawList& list);

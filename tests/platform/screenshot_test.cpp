@@ -209,3 +209,43 @@ TEST_F(ScreenshotTest, TheWindowRefusesToRunWithoutADisplay) {
   EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "Cannot open the game window"));
   EXPECT_EQ(engine->GetTime().frameCount, 0u);
 }
+
+// Many copies of a small shape are drawn as one mesh transformed on the CPU: the picture is the
+// one the same copies draw in runs too short for that (split by a copy of another shape that
+// lies out of sight), whatever their turn, squash and colour.
+TEST(GlRendererTest, ALongRunOfGemsDrawsAsShortRunsDo) {
+  auto gems = [](bool split) {
+    return [=](const platform::GlyphAtlas&) {
+      platform::FrameDrawList list;
+      list.width = 120;
+      list.height = 160;
+      list.fog = false;
+      list.camera = platform::DefaultCamera(120, 160);
+      list.looks.emplace_back();
+      for (int k = 0; k < 24; ++k) {
+        if (split && k % 6 == 0)
+          list.meshes.push_back({platform::PrimitiveShape::Cube, glm::translate(engine::Mat4(1), {0, 0, -50}), {1, 1, 1, 1}});
+        engine::Mat4 m = glm::translate(engine::Mat4(1), {float(k % 6) * 1.6f - 4, 0.5f + float(k / 6) * 1.5f, 0});
+        m = glm::rotate(m, 0.4f * float(k), engine::Vec3(0.3f, 1, 0.2f));
+        m = glm::scale(m, engine::Vec3(1.2f, 0.6f + 0.1f * float(k % 4), 1.2f));
+        const float t = float(k) / 23;
+        list.meshes.push_back({platform::PrimitiveShape::Gem, m, {1 - t, 0.3f + 0.5f * t, t, 1}});
+      }
+      return list;
+    };
+  };
+  std::vector<uint8_t> batched, instanced;
+  std::string error;
+  if (!platform::RenderOffscreen(gems(false), 120, 160, platform::DefaultFontPath("assets"), batched, error))
+    GTEST_SKIP() << error;
+  ASSERT_TRUE(platform::RenderOffscreen(gems(true), 120, 160, platform::DefaultFontPath("assets"), instanced, error));
+  int differ = 0, coloured = 0;
+  for (size_t i = 0; i < batched.size(); i += 4) {
+    int most = 0;
+    for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int(batched[i + c]) - int(instanced[i + c])));
+    differ += most > 3;
+    coloured += std::abs(int(batched[i]) - int(batched[i + 2])) > 60;
+  }
+  EXPECT_GT(coloured, 400) << "the gems show";
+  EXPECT_LT(differ, 20) << "the batch draws what the instances draw";
+}
