@@ -34,8 +34,8 @@ class ListPool {
   static constexpr size_t kKept = 64;
   std::vector<List> _lists;
 };
-ListPool<std::vector<std::unique_ptr<Component>>>& ComponentLists() {
-  static auto* pool = new ListPool<std::vector<std::unique_ptr<Component>>>;  // outlives every object
+ListPool<SceneObject::ComponentList>& ComponentLists() {
+  static auto* pool = new ListPool<SceneObject::ComponentList>;  // outlives every object
   return *pool;
 }
 ListPool<SceneObject::ObjectList>& ChildLists() {

@@ -19,9 +19,11 @@ struct ClassDescriptor;
 
 class SceneObject final : public Object {
  public:
-  // Children and roots. The lists' room comes from the block pool, so that an object moved under
-  // another during play (an effect that goes with the runner) grows a list without the heap.
+  // Children and roots, and components. The lists' room comes from the block pool, so that an
+  // object moved under another during play (an effect that goes with the runner) or copied (a
+  // flying icon) grows a list without the heap.
   using ObjectList = std::vector<std::unique_ptr<SceneObject>, block_pool::Allocator<std::unique_ptr<SceneObject>>>;
+  using ComponentList = std::vector<std::unique_ptr<Component>, block_pool::Allocator<std::unique_ptr<Component>>>;
 
   SceneObject(Scene& scene, std::string name);
   ~SceneObject() override;
@@ -54,7 +56,7 @@ class SceneObject final : public Object {
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   bool IsDescendantOf(const SceneObject& other) const;
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  const ComponentList& Components() const { return _components; }
 
   template <class T>
   T* AddComponent();
@@ -115,7 +117,7 @@ class SceneObject final : public Object {
   SceneObject* _parent = nullptr;
   Transform* _transform = nullptr;
   ObjectList _children;
-  std::vector<std::unique_ptr<Component>> _components;
+  ComponentList _components;
 };
 
 }  // namespace engine

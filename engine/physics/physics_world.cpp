@@ -69,7 +69,9 @@ float BoundingRadius(const physics::WorldShape& s) {
 PhysicsWorld::PhysicsWorld(float cellSize) : _grid(cellSize) {
   // Scratch of the steps, with room for a busy one, so that play does not grow them.
   _entries.reserve(kStepRoom);
+  _dispatching.reserve(kStepRoom);  // the other half of the entries' swap
   _seen.reserve(kStepRoom);
+  _receivers.reserve(kStepRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
