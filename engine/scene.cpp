@@ -119,6 +119,14 @@ void Scene::NoteObjectRemoved(const SceneObject& o) {
   });
 }
 
+void Scene::NoteObjectMoved(SceneObject& o) {
+  // Out of its old place in the lists and back in at its new one, as if destroyed and made.
+  NoteObjectRemoved(o);
+  if (_orderDirty) return;
+  o.SetMadeInEpoch(EngineKey{}, _epoch);
+  if (!o.Parent() || o.Parent()->MadeInEpoch() != _epoch) _made.emplace_back(&o);
+}
+
 bool Scene::TakeOutRemoved() {
   // Removed components are only compared by address: nothing new is in the lists yet. A
   // destroyed subtree's components lie together in scene order, so each search starts where the
@@ -158,6 +166,9 @@ bool Scene::TakeOutRemoved() {
 }
 
 bool Scene::InsertMade(SceneObject& o) {
+  if (o.MadeInEpoch() != _epoch) return true;  // in already, with a subtree it belongs to
+  for (const SceneObject* p = o.Parent(); p; p = p->Parent())
+    if (p->MadeInEpoch() == _epoch) return true;  // goes in with that subtree
   // The subtree's place in scene order is just before the first older object that follows it
   // depth first: the next sibling already in the list, of it or of the nearest parent that has
   // one. (Siblings that are new are subtrees made since, inserted already or still to come.)
@@ -182,6 +193,7 @@ bool Scene::InsertMade(SceneObject& o) {
   _scratch.clear();
   detail::WalkDepthFirst(o, [&](SceneObject& x) {
     for (const auto& c : x.Components()) _scratch.push_back(c.get());
+    x.SetMadeInEpoch(EngineKey{}, _epoch - 1);  // in the lists now: a place to insert before
     return true;
   });
   _scratchBits.clear();
@@ -213,7 +225,6 @@ bool Scene::InsertMade(SceneObject& o) {
   }
   _order.insert(at, _scratch.begin(), _scratch.end());
   _orderBits.insert(_orderBits.begin() + static_cast<std::ptrdiff_t>(index), _scratchBits.begin(), _scratchBits.end());
-  o.SetMadeInEpoch(EngineKey{}, _epoch - 1);  // in the lists now: a place to insert before
   return true;
 }
 

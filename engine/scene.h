@@ -85,6 +85,7 @@ class Scene {
   void NoteComponentAdded(SceneObject& o);
   void NoteComponentRemoved(const Component& c);
   void NoteObjectRemoved(const SceneObject& o);  // o is out of the tree; its subtree still exists
+  void NoteObjectMoved(SceneObject& o);  // o has its new parent or sibling place already
   // Moves on at every change of the structure (objects, components, parents, sibling order), so
   // systems that cache what they derived from it know when to derive again.
   uint64_t StructureVersion() const { return _structureVersion; }

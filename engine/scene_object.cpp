@@ -128,7 +128,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto mine = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(mine));
-  _scene->MarkStructureChanged();
+  _scene->NoteObjectMoved(*this);
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject& other) const {
@@ -161,7 +161,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   const bool wasActive = _activeInHierarchy;
   _parent = parent;
   RefreshActiveInHierarchy();
-  _scene->MarkStructureChanged();
+  _scene->NoteObjectMoved(*this);
   t.ParentChanged();
 
   if (worldPositionStays) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "engine/registry.h"
@@ -211,6 +212,21 @@ TEST_F(LifecycleTest, SceneOrderListsStayInSceneOrderAsObjectsComeAndGo) {
          probe(leaf);
        }},
       {"a made object's parent destroyed with it", [&] { engine->Destroy(probe(probe(mid))->Parent()); }},
+      {"an old object moved last among its siblings, one made under it", [&] {
+         SceneObject* first = mid->Child(0);
+         first->SetSiblingIndex(INT_MAX);
+         probe(first);
+       }},
+      {"an old object moved under another parent, then first there", [&] {
+         SceneObject* moved = mid->Child(1);
+         moved->SetParent(leaf, false);
+         moved->SetSiblingIndex(0);
+       }},
+      {"a made object moved under an old one, its new parent moved too", [&] {
+         SceneObject* made = probe(leaf);
+         made->SetParent(mid->Child(0), false);
+         mid->Child(0)->SetSiblingIndex(INT_MAX);
+       }},
       {"made inactive, so it waits, between older ones that wait",
        [&] {
          probe(leaf)->SetActive(false);
