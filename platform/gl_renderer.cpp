@@ -326,6 +326,17 @@ struct BatchVertex {
   engine::Vec4 color;
   engine::Vec4 instanceColor;
 };
+// Attributes 0-3 of a mesh corner (position, normal, uv, colour), from the bound buffer of V.
+template <class V>
+void CornerAttributes() {
+  const std::pair<GLint, size_t> attributes[] = {
+      {3, offsetof(V, position)}, {3, offsetof(V, normal)}, {2, offsetof(V, uv)}, {4, offsetof(V, color)}};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(attributes[a].second));
+  }
+}
 // Runs at least this long of a shape with at most kBatchCorners corners are batched.
 constexpr size_t kBatchRun = 16, kBatchCorners = 128;
 
@@ -600,15 +611,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
                  GL_STATIC_DRAW);
-    const std::pair<GLint, size_t> attributes[] = {{3, offsetof(MeshVertex, position)},
-                                                   {3, offsetof(MeshVertex, normal)},
-                                                   {2, offsetof(MeshVertex, uv)},
-                                                   {4, offsetof(MeshVertex, color)}};
-    for (GLuint a = 0; a < 4; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(attributes[a].second));
-    }
+    CornerAttributes<MeshVertex>();
     InstanceAttributes(gpu->instanceVbo, 0);
     m.count = GLsizei(data.indices.size());
     if (data.vertices.size() <= kBatchCorners) gpu->shapes[size_t(s)] = data;
@@ -618,15 +621,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   glGenBuffers(1, &gpu->batchVbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->batchVbo);
   {
-    const std::pair<GLint, size_t> attributes[] = {{3, offsetof(BatchVertex, position)},
-                                                   {3, offsetof(BatchVertex, normal)},
-                                                   {2, offsetof(BatchVertex, uv)},
-                                                   {4, offsetof(BatchVertex, color)}};
-    for (GLuint a = 0; a < 4; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                            reinterpret_cast<void*>(attributes[a].second));
-    }
+    CornerAttributes<BatchVertex>();
     // The model is the identity (attributes 4-7 left to their constant values).
     glEnableVertexAttribArray(8);
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
