@@ -89,6 +89,12 @@ Gl& Context() {
   static Gl gl;
   return gl;
 }
+// The context, or nothing with the benchmark marked skipped.
+Gl* ContextOrSkip(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.ok) state.SkipWithError(("no GL context: " + gl.error).c_str());
+  return gl.ok ? &gl : nullptr;
+}
 
 double Seconds(clockid_t clock) {
   timespec t{};
@@ -214,11 +220,9 @@ struct World {
 
 // A fixture frame: the simulation, then the frame drawn.
 void BM_RenderFixture(benchmark::State& state) {
-  Gl& gl = Context();
-  if (!gl.ok) {
-    state.SkipWithError(("no GL context: " + gl.error).c_str());
-    return;
-  }
+  Gl* context = ContextOrSkip(state);
+  if (!context) return;
+  Gl& gl = *context;
   World w(int(state.range(0)));
   FrameSamples samples;
   for (auto _ : state) {
@@ -258,11 +262,9 @@ std::unique_ptr<engine::Engine> LevelAt(int level, double seconds, app::Autopilo
 std::unique_ptr<engine::Engine> LevelAt8s(int level, app::Autopilot& pilot) { return LevelAt(level, 8, pilot); }
 
 void BM_RenderLevel(benchmark::State& state) {
-  Gl& gl = Context();
-  if (!gl.ok) {
-    state.SkipWithError(("no GL context: " + gl.error).c_str());
-    return;
-  }
+  Gl* context = ContextOrSkip(state);
+  if (!context) return;
+  Gl& gl = *context;
   const int level = int(state.range(0));
   app::Autopilot pilot(1);
   auto eng = LevelAt8s(level, pilot);
@@ -298,11 +300,9 @@ BENCHMARK(BM_RenderLevel)->ArgName("level")->DenseRange(1, 6)->Unit(benchmark::k
 // joystick held (7.5 s, played on to 11.5 s and started again), the tarot finale (38 s). The
 // menu and the finale stay as they are (the autopilot does not tap); their frames go on.
 void BM_RenderOverlay(benchmark::State& state) {
-  Gl& gl = Context();
-  if (!gl.ok) {
-    state.SkipWithError(("no GL context: " + gl.error).c_str());
-    return;
-  }
+  Gl* context = ContextOrSkip(state);
+  if (!context) return;
+  Gl& gl = *context;
   const double moments[] = {0.5, 7.5, 38.0};
   const double at = moments[state.range(0)];
   const bool playing = state.range(0) == 1;
@@ -368,11 +368,9 @@ BENCHMARK(BM_RenderOverlay)->ArgName("moment")->DenseRange(0, 2)->Unit(benchmark
 
 // The draw calls of a level frame against its distinct materials and looks.
 void BM_DrawCallsAgainstMaterials(benchmark::State& state) {
-  Gl& gl = Context();
-  if (!gl.ok) {
-    state.SkipWithError(("no GL context: " + gl.error).c_str());
-    return;
-  }
+  Gl* context = ContextOrSkip(state);
+  if (!context) return;
+  Gl& gl = *context;
   app::Autopilot pilot(1);
   auto eng = LevelAt8s(int(state.range(0)), pilot);
   if (!eng) {
@@ -399,11 +397,9 @@ BENCHMARK(BM_DrawCallsAgainstMaterials)->ArgName("level")->DenseRange(1, 6)->Uni
 // alone (instancing carries the colour: the draw calls stay), or in their texture tiling too
 // (each is a look of its own: a call each).
 void BM_DrawCallsAgainstDistinctMaterials(benchmark::State& state) {
-  Gl& gl = Context();
-  if (!gl.ok) {
-    state.SkipWithError(("no GL context: " + gl.error).c_str());
-    return;
-  }
+  Gl* context = ContextOrSkip(state);
+  if (!context) return;
+  Gl& gl = *context;
   const int count = int(state.range(0));
   const bool looks = state.range(1) != 0;
   World w(300);
@@ -434,11 +430,9 @@ BENCHMARK(BM_DrawCallsAgainstDistinctMaterials)
 
 // The baseline: a frame with nothing in it but the sky, drawn and finished the same way.
 void BM_EmptyFrame(benchmark::State& state) {
-  Gl& gl = Context();
-  if (!gl.ok) {
-    state.SkipWithError(("no GL context: " + gl.error).c_str());
-    return;
-  }
+  Gl* context = ContextOrSkip(state);
+  if (!context) return;
+  Gl& gl = *context;
   platform::FrameDrawList list;
   list.width = kWidth;
   list.height = kHeight;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
 
@@ -326,16 +327,24 @@ struct BatchVertex {
   engine::Vec4 color;
   engine::Vec4 instanceColor;
 };
+struct FloatAttribute {
+  GLint size;
+  size_t offset;
+};
+// Float attributes at locations first, first + 1, ... of the bound buffer, stride bytes a corner.
+void FloatAttributes(GLsizei stride, std::initializer_list<FloatAttribute> attributes, GLuint first = 0) {
+  GLuint location = first;
+  for (const FloatAttribute& a : attributes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+    ++location;
+  }
+}
 // Attributes 0-3 of a mesh corner (position, normal, uv, colour), from the bound buffer of V.
 template <class V>
 void CornerAttributes() {
-  const std::pair<GLint, size_t> attributes[] = {
-      {3, offsetof(V, position)}, {3, offsetof(V, normal)}, {2, offsetof(V, uv)}, {4, offsetof(V, color)}};
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(V),
-                          reinterpret_cast<void*>(attributes[a].second));
-  }
+  FloatAttributes(sizeof(V), {{3, offsetof(V, position)}, {3, offsetof(V, normal)}, {2, offsetof(V, uv)},
+                              {4, offsetof(V, color)}});
 }
 // Runs at least this long of a shape with at most kBatchCorners corners are batched.
 constexpr size_t kBatchRun = 16, kBatchCorners = 128;
@@ -623,43 +632,28 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   {
     CornerAttributes<BatchVertex>();
     // The model is the identity (attributes 4-7 left to their constant values).
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, instanceColor)));
+    FloatAttributes(sizeof(BatchVertex), {{4, offsetof(BatchVertex, instanceColor)}}, 8);
   }
 
   glGenVertexArrays(1, &gpu->billboardVao);
   glBindVertexArray(gpu->billboardVao);
   glGenBuffers(1, &gpu->billboardVbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->billboardVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
-                        reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
-                        reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
-                        reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+  FloatAttributes(sizeof(BillboardVertex), {{3, offsetof(BillboardVertex, position)},
+                                            {2, offsetof(BillboardVertex, uv)},
+                                            {4, offsetof(BillboardVertex, color)}});
 
   glGenVertexArrays(1, &gpu->overlayVao);
   glBindVertexArray(gpu->overlayVao);
   glGenBuffers(1, &gpu->overlayVbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->overlayVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, box)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, step)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, edge)));
-  glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, width)));
+  FloatAttributes(sizeof(Vertex2D), {{2, offsetof(Vertex2D, position)},
+                                     {2, offsetof(Vertex2D, uv)},
+                                     {4, offsetof(Vertex2D, color)},
+                                     {4, offsetof(Vertex2D, box)},
+                                     {2, offsetof(Vertex2D, step)},
+                                     {4, offsetof(Vertex2D, edge)},
+                                     {1, offsetof(Vertex2D, width)}});
   glGenVertexArrays(1, &gpu->skyVao);
   glBindVertexArray(0);
 
