@@ -5,6 +5,7 @@
 // costs a deep stack, and a walk of an ordinary scene allocates nothing.
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace engine::detail {
@@ -35,10 +36,11 @@ class InlineStack {
 };
 
 // Calls visit(node) for root and its descendants in scene order (a node before its children,
-// children in order). visit returns false to skip the node's children. Child lists are read as
-// they are when the walk reaches them, as a recursive walk would.
-template <class Node, class Visit>
-void WalkDepthFirst(Node& root, Visit&& visit) {
+// children in order). visit returns false to skip the node's children. leave(node) follows the
+// children of every node whose visit returned true. Child lists are read as they are when the
+// walk reaches them, as a recursive walk would.
+template <class Node, class Visit, class Leave>
+void WalkDepthFirst(Node& root, Visit&& visit, Leave&& leave) {
   if (!visit(root)) return;
   struct Level {
     Node* node;
@@ -49,12 +51,19 @@ void WalkDepthFirst(Node& root, Visit&& visit) {
   while (!levels.Empty()) {
     Level& top = levels.Top();
     if (top.next >= top.node->ChildCount()) {
+      Node& done = *top.node;
       levels.Pop();
+      leave(done);
       continue;
     }
     Node* child = top.node->Child(top.next++);
     if (visit(*child)) levels.Push({child, 0});  // top is not used after the push
   }
+}
+
+template <class Node, class Visit>
+void WalkDepthFirst(Node& root, Visit&& visit) {
+  WalkDepthFirst(root, std::forward<Visit>(visit), [](Node&) {});
 }
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/tree_walk.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -121,43 +122,34 @@ class CanvasWalk {
     if (!engine.GetInput().GetMouseButton(0)) _pressed = nullptr;
   }
 
-  // The canvas's tree, parents before children, with a stack of its own (kept for the thread,
-  // so that a frame allocates nothing): a UI as deep as the scene allows draws like any other.
+  // The canvas's tree, parents before children, walked without recursion: a UI as deep as the
+  // scene allows draws like any other.
   void Canvas(const engine::SceneObject& root, bool screenSpace) {
     _screen = screenSpace;
-    thread_local std::vector<Open> stack;
-    stack.clear();
-    Enter(root, stack);
-    while (!stack.empty()) {
-      Open& top = stack.back();
-      if (top.next < top.object->ChildCount()) {
-        Enter(*top.object->Child(top.next++), stack);
-        continue;
-      }
-      if (top.stick) --_stickDepth;
-      if (top.pressed) --_pressDepth;
-      stack.pop_back();
-    }
+    engine::detail::WalkDepthFirst(
+        root, [this](const engine::SceneObject& o) { return Enter(o); },
+        [this](const engine::SceneObject&) {
+          const uint8_t added = _added.Top();
+          _added.Pop();
+          if (added & kStick) --_stickDepth;
+          if (added & kPressed) --_pressDepth;
+        });
   }
 
  private:
-  // An object being walked: the next child to visit and what it added to the depths.
-  struct Open {
-    const engine::SceneObject* object;
-    size_t next;
-    bool pressed, stick;
-  };
+  // What an open object added to the depths, taken off again once its children are drawn.
+  static constexpr uint8_t kPressed = 1, kStick = 2;
 
-  // Draws an active object's images and texts, and opens it for its children.
-  void Enter(const engine::SceneObject& o, std::vector<Open>& stack) {
-    if (!o.ActiveSelf()) return;
+  // Draws an active object's images and texts; true to go on to its children.
+  bool Enter(const engine::SceneObject& o) {
+    if (!o.ActiveSelf()) return false;
     const engine::VariableJoystick* stick = nullptr;
     for (const auto& c : o.Components()) {
       if (!c->Enabled()) continue;
       if (auto* j = dynamic_cast<const engine::VariableJoystick*>(c.get())) stick = j;
     }
     // A joystick shows its base and knob only while it is held.
-    if (stick && !stick->IsHeld()) return;
+    if (stick && !stick->IsHeld()) return false;
     const bool pressed = _pressed && &_pressed->GetSceneObject() == &o;
     if (pressed) ++_pressDepth;
     for (const auto& c : o.Components()) {
@@ -166,7 +158,8 @@ class CanvasWalk {
       if (auto* text = dynamic_cast<const engine::Text*>(c.get())) DrawText(*text);
     }
     if (stick) ++_stickDepth;
-    stack.push_back({&o, 0, pressed, stick != nullptr});
+    _added.Push(static_cast<uint8_t>((pressed ? kPressed : 0) | (stick ? kStick : 0)));
+    return true;
   }
 
   // Corners on screen (bottom-left, top-left, top-right, bottom-right); false when a world
@@ -360,6 +353,7 @@ class CanvasWalk {
   const engine::Button* _pressed = nullptr;
   int _pressDepth = 0;
   int _stickDepth = 0;
+  engine::detail::InlineStack<uint8_t, 128> _added;  // one entry per open object
 };
 
 }  // namespace
