@@ -50,7 +50,9 @@ class SceneLoader {
     std::optional<int> layer;
     std::optional<bool> active;
   };
-  bool ReadHeader(const nlohmann::json& j, const std::string& path, Ctx& ctx, ObjectHeader& header);
+  // The header's members (each null when absent).
+  bool ReadHeader(const nlohmann::json* name, const nlohmann::json* tag, const nlohmann::json* layer,
+                  const nlohmann::json* active, const std::string& path, Ctx& ctx, ObjectHeader& header);
   static void ApplyHeader(const ObjectHeader& header, SceneObject& obj);
   bool CountObject(const std::string& path, Ctx& ctx);
   SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
