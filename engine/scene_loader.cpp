@@ -393,10 +393,9 @@ ParsedPrefabs& SharedPrefabs() {
 }
 }  // namespace
 
-const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors) {
-  const std::string key = file.string();
+const json* SceneLoader::PrefabDoc(const std::string& key, std::vector<std::string>& errors) {
   if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return it->second.get();
-  auto text = _engine.FileSystem().ReadAll(file);
+  auto text = _engine.FileSystem().ReadAll(std::filesystem::path(key));
   if (!text) return nullptr;  // the caller names where it was referenced
   if (auto shared = SharedPrefabs().Find(key, *text)) return _prefabCache.emplace(key, std::move(shared)).first->second.get();
   json doc;
@@ -430,9 +429,12 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
     ctx.Error(path + "/prefab", "expected a path inside the assets folder");
     return nullptr;
   }
-  const auto file = _engine.Config().assetsDir / rel;
+  // The file's name, made once per prefab a loader meets (levels place the same few hundreds of times).
+  auto [known, isNew] = _prefabFiles.try_emplace(rel);
+  if (isNew) known->second = (_engine.Config().assetsDir / rel).string();
+  const std::string& file = known->second;
   for (const auto& open : ctx.prefabStack)
-    if (open == file.string()) {
+    if (open == file) {
       ctx.Error(path + "/prefab", "expected a prefab that does not contain itself");
       return nullptr;
     }
@@ -447,8 +449,8 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
   // references there are relative to the instance's root.
   const std::string outerFile = ctx.file;
   const SceneObject* outerRoot = ctx.prefabRoot;
-  ctx.prefabStack.push_back(file.string());
-  ctx.file = file.string();
+  ctx.prefabStack.push_back(file);
+  ctx.file = file;
   ctx.prefabRoot = nullptr;
   SceneObject* root = nullptr;
   {
@@ -598,7 +600,7 @@ SceneObject* SceneLoader::BuildPrefab(const std::filesystem::path& prefab, Scene
                                       std::vector<std::string>& errors) {
   Ctx ctx{&scene, &errors, prefab.string()};
   const size_t errorsBefore = errors.size();
-  const json* doc = PrefabDoc(prefab, errors);
+  const json* doc = PrefabDoc(prefab.string(), errors);
   if (!doc) {
     if (errors.size() == errorsBefore) errors.push_back(fmt::format("{}: /: the prefab file cannot be read", prefab.string()));
     return nullptr;

@@ -62,13 +62,16 @@ class SceneLoader {
   void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c,
                               std::string_view skip = {});
   void ApplyOverrides(const nlohmann::json& list, const std::string& path, Ctx& ctx, SceneObject& root);
-  const nlohmann::json* PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors);
+  // The parsed prefab of a file (its name as the key of the caches).
+  const nlohmann::json* PrefabDoc(const std::string& file, std::vector<std::string>& errors);
   void Resolve(Ctx& ctx);
 
   Engine& _engine;
   // The prefab documents this loader has used, shared with the process-wide cache of parsed
   // prefabs (scene_loader.cpp), so that every level does not parse the same prefabs again.
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _prefabCache;
+  // A prefab's name in scene data -> its file's name.
+  std::unordered_map<std::string, std::string> _prefabFiles;
 };
 
 }  // namespace engine
