@@ -81,7 +81,9 @@ void Engine::Frame(float unscaledDelta) {
 void Engine::RunStarts(Scene& scene) {
   // Components added by a Start get theirs next frame: the walk covers the list as it was.
   std::vector<Component*>& pending = scene.PendingStart();
-  if (pending.empty()) return;
+  if (pending.empty() || !scene.StartsMayBeDue()) return;
+  // Taken before the walk: what its own hooks activate is looked at next frame.
+  const auto stamp = scene.StartsStamp();
   {
     Scene::WalkScope walk(scene);
     for (Component* c : pending) {
@@ -93,6 +95,7 @@ void Engine::RunStarts(Scene& scene) {
   }
   // Still the same list unless a Start changed the structure (then it is rebuilt anyway).
   std::erase_if(pending, [](Component* c) { return c->Life().started; });
+  scene.NoteStartsWalked(stamp);
 }
 
 void Engine::RunFixedSteps(Scene& scene) {
