@@ -29,6 +29,9 @@ endif()
 if(Python3_Interpreter_FOUND)
   add_test(NAME make_levels_tool COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_test.py)
   set_tests_properties(make_levels_tool PROPERTIES LABELS levels_game)
+  # Random bad descriptions against the tool's checks (scripts/fuzz-long runs it for longer).
+  add_test(NAME make_levels_fuzz COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_fuzz.py --cases 300)
+  set_tests_properties(make_levels_fuzz PROPERTIES LABELS levels_game)
 endif()
 
 # The configure step itself: missing layers and libraries stop it with a message.
