@@ -75,6 +75,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     c->add_flag("--keep-data", run.keepData, "keep the fresh temporary data folder and print where it is");
     c->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
     c->add_flag("--quiet", run.quiet, "no log lines on standard error");
+    c->add_flag("--verbose", run.verbose, "the log's information lines on standard error too, not only in its file");
+    c->add_flag("--dev", run.developer, "developer keys on (E fills the fortune bar); always on in a debug build");
   };
   auto* play = cli.add_subcommand("play", "play in a window (headless on a fresh data folder when there is no display)");
   addCommon(play);

@@ -208,6 +208,24 @@ TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
   EXPECT_HAS(r.out, "Ran 2 frames");
 }
 
+TEST_F(CommandLineTest, TheLogsInformationLinesGoToItsFileAndToStderrOnlyWhenVerbose) {
+  const auto data = dir.Path() / "data";
+  Ran r = Run("autoplay --levels 1 --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("[info]"), std::string::npos) << r.err;
+  const std::string log = ReadFile(data / "fortune-run.log");
+  for (const char* line : {"[info] LALALALA\n", "[info] IM Here\n"}) EXPECT_HAS(log, line);
+
+  r = Run("autoplay --levels 1 --verbose --data-dir " + Q(dir.Path() / "verbose"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.err, "[info] LALALALA\n");
+  EXPECT_HAS(ReadFile(dir.Path() / "verbose" / "fortune-run.log"), "[info] LALALALA");  // and the file has them too
+
+  // Warnings still show: a build list that cannot be read is one.
+  r = Run("autoplay --frames 1 --assets " + Q(dir.Path() / "no-assets"));
+  EXPECT_HAS(r.err, "[warning] ");
+}
+
 TEST_F(CommandLineTest, TheAssetsOptionWorksBeforeAndAfterTheSubcommand) {
   const auto assets = dir.Path() / "assets";
   WriteFile(assets / "build.json", R"({"format":1,"scenes":["scenes/a.json"]})");
