@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/assets_folder.h"
 #include "app/data_folder.h"
 #include "app/input_script.h"
 #include "app/progress_line.h"
@@ -39,7 +40,7 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   if (auto build = engine::BuildList::Load(options.assetsDir, buildError)) {
     eng->SetBuild(std::move(*build));
   } else {
-    engine::Log::Warning(buildError);
+    engine::Log::Warning(buildError + AssetsHint(options.assetsDir));
   }
   int index = -1;
   const auto& s = options.scene;
