@@ -1,8 +1,8 @@
 // Fuzzes the settings file reader (assets/settings.json): any bytes give settings and a list of
 // errors, never an exception. Every error names the file; a value that was kept is a valid one
 // (an empty or well-formed token, an http or https address); the token, a secret, appears in no
-// error; and the settings kept, written out as a file, read back to the same settings with no
-// error.
+// error about it; and the settings kept, written out as a file, read back to the same settings
+// with no error.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,10 +15,13 @@ namespace {
 
 constexpr const char* kFile = "fuzz/settings.json";
 
-bool AnyErrorHolds(const services::GameSettingsLoad& l, const std::string& secret) {
+// The errors about the token itself (others name other keys, which are not secret and may
+// hold any text, the token's too).
+bool ATokenErrorHolds(const services::GameSettingsLoad& l, const std::string& secret) {
   if (secret.size() < 4) return false;  // short texts occur in messages by chance
+  const std::string prefix = std::string(kFile) + ": /attributionAppToken:";
   for (const auto& e : l.errors)
-    if (e.find(secret) != std::string::npos) return true;
+    if (e.starts_with(prefix) && e.find(secret, prefix.size()) != std::string::npos) return true;
   return false;
 }
 
@@ -38,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_discarded() && j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "attributionAppToken" && it.value().is_string() && AnyErrorHolds(l, it.value().get<std::string>()))
+      if (it.key() == "attributionAppToken" && it.value().is_string() && ATokenErrorHolds(l, it.value().get<std::string>()))
         std::abort();
     }
   }

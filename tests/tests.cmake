@@ -34,6 +34,14 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(make_levels_fuzz PROPERTIES LABELS levels_game)
 endif()
 
+# A short soak of the data folder: runs killed at random moments leave every file readable
+# (scripts/soak-data; its full 50-kill run is not part of CI).
+if(Python3_Interpreter_FOUND AND TARGET fortune-run)
+  add_test(NAME soak_data_short COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak-data --kills 5 --levels 2
+                                        --program $<TARGET_FILE:fortune-run>)
+  set_tests_properties(soak_data_short PROPERTIES LABELS app TIMEOUT 300)
+endif()
+
 # The configure step itself: missing layers and libraries stop it with a message.
 add_test(NAME ConfigureTest.MissingPartsStopTheConfigureWithAMessage
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/configure/configure_test.sh ${CMAKE_SOURCE_DIR})
