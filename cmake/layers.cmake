@@ -1,5 +1,6 @@
-# The layers above the engine. Each one links exactly the layers its code includes, so the link
-# graph is the arrows of docs/architecture.md.
+# The layers above the engine. Each one links exactly the layers its code includes (the test
+# IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks holds it to that), so the link graph is
+# the arrows of docs/architecture.md.
 fr_layer(platform_sdk platform/sdk DEPS engine)
 fr_layer(utils utils DEPS engine)
 fr_layer(persistence persistence DEPS engine)
@@ -8,7 +9,7 @@ fr_layer(services services DEPS engine)
 fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
 fr_layer(runtime runtime DEPS persistence engine)
 fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
-fr_layer(game game DEPS ui framework_levels services runtime utils framework_injection engine)
+fr_layer(game game DEPS framework_levels services engine)
 fr_layer(samples samples DEPS ui services framework_injection engine)
 
 # The renderer's shaders (platform/shaders/*.glsl) as one generated header,
