@@ -17,7 +17,7 @@ namespace {
 const engine::Color kChosenTint{1.0f, 0.88f, 0.51f, 1.0f};
 const engine::Vec3 kChosenScale{1.08f, 1.08f, 1.0f};
 constexpr float kChosenGrow = 0.2f;
-constexpr float kOtherShade = 0.62f;
+constexpr float kOtherShade = 0.72f;
 
 void MarkRevealed(engine::Transform& card, bool chosen) {
   engine::Image* face = card.GetSceneObject().GetComponent<engine::Image>();
