@@ -8,14 +8,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
 #include "game/bonus_gems_counter.h"
+#include "game/bonus_payout.h"
 #include "game/gem_rotation.h"
 #include "game/gems_sprite_spawner.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
+#include "services/money_system.h"
 #include "tests/game/runner_fixture.h"
 
 using game::BonusGemsCounter;
@@ -226,6 +229,25 @@ TEST_F(GemsTest, WithoutIconsTheBonusShowsInFullOnceTheyWouldHaveLanded) {
   EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "12");
   Seconds(3 * BonusGemsCounter::kLandingStep + 0.05f);
   EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "36");
+}
+
+// The final view pays the bonus into the wallet when it first shows, once.
+TEST_F(GemsTest, TheFinalViewPaysTheBonusIntoTheWalletOnce) {
+  engine->Prefs().SetInt("PlayerMoney", 50);
+  LoadLevel(std::string("[") + kHud + R"(,{"name":"Sparkle","components":[{"type":"ParticleSystem"}]},
+      {"name":"Services","components":[{"type":"MoneySystem"}]},
+      {"name":"Final","active":false,"components":[{"type":"BonusPayout"}]}])");
+  Object("/Canvas/Bonus").SetActive(true);
+  Frames(1);
+  Get<BonusGemsCounter>("/Canvas/Bonus").SetBonusGemsNumber(30);
+  Object("/Final").SetActive(true);
+  EXPECT_EQ(engine->Prefs().GetInt("PlayerMoney", -1), 80) << "paid as the view shows";
+  EXPECT_TRUE(Get<game::BonusPayout>("/Final").Paid());
+  Object("/Final").SetActive(false);
+  Object("/Final").SetActive(true);
+  Frames(1);
+  EXPECT_EQ(engine->Prefs().GetInt("PlayerMoney", -1), 80);
+  EXPECT_EQ(Get<services::MoneySystem>("/Services").PlayerMoney(), 80);
 }
 
 TEST_F(GemsTest, TheBonusHoldsAtTheLimitRatherThanOverflowing) {
