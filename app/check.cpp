@@ -41,7 +41,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
     bool built = false;
     if (data) {
       // Built but never started: no hooks run, so nothing of the game happens.
-      engine::Scene scene(eng, data->name, static_cast<int>(i), file);
+      engine::Scene scene(eng, eng, data->name, static_cast<int>(i), file);
       built = loader.Build(*data, scene, problems);
       if (built) {
         for (const auto& w : CheckInjection(scene)) {

@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/device.h"
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/value_codec.h"
 
@@ -16,7 +16,7 @@ void Button::Describe(ClassBuilder<Button>& c) {
 void Button::Click() {
   if (!IsInteractable()) return;
   // The click sound first: what the click starts (a new scene, a sound of its own) comes after.
-  if (const auto& audio = GetEngine().GetDevices().audio) audio->PlayClick();
+  if (const auto& audio = GetCore().GetDevices().audio) audio->PlayClick();
   onClick.Invoke();
 }
 
