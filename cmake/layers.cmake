@@ -9,7 +9,7 @@ fr_layer(services services DEPS engine)
 fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
 fr_layer(runtime runtime DEPS persistence engine)
 fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
-fr_layer(game game DEPS framework_levels services engine)
+fr_layer(game game DEPS ui framework_levels services engine)
 fr_layer(samples samples DEPS ui services framework_injection engine)
 
 # The renderer's shaders (platform/shaders/*.glsl) as one generated header,
