@@ -19,9 +19,11 @@
 #include "app/runtime_folder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/feedback.h"
 
 // FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
 #ifdef FR_WINDOW
+#include "platform/openal_output.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_devices.h"
 #include "platform/window_frontend.h"
@@ -90,6 +92,7 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
     }
     if (auto eng = StartSession(options, dataDir, err)) {
       platform::InstallPlatformDevices(*eng);
+      game::Feedback::InstallSounds(*eng, std::make_shared<platform::OpenAlOutput>());
       platform::WindowOptions window;
       window.maxFrames = maxWindowFrames;
       // One line per completed level, as the headless runner prints them, so that a replay of

@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/trigger_gates_handler.h"
 
 namespace game {
@@ -60,6 +61,7 @@ void ProgressBarManager::OnFillCompleted() {
       fortune->SetNumberOfUnLockedSentence(fortune->NumberOfUnLockedSentence() + 1);
       engine::Log::InfoF("{}", fortune->NumberOfUnLockedSentence());
     }
+    Feedback::SentenceUnlocked();
     isUpgraded = false;
   }
   // A fill that ends after the bar was hidden (the HUD goes at the finish while a gain is still
