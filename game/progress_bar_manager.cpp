@@ -33,7 +33,8 @@ void ProgressBarManager::Start() {
 }
 
 void ProgressBarManager::Update() {
-  if (GetEngine().GetInput().GetKeyDown("e")) FillTheProgressBar(0.2f);
+  // A developer's shortcut, never a player's.
+  if (GetEngine().Config().developer && GetEngine().GetInput().GetKeyDown("e")) FillTheProgressBar(0.2f);
 }
 
 void ProgressBarManager::FillTheProgressBar(float points) {

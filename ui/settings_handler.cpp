@@ -11,6 +11,7 @@
 #include "engine/prefs.h"
 #include "engine/value_codec.h"
 #include "services/game_settings.h"
+#include "ui/pause_handler.h"
 #include "ui/ui_helper.h"
 
 namespace ui {
@@ -110,11 +111,14 @@ void SettingsHandler::OpenView() {
   }
   SetShown(_view, true);
   _isOpen = true;
+  // The panel covers the runner: the game waits while it is open.
+  if (PauseHandler* pause = PauseHandler::Find(GetEngine())) pause->Hold(PauseHandler::kSettings);
 }
 
 void SettingsHandler::CloseView() {
   SetShown(_view, false);
   _isOpen = false;
+  if (PauseHandler* pause = PauseHandler::Find(GetEngine())) pause->Release(PauseHandler::kSettings);
 }
 
 void SettingsHandler::UpdateView() {
