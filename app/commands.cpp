@@ -73,6 +73,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     c->add_option("--seed", seed, "seed of the global random generator (a whole number)");
     c->add_option("--data-dir", dataDir, "folder for preferences, save files, log and analytics events");
     c->add_flag("--keep-data", run.keepData, "keep the fresh temporary data folder and print where it is");
+    c->add_flag("--wait-lock", run.waitLock, "wait while another fortune-run uses the data folder (default: exit 1)");
     c->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
     c->add_flag("--quiet", run.quiet, "no log lines on standard error");
   };

@@ -50,7 +50,8 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
   RuntimeFolder runtime;
   if (platform::DisplayAvailable()) {
     const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
-    if (!EnsureFolder(dataDir, err)) return 1;
+    auto folder = DataFolder::Open(dataDir, true, err, options.waitLock);
+    if (!folder) return 1;
     engine::Log::SetFile(dataDir / "fortune-run.log");
     int status = 1;
     // A script plays the session in the window (a demo, or a recorded session watched again):
@@ -145,7 +146,7 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     }
     script = std::move(*loaded);
   }
-  auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err);
+  auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err, request.run.waitLock);
   if (!folder) return 1;
   RuntimeFolder runtime;
   engine::Log::SetStderr(!request.run.quiet);

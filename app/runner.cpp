@@ -60,7 +60,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
     // A recorded session replays with its own seed.
     if (script.seed && !options.seedGiven) options.seed = *script.seed;
   }
-  auto folder = DataFolder::Open(options.dataDir, options.keepData, err);
+  auto folder = DataFolder::Open(options.dataDir, options.keepData, err, options.waitLock);
   if (!folder) return result;
   const auto& dataDir = folder->Path();
   engine::Log::SetStderr(!options.quiet);

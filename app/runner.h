@@ -18,6 +18,7 @@ struct RunOptions {
   std::filesystem::path assetsDir = "assets";
   std::filesystem::path dataDir;     // empty: a fresh temporary folder, removed at the end
   bool keepData = false;             // keep the temporary folder (and say where it is)
+  bool waitLock = false;             // wait while another process uses the named data folder
   std::string scene = "0";           // a build index or a scene file
   int frames = 600;
   uint64_t seed = 1;

@@ -12,6 +12,19 @@ fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection 
 fr_layer(game game DEPS framework_levels services engine)
 fr_layer(samples samples DEPS ui services framework_injection engine)
 
+# The renderer's shaders (platform/shaders/*.glsl) as one generated header,
+# "platform/shaders.h" under the build folder, rebuilt when a shader changes.
+function(fr_embed_shaders target)
+  file(GLOB shaders CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/shaders/*.glsl)
+  set(header ${CMAKE_BINARY_DIR}/generated/platform/shaders.h)
+  add_custom_command(OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${header} "-DSHADERS=${shaders}" -P ${CMAKE_SOURCE_DIR}/cmake/embed_shaders.cmake
+    DEPENDS ${shaders} ${CMAKE_SOURCE_DIR}/cmake/embed_shaders.cmake
+    COMMENT "Embedding the renderer's shaders" VERBATIM)
+  target_sources(${target} PRIVATE ${header})
+  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
 # The window frontend. Without SDL2 or libepoxy the configure stops and says what to do; a build
 # without a window is asked for by name.
 if(FR_WINDOW)
@@ -26,4 +39,5 @@ if(FR_WINDOW)
                         "the renderer and screenshots")
   endif()
   fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY)
+  fr_embed_shaders(platform)
 endif()

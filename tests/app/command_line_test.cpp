@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "tests/support/test_support.h"
 
@@ -111,6 +116,38 @@ TEST_F(CommandLineTest, AHeadlessRunRemovesItsTemporaryFolderUnlessAskedToKeepIt
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(named / "fortune-run.log")) << "a named folder stays";
   EXPECT_EQ(Entries(tmp), 1u);
+}
+
+TEST_F(CommandLineTest, ADataFolderServesOneProcessAtATime) {
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(data);
+  // Another process's lock, held here: flock locks belong to the open file, so the child sees
+  // this one as a second process would.
+  const int held = ::open((data / "fortune-run.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_EQ(::write(held, "4242\n", 5), 5);
+  for (const std::string command : {"autoplay --frames 2", "autoplay --levels 1", "play --frames 2"}) {
+    const Ran r = Run(command + " --quiet --data-dir " + Q(data));
+    EXPECT_EQ(r.status, 1) << command << "\n" << r.err;
+    EXPECT_HAS(r.err, "the data folder " + data.string() + " is in use by another fortune-run (process 4242)");
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.json")) << command << " wrote the folder";
+  }
+
+  // Asked to wait, it waits for the other process and then runs.
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::close(held);
+  });
+  Ran r = Run("autoplay --frames 2 --quiet --wait-lock --data-dir " + Q(data));
+  release.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.err, "waiting for it");
+
+  // The lock file a killed run leaves behind blocks nothing: the lock went with the process.
+  r = Run("autoplay --frames 2 --quiet --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(CommandLineTest, SaveDumpSaysWhatItFound) {
