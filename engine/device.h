@@ -1,7 +1,10 @@
 #pragma once
-// Device services the game calls, behind interfaces that platform/ implements and tests replace.
+// Device services the game calls, behind interfaces that platform/ implements and tests replace,
+// and the sound mixer that plays on one of them.
 #include <memory>
 #include <string>
+
+#include "engine/audio/audio.h"
 
 namespace engine {
 
@@ -42,6 +45,8 @@ std::shared_ptr<OutsideSdks> MakeNullSdks();
 struct Devices {
   std::shared_ptr<IBrowser> browser = std::make_shared<NullBrowser>();
   std::shared_ptr<IHaptics> haptics = std::make_shared<NullHaptics>();
+  // Silent until an output and the sounds are installed (Audio::Install).
+  std::shared_ptr<Audio> audio = std::make_shared<Audio>();
   std::shared_ptr<OutsideSdks> sdks = MakeNullSdks();  // never null
 };
 
