@@ -70,7 +70,7 @@ void TweenManager::CallUser(Component* target, std::string_view hook, F&& f) {
   _gatherTurns = gathering;
 }
 
-TweenManager& TweenManager::Of(Engine& engine) {
+TweenManager& TweenManager::Of(EngineCore& engine) {
   if (auto* m = engine.GetSystem<TweenManager>()) return *m;
   engine.AddSystem(std::make_unique<TweenManager>(engine));
   return *engine.GetSystem<TweenManager>();
