@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/file_system.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
@@ -238,67 +238,11 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
     return nullptr;
   }
   if (!CountObject(path, ctx)) return nullptr;
-  const ClassDescriptor* transformType = &Registry::Of<Transform>();
-  if (const json* transform = m[kObjTransform]; transform && transform->is_object()) {
-    if (const json* t = Member(*transform, "type")) {
-      const ClassDescriptor* d = t->is_string() ? Registry::Find(t->get_ref<const std::string&>()) : nullptr;
-      if (!d || !d->isTransform || !d->create) {
-        ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
-      } else {
-        transformType = d;
-      }
-    }
-  }
-  SceneObject* obj = ctx.scene->CreateObject(std::move(*header.name), parent, transformType);
+  SceneObject* obj = ctx.scene->CreateObject(std::move(*header.name), parent, TransformTypeOf(m[kObjTransform], path, ctx));
   header.name.reset();  // given to the object already
   ApplyHeader(header, *obj);
   if (m[kObjTransform]) ApplyTransform(*m[kObjTransform], PathInto(ctx.componentPath, path, "/transform"), ctx, *obj);
-  if (const json* comps = m[kObjComponents]) {
-    if (!comps->is_array()) {
-      ctx.Error(path + "/components", "expected an array of components");
-    } else {
-      for (size_t i = 0; i < comps->size(); ++i) {
-        const std::string& cpath = PathInto(ctx.componentPath, path, "/components/", i);
-        const json& c = (*comps)[i];
-        const json* typeName = c.is_object() ? Member(c, "type") : nullptr;
-        if (!typeName || !typeName->is_string()) {
-          ctx.Error(cpath + "/type", "expected a component type name");
-          continue;
-        }
-        const Members cm(c, kComponentKeys, cpath, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
-        const std::string& type = typeName->get_ref<const std::string&>();
-        const ClassDescriptor* d = Registry::Find(type);
-        if (!d) {
-          ctx.Error(cpath + "/type", "expected a known component type, not \"" + type + "\"");
-          continue;
-        }
-        if (!d->create || d->isTransform) {
-          ctx.Error(cpath + "/type", "expected a concrete component type (\"" + type + "\" is abstract or a transform)");
-          continue;
-        }
-        // A component that an earlier one required may already be there.
-        Component* comp = nullptr;
-        for (const auto& existing : obj->Components())
-          if (&existing->Descriptor() == d && existing.get() != &obj->GetTransform()) comp = existing.get();
-        bool reuse = comp != nullptr;
-        if (reuse) {
-          // Only reuse a component added by a requirement, not one listed twice.
-          size_t listed = 0;
-          for (size_t k = 0; k < i; ++k)
-            if ((*comps)[k].is_object() && (*comps)[k].value("type", "") == type) ++listed;
-          reuse = listed == 0;
-        }
-        if (!reuse) comp = obj->AddComponent(*d);
-        if (!comp) continue;
-        if (const json* enabled = cm[kCompEnabled]) {
-          if (enabled->is_boolean()) comp->SetEnabled(enabled->get<bool>());
-          else ctx.Error(cpath + "/enabled", "expected true or false");
-        }
-        if (const json* settings = cm[kCompSettings])
-          ApplyComponentSettings(*settings, PathInto(ctx.settingsPath, cpath, "/settings"), ctx, *comp);
-      }
-    }
-  }
+  if (m[kObjComponents]) BuildComponents(*m[kObjComponents], path, ctx, *obj);
   if (const json* ch = m[kObjChildren]) {
     if (!ch->is_array()) {
       ctx.Error(path + "/children", "expected an array of objects");
@@ -308,6 +252,69 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
     }
   }
   return obj;
+}
+
+// The object's transform class: Transform unless its transform names another (a UI rectangle).
+const ClassDescriptor* SceneLoader::TransformTypeOf(const json* transform, const std::string& path, Ctx& ctx) {
+  if (transform && transform->is_object()) {
+    if (const json* t = Member(*transform, "type")) {
+      const ClassDescriptor* d = t->is_string() ? Registry::Find(t->get_ref<const std::string&>()) : nullptr;
+      if (!d || !d->isTransform || !d->create) {
+        ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
+      } else {
+        return d;
+      }
+    }
+  }
+  return &Registry::Of<Transform>();
+}
+
+// path: the object's.
+void SceneLoader::BuildComponents(const json& comps, const std::string& path, Ctx& ctx, SceneObject& obj) {
+  if (!comps.is_array()) {
+    ctx.Error(path + "/components", "expected an array of components");
+    return;
+  }
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::string& cpath = PathInto(ctx.componentPath, path, "/components/", i);
+    const json& c = comps[i];
+    const json* typeName = c.is_object() ? Member(c, "type") : nullptr;
+    if (!typeName || !typeName->is_string()) {
+      ctx.Error(cpath + "/type", "expected a component type name");
+      continue;
+    }
+    const Members cm(c, kComponentKeys, cpath, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
+    const std::string& type = typeName->get_ref<const std::string&>();
+    const ClassDescriptor* d = Registry::Find(type);
+    if (!d) {
+      ctx.Error(cpath + "/type", "expected a known component type, not \"" + type + "\"");
+      continue;
+    }
+    if (!d->create || d->isTransform) {
+      ctx.Error(cpath + "/type", "expected a concrete component type (\"" + type + "\" is abstract or a transform)");
+      continue;
+    }
+    // A component that an earlier one required may already be there.
+    Component* comp = nullptr;
+    for (const auto& existing : obj.Components())
+      if (&existing->Descriptor() == d && existing.get() != &obj.GetTransform()) comp = existing.get();
+    bool reuse = comp != nullptr;
+    if (reuse) {
+      // Only reuse a component added by a requirement, not one listed twice.
+      size_t listed = 0;
+      for (size_t k = 0; k < i; ++k)
+        if (comps[k].is_object() && comps[k].value("type", "") == type) ++listed;
+      reuse = listed == 0;
+    }
+    if (!reuse) comp = obj.AddComponent(*d);
+    if (!comp) continue;
+    if (const json* enabled = cm[kCompEnabled]) {
+      if (enabled->is_boolean()) comp->SetEnabled(enabled->get<bool>());
+      else ctx.Error(cpath + "/enabled", "expected true or false");
+    }
+    if (const json* settings = cm[kCompSettings])
+      ApplyComponentSettings(*settings, PathInto(ctx.settingsPath, cpath, "/settings"), ctx, *comp);
+  }
 }
 
 void SceneLoader::ApplyTransform(const json& j, const std::string& path, Ctx& ctx, SceneObject& obj) {

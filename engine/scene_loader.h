@@ -14,7 +14,8 @@
 
 namespace engine {
 
-class Engine;
+class EngineCore;
+struct ClassDescriptor;
 class Scene;
 class SceneObject;
 
@@ -31,7 +32,7 @@ struct SceneData {
 
 class SceneLoader {
  public:
-  explicit SceneLoader(Engine& engine) : _engine(engine) {}
+  explicit SceneLoader(EngineCore& engine) : _engine(engine) {}
 
   std::optional<SceneData> Parse(const std::filesystem::path& file, std::vector<std::string>& errors);
   // False when any problem was found; the errors say which.
@@ -57,6 +58,10 @@ class SceneLoader {
   bool CountObject(const std::string& path, Ctx& ctx);
   SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   SceneObject* BuildPrefabInstance(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
+  // transform: the object's "transform" member, or null.
+  const ClassDescriptor* TransformTypeOf(const nlohmann::json* transform, const std::string& path, Ctx& ctx);
+  // path: the object's JSON path.
+  void BuildComponents(const nlohmann::json& comps, const std::string& path, Ctx& ctx, SceneObject& obj);
   void ApplyTransform(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject& obj);
   // Every key of settings but skip is a setting of c.
   void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c,
@@ -66,7 +71,7 @@ class SceneLoader {
   const nlohmann::json* PrefabDoc(const std::string& file, std::vector<std::string>& errors);
   void Resolve(Ctx& ctx);
 
-  Engine& _engine;
+  EngineCore& _engine;
   // The prefab documents this loader has used, shared with the process-wide cache of parsed
   // prefabs (scene_loader.cpp), so that every level does not parse the same prefabs again.
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _prefabCache;

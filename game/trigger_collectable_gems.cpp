@@ -8,12 +8,10 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/trigger_gates_handler.h"
 
 namespace game {
-
-game::CallbackList<engine::SceneObject&> TriggerCollectableGems::MoveSprite;
-int32_t TriggerCollectableGems::gemsAmount = 0;
 
 void TriggerCollectableGems::Describe(engine::ClassBuilder<TriggerCollectableGems>& c) {
   c.Setting("particle", &TriggerCollectableGems::particle);
@@ -38,6 +36,7 @@ void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   }
   TriggerGatesHandler::CalculateProgress.Fire(kGemProgress);
   ++gemsAmount;
+  Feedback::GemCollected();
   engine::Log::InfoF("{}", gemsAmount);
   GetEngine().Destroy(&gem);
 }

@@ -7,6 +7,7 @@
 #include "engine/transform.h"
 #include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
+#include "game/feedback.h"
 #include "game/fortune_manager.h"
 #include "services/analytics_handler.h"
 
@@ -14,8 +15,6 @@ namespace game {
 
 using framework::SceneProgression;
 using services::AnalyticsHandler;
-
-UIManager::GameState UIManager::currentState = UIManager::GameState::None;
 
 void UIManager::Describe(engine::ClassBuilder<UIManager>& c) {
   c.Setting("mainMenuScreen", &UIManager::mainMenuScreen);
@@ -39,6 +38,7 @@ void UIManager::Awake() {
   currentState = GameState::None;
   previousState = GameState::None;
   fortuneManager = GetSceneObject().GetComponent<FortuneManager>();
+  Feedback::LevelLoaded();
 }
 
 namespace {

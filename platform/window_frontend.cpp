@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/device.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/alloc_count.h"
@@ -15,6 +16,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/pause_tracker.h"
+#include "platform/paused_cover.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_video.h"
 
@@ -143,6 +145,17 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   // The drawable's size is the game's first input, so a replay starts with the same screen.
   give({engine::InputEvent::Kind::Resize, engine::Vec2(surface.pixelWidth, surface.pixelHeight), 0, {}});
 
+  // While paused no frames run; the frame it stopped on is drawn again, dimmed and marked, when
+  // the pause begins and whenever the window is uncovered or resized.
+  bool drawPaused = false;
+  auto drawPausedFrame = [&] {
+    const SurfaceSize& s = input.Surface();
+    BuildDrawList(engine, renderer.Atlas(), s.pixelWidth, s.pixelHeight, list);
+    AddPausedCover(list, renderer.Atlas());
+    renderer.Draw(list);
+    SDL_GL_SwapWindow(window.Window());
+  };
+
   while (running) {
     const double frameStart = clock.Now();
     SDL_Event e;
@@ -151,12 +164,19 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
       overlay.HandleEvent(e);
       times.HandleEvent(e);
-      if (pause.Observe(e) && pause.Paused()) {
+      const bool pauseChanged = pause.Observe(e);
+      // Nothing sounds while the game stands still; the sound device goes with it.
+      if (pauseChanged) engine.GetDevices().audio->SetSuspended(pause.Paused());
+      if (pauseChanged && pause.Paused()) {
         for (auto& release : input.ReleaseAll()) give(std::move(release));
         // A paused phone app may be killed without another word: what is stored goes to disk now.
         engine.Prefs().FlushNow();
         engine::Log::Flush();
+        drawPaused = true;
       }
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        drawPaused = true;
       if (auto event = input.Translate(e)) {
         if (event->kind == engine::InputEvent::Kind::Resize) {
           // The event is in points; the drawable knows the exact pixels.
@@ -170,6 +190,8 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     }
     if (!running) break;
     if (pause.Paused()) {
+      if (drawPaused) drawPausedFrame();
+      drawPaused = false;
       // Stand still: no frames, no game time; the time away is not counted on resume.
       SDL_WaitEventTimeout(nullptr, 100);
       last = clock.Now();

@@ -26,7 +26,7 @@ class FortuneBarTest : public FortuneTest {
     // The previous level's bar stores its fill as it unloads: unload before setting the store.
     if (engine->HasScene()) engine->UnloadScene();
     SetFortune(1, 0, unlocked, fill);
-    TriggerGatesHandler::CalculateProgress.Reset();  // no gates here to reset it
+    game::ResetGameplayHooks();  // no gates here to reset their hooks
     LoadScene(Manager(2, 5, kHud));
     Frames(1);
   }
@@ -91,12 +91,19 @@ TEST_F(FortuneBarTest, PointsDuringAFillToOneAreDropped) {
   EXPECT_EQ(Unlocked(), 1);
 }
 
-TEST_F(FortuneBarTest, KeyEAddsOneGate) {
+TEST_F(FortuneBarTest, KeyEAddsOneGateOnlyWithTheDeveloperSwitch) {
+  auto pressE = [this] {
+    engine->GetInput().QueueKey("e", true);
+    Frames(1);
+    engine->GetInput().QueueKey("e", false);
+    Seconds(engine->GetTime().time + 0.5f);
+  };
   Level(0, 0.1f);
-  engine->GetInput().QueueKey("e", true);
-  Frames(1);
-  engine->GetInput().QueueKey("e", false);
-  Seconds(0.5f);
+  ASSERT_FALSE(engine->Config().developer);  // a player's default
+  pressE();
+  EXPECT_FLOAT_EQ(Fill(), 0.1f);
+  engine->SetDeveloper(true);
+  pressE();
   EXPECT_FLOAT_EQ(Fill(), 0.3f);
 }
 
