@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 
 namespace game {
 
@@ -60,12 +61,14 @@ int TaroCardOpener::DrawMultiplier(engine::Random& random) {
 void TaroCardOpener::OpenCard() {
   if (isChoosedCard) return;
   isChoosedCard = true;
+  Feedback::CardFlipped(true);
   StartRoutine(WaitToOpenCard());
 }
 
 void TaroCardOpener::Update() {
   if (!isAllowedToShowAllCards || isChosenBonusCard) return;
   isChosenBonusCard = true;
+  Feedback::CardFlipped(false);
   Flip(DrawMultiplier(GetEngine().GetRandom()), false);
 }
 
@@ -94,7 +97,10 @@ void TaroCardOpener::Flip(int multiplier, bool chosen) {
       c->isChosenBonusCard = true;
       isAllowedToShowAllCards = true;
     }
-    if (chosen) CountBonusGems.Fire(multiplier);
+    if (chosen) {
+      Feedback::MultiplierRevealed();
+      CountBonusGems.Fire(multiplier);
+    }
   });
 }
 
@@ -104,6 +110,7 @@ engine::Routine TaroCardOpener::WaitToOpenCard() {
   co_await engine::WaitForSeconds(0.75f);
   for (int i = 0; i < m; ++i) {
     MoveGem.Fire(GetSceneObject());
+    Feedback::BonusCounted();
     co_await engine::WaitForSeconds(0.1f);
   }
   co_await engine::WaitForSeconds(2.25f);
