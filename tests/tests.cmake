@@ -62,7 +62,7 @@ if(FR_WINDOW)
   # The paused window is drawn, not left black: X11 comes with SDL2's development package.
   find_package(X11 QUIET)
   if(X11_FOUND)
-    add_executable(focus_thief ${CMAKE_CURRENT_SOURCE_DIR}/app/focus_thief.cpp)
+    add_executable(focus_thief ${CMAKE_CURRENT_SOURCE_DIR}/app/window_tools/focus_thief.cpp)
     target_link_libraries(focus_thief PRIVATE X11::X11)
     add_test(NAME PausedWindowTest.AnUnfocusedWindowShowsItsFrameDimmedAndPaused
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/paused_window.sh $<TARGET_FILE:fortune-run>

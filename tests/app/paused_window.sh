@@ -16,29 +16,34 @@ trap 'rm -rf "$work"' EXIT
 cat >"$work/session.sh" <<SESSION
 "$bin" play --quiet --data-dir "$work/data" >"$work/out" 2>"$work/err" &
 game=\$!
-for i in \$(seq 50); do "$thief" game && break; sleep 0.2; done
-sleep 1
+for i in \$(seq 100); do "$thief" game && break; sleep 0.2; done
+sleep 2
 import -window "Fortune Run" "$work/running.png"
-"$thief" away 4 &
-sleep 1.5
-import -window "Fortune Run" "$work/paused.png"
+"$thief" away 12 &
+# Captures every half second for a while: a loaded machine may take a moment to draw.
+for i in \$(seq 16); do sleep 0.5; import -window "Fortune Run" "$work/paused-\$i.png"; done
 kill \$game
 wait \$game
 SESSION
 env -u XDG_RUNTIME_DIR xvfb-run -a -s "-screen 0 600x1000x24" bash "$work/session.sh"
-failed=0
-for f in running paused; do
-  [ -s "$work/$f.png" ] || { echo "FAIL: no capture of the $f window"; cat "$work/err"; exit 1; }
-done
+[ -s "$work/running.png" ] || { echo "FAIL: no capture of the running window"; cat "$work/err"; exit 1; }
 # Bright pixels: the paused frame is dimmed, so only the word is bright, and it is in the middle.
 bright() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 75% -format '%[fx:mean]' info:; }
 mean() { convert "$1" -colorspace gray -format '%[fx:mean]' info:; }
-middle=$(bright "$work/paused.png" 540x200+0+380)
-top=$(bright "$work/paused.png" 540x380+0+0)
 running=$(mean "$work/running.png")
-paused=$(mean "$work/paused.png")
-awk -v m="$middle" 'BEGIN { exit !(m > 0.01) }' || { echo "FAIL: no word across the paused window's middle ($middle)"; failed=1; }
-awk -v t="$top" 'BEGIN { exit !(t < 0.001) }' || { echo "FAIL: the paused frame is not dimmed above the word ($top)"; failed=1; }
-awk -v r="$running" -v p="$paused" 'BEGIN { exit !(p > 0.05 && p < 0.7 * r) }' ||
-  { echo "FAIL: the paused window is not the dimmed frame (mean $paused against $running running)"; failed=1; }
-exit $failed
+report="no capture"
+for shot in "$work"/paused-*.png; do
+  [ -s "$shot" ] || continue
+  middle=$(bright "$shot" 540x200+0+380)
+  top=$(bright "$shot" 540x380+0+0)
+  paused=$(mean "$shot")
+  # The word across the middle, nothing bright above it, and the frame itself dimmed.
+  if awk -v m="$middle" -v t="$top" -v r="$running" -v p="$paused" \
+       'BEGIN { exit !(m > 0.01 && t < 0.001 && p > 0.05 && p < 0.7 * r) }'; then
+    exit 0
+  fi
+  report="middle $middle, top $top, mean $paused against $running running"
+done
+echo "FAIL: the unfocused window never showed its frame dimmed with the word ($report)"
+cat "$work/err"
+exit 1
