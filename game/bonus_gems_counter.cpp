@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/gems_sprite_spawner.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
@@ -47,6 +48,8 @@ void BonusGemsCounter::OnIconLanded(engine::Transform& target) {
   ++_landed;
   const int64_t span = static_cast<int64_t>(bonusGemsNumber) - _from;
   Show(static_cast<int32_t>(_from + span * _landed / _steps));
+  // The count's tick sounds with each step up, as the icon lands.
+  Feedback::BonusCounted();
 }
 
 void BonusGemsCounter::Update() {
