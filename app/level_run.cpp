@@ -62,6 +62,7 @@ void LevelTracker::Begin(engine::Engine& engine) {
   _scene = engine.ActiveBuildIndex();
   _level = engine.Prefs().GetInt("TotalFinishedScenes", 1);
   _start = engine.GetTime().time + engine.GetTime().deltaTime;  // the scene's first frame
+  _unscaledStart = engine.GetTime().unscaledTime + engine.GetTime().unscaledDeltaTime;
   _initialGems = ChildCount(_view.gems);
   _seen = {};
   _seen.level = _level;
@@ -71,6 +72,10 @@ void LevelTracker::Begin(engine::Engine& engine) {
 
 double LevelTracker::SecondsInLevel(engine::Engine& engine) const {
   return engine.GetTime().time + engine.GetTime().deltaTime - _start;
+}
+
+double LevelTracker::UnscaledSecondsInLevel(engine::Engine& engine) const {
+  return engine.GetTime().unscaledTime + engine.GetTime().unscaledDeltaTime - _unscaledStart;
 }
 
 void LevelTracker::Snapshot() {
@@ -144,7 +149,10 @@ int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optiona
       ++done;
       continue;
     }
-    const bool stuck = tracker.InLevel() ? tracker.SecondsInLevel(eng) > options.levelTimeout
+    // A game paused for good (a script that pauses and ends) stands its game time still: the
+    // unscaled clock then ends it, with the same allowance again for the pauses of a level.
+    const bool stuck = tracker.InLevel() ? tracker.SecondsInLevel(eng) > options.levelTimeout ||
+                                               tracker.UnscaledSecondsInLevel(eng) > 2 * options.levelTimeout
                                          : eng.GetTime().time > options.levelTimeout * (done + 1);
     if (stuck) {
       err << fmt::format("autoplay: {} level{} of {} completed; ", done, done == 1 ? "" : "s", options.levels);
@@ -152,6 +160,7 @@ int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optiona
         err << fmt::format("level {} (scene {}) was not completed within {:.0f} s of game time", tracker.Level(),
                            tracker.Scene(), options.levelTimeout);
         if (!script) err << fmt::format(" (the autopilot was at: {})", pilot.Phase());
+        if (eng.GetTime().timeScale <= 0) err << " (the game stood paused)";
         if (script && script->next >= script->events.size()) err << " (the input script had ended)";
       } else {
         err << fmt::format("no level scene was reached (active scene: build index {})", eng.ActiveBuildIndex());
