@@ -70,13 +70,19 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 1;
+  int status = 0;
   if (std::strcmp(argv[1], "game") == 0 || std::strcmp(argv[1], "look") == 0) {
     const Window w = Find(d, DefaultRootWindow(d), "Fortune Run");
-    if (!w) return 1;
-    if (argv[1][0] == 'l') return Look(d, w);
-    XSetInputFocus(d, w, RevertToParent, CurrentTime);
-    XSync(d, False);
-    return 0;
+    if (!w) {
+      status = 1;
+    } else if (argv[1][0] == 'l') {
+      status = Look(d, w);
+    } else {
+      XSetInputFocus(d, w, RevertToParent, CurrentTime);
+      XSync(d, False);
+    }
+    XCloseDisplay(d);
+    return status;
   }
   const Window other = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
   XMapWindow(d, other);
@@ -85,5 +91,6 @@ int main(int argc, char** argv) {
   XSetInputFocus(d, other, RevertToParent, CurrentTime);
   XSync(d, False);
   sleep(argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 3u);
+  XCloseDisplay(d);
   return 0;
 }
