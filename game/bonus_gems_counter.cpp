@@ -46,10 +46,9 @@ void BonusGemsCounter::ShowCurrentNumberOfBonusGems(int bonusMultiplier) {
 void BonusGemsCounter::OnIconLanded(engine::Transform& target) {
   if (&target != &GetTransform() || _landed >= _steps) return;
   ++_landed;
+  Feedback::BonusCounted();
   const int64_t span = static_cast<int64_t>(bonusGemsNumber) - _from;
   Show(static_cast<int32_t>(_from + span * _landed / _steps));
-  // The count's tick sounds with each step up, as the icon lands.
-  Feedback::BonusCounted();
 }
 
 void BonusGemsCounter::Update() {
