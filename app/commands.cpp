@@ -3,8 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 #include <system_error>
 
@@ -14,6 +12,7 @@
 #include "app/option_values.h"
 #include "app/runner.h"
 #include "app/version.h"
+#include "engine/file_system.h"
 #include "engine/prefs.h"
 #include "persistence/save_tool.h"
 
@@ -26,26 +25,39 @@ constexpr int kUsageError = 2;
 
 // A viewer: reads the file itself rather than through the store, which would set a bad file aside.
 int PrintPrefs(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
-  const auto file = dataDir / "prefs.json";
   std::error_code ec;
+  if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+    err << fmt::format("error: {}: not a folder (--data-dir names the data folder that holds prefs.json)\n",
+                       dataDir.string());
+    return 1;
+  }
+  const auto file = dataDir / "prefs.json";
   if (!std::filesystem::exists(file, ec)) {
     err << fmt::format("prefs: no preference file at {} (nothing stored yet)\n", file.string());
     return 0;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (std::filesystem::is_directory(file, ec) || !in || !(text << in.rdbuf())) {
-    err << fmt::format("error: {}: cannot be read\n", file.string());
+  // What the game would do with a file it cannot use.
+  const auto backupNote = [&] {
+    auto backup = file;
+    backup += ".bak";
+    return std::filesystem::exists(backup, ec) ? fmt::format("; the game would start from the backup {}", backup.string())
+                                               : std::string();
+  };
+  std::string problem;
+  const auto text = engine::ReadRegularFile(file, &problem);
+  if (!text || text->empty()) {
+    err << fmt::format("error: {}: {}{}\n", file.string(), text ? "is empty" : problem, backupNote());
     return 1;
   }
   std::map<std::string, engine::PreferenceStore::Value> values;
   std::vector<std::string> problems;
-  if (!text.str().empty() && !engine::PreferenceStore::Decode(text.str(), values, problems)) {
-    err << fmt::format("error: {}: not a preference file ({}); left as it is\n", file.string(), problems.at(0));
+  if (!engine::PreferenceStore::Decode(*text, values, problems)) {
+    err << fmt::format("error: {}: not a preference file ({}); left as it is{}\n", file.string(), problems.at(0),
+                       backupNote());
     return 1;
   }
   // The entries that can be read are shown; each one that cannot is an error line.
-  for (const auto& p : problems) err << fmt::format("error: {}: {}; left out\n", file.string(), p);
+  for (const auto& p : problems) err << fmt::format("error: {}: {}{}\n", file.string(), p, p.starts_with("/") ? "; left out" : "");
   for (const auto& [key, value] : values) out << key << "=" << engine::PreferenceStore::FormatValue(value) << "\n";
   if (!problems.empty()) return 1;
   return 0;
@@ -75,7 +87,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     c->add_flag("--keep-data", run.keepData, "keep the fresh temporary data folder and print where it is");
     c->add_flag("--wait-lock", run.waitLock, "wait while another fortune-run uses the data folder (default: exit 1)");
     c->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
-    c->add_flag("--quiet", run.quiet, "no log lines on standard error");
+    c->add_flag("--quiet", run.quiet, "no information or warning lines on standard error (errors still show)");
   };
   auto* play = cli.add_subcommand("play", "play in a window (headless on a fresh data folder when there is no display)");
   addCommon(play);

@@ -45,7 +45,7 @@ std::filesystem::path PlayerDataFolder() {
 }
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
-  engine::Log::SetStderr(!options.quiet);
+  QuietLog(options.quiet);
 #ifdef FR_WINDOW
   RuntimeFolder runtime;
   if (platform::DisplayAvailable()) {
@@ -149,7 +149,7 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
   auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err, request.run.waitLock);
   if (!folder) return 1;
   RuntimeFolder runtime;
-  engine::Log::SetStderr(!request.run.quiet);
+  QuietLog(request.run.quiet);
   int status = 1;
   double at = 0;
   RunOptions run = request.run;

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "app/option_values.h"
+#include "engine/file_system.h"
 #include "engine/key_names.h"
 
 namespace app {
@@ -159,20 +159,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = fmt::format("{}: is a folder, not an input script", file.string());
+  std::string problem;
+  const auto text = engine::ReadRegularFile(file, &problem);
+  if (!text) {
+    error = fmt::format("{}: {}", file.string(), problem);
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot be read ({})", file.string(),
-                        std::filesystem::exists(file, ec) ? "no permission" : "no such file");
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string(), error);
+  return Parse(*text, file.string(), error);
 }
 
 void InputScript::TakeDue(double now, std::vector<engine::InputEvent>& out) {

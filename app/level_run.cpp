@@ -181,7 +181,7 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err, options.run.waitLock);
   if (!folder) return 1;
   engine::Log::SetFile(folder->Path() / "fortune-run.log");
-  engine::Log::SetStderr(!options.run.quiet);
+  QuietLog(options.run.quiet);
   struct LogFileReset {
     ~LogFileReset() { engine::Log::SetFile({}); }
   } logReset;

@@ -12,12 +12,26 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "services/game_settings.h"
 
 namespace app {
+
+void QuietLog(bool quiet) {
+  engine::Log::SetStderr(true);
+  engine::Log::SetStderrLevel(quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
+}
 
 std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
                                              std::ostream& err) {
   RegisterAllTypes();
+  // A settings file that cannot be used would be an error in the middle of the run (the boot
+  // scene reads it); it stops the run before anything starts, as a bad scene does.
+  const auto settingsFile = options.assetsDir / "settings.json";
+  if (const auto settings = services::LoadGameSettings(settingsFile); !settings.errors.empty()) {
+    for (const auto& e : settings.errors) err << "error: " << e << "\n";
+    err << fmt::format("{} cannot be used; `fortune-run check` lists every problem of the assets\n", settingsFile.string());
+    return nullptr;
+  }
   engine::EngineConfig config;
   config.assetsDir = options.assetsDir;
   config.dataDir = dataDir;
@@ -63,7 +77,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
   auto folder = DataFolder::Open(options.dataDir, options.keepData, err, options.waitLock);
   if (!folder) return result;
   const auto& dataDir = folder->Path();
-  engine::Log::SetStderr(!options.quiet);
+  QuietLog(options.quiet);
   {
     engine::LogCapture capture;
     if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";

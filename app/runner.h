@@ -25,7 +25,7 @@ struct RunOptions {
   bool seedGiven = false;             // --seed was given: it wins over a script's seed line
   std::filesystem::path inputScript;  // empty: no input
   std::filesystem::path recordFile;   // play: write the session's input here as a script
-  bool quiet = false;
+  bool quiet = false;                // errors only on standard error
   bool progress = false;             // a progress line on stderr for long runs (when it is a terminal)
   float frameTime = 1.0f / 60.0f;
 };
@@ -41,6 +41,10 @@ struct RunResult {
   // ends with exit code 1 and this on standard error.
   std::string dataProblem;
 };
+
+// --quiet: no information or warning lines on standard error; errors always show, so that a
+// failure is never only "see the errors above" with nothing above.
+void QuietLog(bool quiet);
 
 // Results on out, errors on err. Exit code 1 when the data folder, the input script or the scene
 // cannot be used.

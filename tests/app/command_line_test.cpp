@@ -8,6 +8,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,20 +151,133 @@ TEST_F(CommandLineTest, ADataFolderServesOneProcessAtATime) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(CommandLineTest, SaveDumpSaysWhatItFound) {
+// A device that never ends, a pipe nobody writes to, or a folder, wherever a file is read: a
+// clear refusal, never a hang or a memory flood.
+TEST_F(CommandLineTest, EveryReaderRefusesWhatIsNotARegularFile) {
+  const auto fifo = dir.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto folder = dir.Path() / "folder";
+  std::filesystem::create_directories(folder);
+  struct Source {
+    std::filesystem::path path;
+    std::string says;
+  };
+  for (const Source& source : {Source{"/dev/zero", "is not a regular file"}, Source{fifo, "is not a regular file"},
+                               Source{folder, "is a folder"}}) {
+    const std::string p = Q(source.path);
+    const auto data = dir.Path() / "data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(source.path, data / "prefs.json");
+    const std::pair<std::string, std::string> runs[] = {
+        {"autoplay --frames 2 --quiet --input " + p, source.path.string()},
+        {"autoplay --frames 2 --quiet --scene " + p, source.path.string()},
+        {"save dump " + p, source.path.string()},
+        {"prefs --data-dir " + Q(data), (data / "prefs.json").string()},
+    };
+    for (const auto& [args, named] : runs) {
+      const auto start = std::chrono::steady_clock::now();
+      const Ran r = Run(args);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << args;
+      EXPECT_EQ(r.status, 1) << args << "\n" << r.err;
+      EXPECT_HAS(r.err, named);
+      EXPECT_HAS(r.err, source.says);
+    }
+    // The game itself keeps the thing that stands in the place of its store, and starts afresh.
+    const Ran r = Run("autoplay --frames 2 --data-dir " + Q(data));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_HAS(r.err, source.says);
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "prefs.json.corrupt-1")) << source.path;
+  }
+}
+
+TEST_F(CommandLineTest, ThePrefsViewerSaysWhatIsWrongAndShowsWhatItCan) {
+  const auto data = dir.Path() / "data";
+  WriteFile(dir.Path() / "a-file", "x");
+  Ran r = Run("prefs --data-dir " + Q(dir.Path() / "a-file"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "a-file: not a folder");
+
+  WriteFile(data / "prefs.json", "");
+  r = Run("prefs --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "prefs.json: is empty");
+
+  const std::string full = R"({"format":1,"values":{"Attempt":{"int":3},"TotalFinishedScenes":{"int":42}}})";
+  WriteFile(data / "prefs.json", full.substr(0, full.find("42") + 1));
+  r = Run("prefs --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Attempt=3\n") << "what was read before the cut, and nothing made up";
+  EXPECT_HAS(r.err, "stops making sense at byte");
+  EXPECT_HAS(r.err, "/values/TotalFinishedScenes: cut short");
+  EXPECT_EQ(Entries(data), 1u) << "a viewer changes nothing";
+}
+
+// A save file as the store writes it: int 1 = 42 and string 3 = "hello", zero padding to 256.
+std::string ASaveFile() {
+  std::string bytes("\x01\x00\x2a\x00\x00\x00\x01\x00", 8);
+  bytes += std::string(10, '\0');  // five empty sections
+  bytes += std::string("\x01\x00\x05hello\x03\x00", 10);
+  return bytes + std::string(256 - bytes.size(), '\0');
+}
+
+TEST_F(CommandLineTest, SaveDumpShowsWhatItReadAndSaysWhereTheFileStopsMakingSense) {
+  const std::string save = ASaveFile();
   WriteFile(dir.Path() / "empty.sav", "");
+  WriteFile(dir.Path() / "good.sav", save);
+  WriteFile(dir.Path() / "cut.sav", save.substr(0, 12));
+  WriteFile(dir.Path() / "notes.txt", "some notes about stuff\n");
+  WriteFile(dir.Path() / "tail.sav", save.substr(0, 255) + "x");
   struct Case {
     std::string file;
     int status;
-    std::string message;
+    std::string out, message;
   };
-  for (const Case& c : {Case{"missing.sav", 1, "no such file"}, Case{"", 1, "is a folder"},
-                        Case{"empty.sav", 0, "0 entries"}}) {
+  const std::string all = "int 1 42\nstring 3 \"hello\"\n";
+  for (const Case& c : {
+           Case{"missing.sav", 1, "", "missing.sav does not exist"},
+           Case{"", 1, "", "is a folder"},
+           Case{"empty.sav", 0, "", "0 entries"},
+           Case{"good.sav", 0, all, ""},
+           Case{"cut.sav", 1, "int 1 42\n", "stops making sense at byte 12 of 12"},
+           Case{"notes.txt", 1, "", "stops making sense at byte 0 of 23"},
+           Case{"tail.sav", 1, all, "1 byte that is not zero"},
+       }) {
     const Ran r = Run("save dump " + Q(dir.Path() / c.file));
     EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.err;
     EXPECT_HAS(r.err, c.message);
-    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.out, c.out) << c.file << ": nothing made up";
   }
+}
+
+TEST_F(CommandLineTest, SaveSetAndDeleteEditOnlyExistingSaveFiles) {
+  const std::string save = ASaveFile();
+  WriteFile(dir.Path() / "cut.sav", save.substr(0, 12));
+  WriteFile(dir.Path() / "notes.txt", "some notes about stuff\n");
+  for (const std::string edit : {"set FILE int 1 7", "delete FILE int 1"}) {
+    for (const std::string file : {"notes.txt", "cut.sav", "missing.sav", ""}) {
+      const auto path = dir.Path() / file;
+      const bool existed = std::filesystem::exists(path);
+      const std::string before = existed && !file.empty() ? ReadFile(path) : "";
+      std::string args = edit;
+      args.replace(args.find("FILE"), 4, Q(path));
+      const Ran r = Run("save " + args);
+      EXPECT_EQ(r.status, 1) << args << "\n" << r.err;
+      EXPECT_HAS(r.err, "cannot edit " + path.string());
+      EXPECT_EQ(std::filesystem::exists(path), existed) << args << ": nothing made";
+      if (existed && !file.empty()) {
+        EXPECT_EQ(ReadFile(path), before) << args << ": left unchanged";
+      }
+    }
+  }
+  // An empty file is an empty store, and a save file is edited.
+  const auto fresh = dir.Path() / "fresh.sav";
+  WriteFile(fresh, "");
+  EXPECT_EQ(Run("save set " + Q(fresh) + " int 1 42").status, 0);
+  EXPECT_EQ(Run("save set " + Q(fresh) + " string 3 hello").status, 0);
+  EXPECT_EQ(ReadFile(fresh), save);
+  EXPECT_EQ(Run("save delete " + Q(fresh) + " string 3").status, 0);
+  EXPECT_EQ(Run("save dump " + Q(fresh)).out, "int 1 42\n");
 }
 
 TEST_F(CommandLineTest, SaveSetOnAnUnwritablePathFailsAtOnceWithTheReason) {
@@ -172,7 +286,7 @@ TEST_F(CommandLineTest, SaveSetOnAnUnwritablePathFailsAtOnceWithTheReason) {
   const Ran r = Run("save set " + Q(dir.Path() / "a-file" / "game.sav") + " int 1 5");
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_HAS(r.err, "is not a folder");
+  EXPECT_HAS(r.err, "Not a directory");
   EXPECT_EQ(r.err.find("retrying"), std::string::npos) << r.err;
   // The store's worker retries a failed write for ever; the tool must not wait out its 10 s limit.
   EXPECT_LT(took, std::chrono::seconds(5));
@@ -256,7 +370,7 @@ TEST_F(CommandLineTest, TheAssetsOptionWorksBeforeAndAfterTheSubcommand) {
     EXPECT_HAS(r.out, "scene 'OnlyScene'");
   }
   const Ran r = Run("check --assets " + Q(assets));
-  EXPECT_HAS(r.out, "1 scenes, 0 errors");
+  EXPECT_HAS(r.out, "1 scenes, 2 errors");  // a build of one scene, and that no boot scene
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {
@@ -288,10 +402,10 @@ TEST_F(CommandLineTest, AScreenshotRunPrintsNoComplaintAboutTheRuntimeFolderAndL
 TEST_F(CommandLineTest, AnInputScriptThatIsAFolderOrMissingStopsTheRun) {
   Ran r = Run("autoplay --frames 2 --input " + Q(dir.Path()));
   EXPECT_EQ(r.status, 1);
-  EXPECT_HAS(r.err, "is a folder, not an input script");
+  EXPECT_HAS(r.err, "is a folder, not a file");
   r = Run("autoplay --frames 2 --input " + Q(dir.Path() / "none.txt"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_HAS(r.err, "none.txt: cannot be read");
+  EXPECT_HAS(r.err, "none.txt: does not exist");
 }
 
 }  // namespace
