@@ -49,7 +49,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
     bool built = false;
     if (data) {
       // Built but never started: no hooks run, so nothing of the game happens.
-      engine::Scene scene(eng, data->name, static_cast<int>(i), file);
+      engine::Scene scene(eng, eng, data->name, static_cast<int>(i), file);
       built = loader.Build(*data, scene, problems);
       if (built && i == 0 && !scene.FindFirst<framework::FirstScene>(true)) {
         problems.push_back(fmt::format("{}: /objects: expected a boot scene at build index 0 (an object with a "

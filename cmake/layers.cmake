@@ -1,5 +1,6 @@
-# The layers above the engine. Each one links exactly the layers its code includes, so the link
-# graph is the arrows of docs/architecture.md.
+# The layers above the engine. Each one links exactly the layers its code includes (the test
+# IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks holds it to that), so the link graph is
+# the arrows of docs/architecture.md.
 fr_layer(platform_sdk platform/sdk DEPS engine)
 fr_layer(utils utils DEPS engine)
 fr_layer(persistence persistence DEPS engine)
@@ -8,8 +9,21 @@ fr_layer(services services DEPS engine)
 fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
 fr_layer(runtime runtime DEPS persistence engine)
 fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
-fr_layer(game game DEPS ui framework_levels services runtime utils framework_injection engine)
+fr_layer(game game DEPS framework_levels services engine)
 fr_layer(samples samples DEPS ui services framework_injection engine)
+
+# The renderer's shaders (platform/shaders/*.glsl) as one generated header,
+# "platform/shaders.h" under the build folder, rebuilt when a shader changes.
+function(fr_embed_shaders target)
+  file(GLOB shaders CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/shaders/*.glsl)
+  set(header ${CMAKE_BINARY_DIR}/generated/platform/shaders.h)
+  add_custom_command(OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${header} "-DSHADERS=${shaders}" -P ${CMAKE_SOURCE_DIR}/cmake/embed_shaders.cmake
+    DEPENDS ${shaders} ${CMAKE_SOURCE_DIR}/cmake/embed_shaders.cmake
+    COMMENT "Embedding the renderer's shaders" VERBATIM)
+  target_sources(${target} PRIVATE ${header})
+  target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endfunction()
 
 # The window frontend. Without SDL2 or libepoxy the configure stops and says what to do; a build
 # without a window is asked for by name.
@@ -25,4 +39,5 @@ if(FR_WINDOW)
                         "the renderer and screenshots")
   endif()
   fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY)
+  fr_embed_shaders(platform)
 endif()

@@ -19,7 +19,8 @@ namespace engine {
 void InstallEngineSystems(Engine& engine);  // engine_systems.cpp
 
 Engine::Engine(EngineConfig config)
-    : _config(std::move(config)), _random(_config.seed), _devices(std::make_unique<Devices>()) {
+    : EngineCore(std::move(config)) {
+  _devices = std::make_unique<Devices>();
   _fs = _config.fileSystem ? _config.fileSystem : std::make_shared<DiskFileSystem>();
   std::filesystem::path prefsFile;
   if (!_config.dataDir.empty()) {
@@ -389,7 +390,7 @@ Scene& Engine::NewEmptyScene(std::string name) {
     return *_scene;
   }
   DoUnload();
-  _scene = std::make_unique<Scene>(*this, std::move(name), -1, std::filesystem::path{});
+  _scene = std::make_unique<Scene>(*this, *this, std::move(name), -1, std::filesystem::path{});
   return *_scene;
 }
 
@@ -430,7 +431,7 @@ bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
     return false;
   }
   DoUnload();
-  _scene = std::make_unique<Scene>(*this, data->name, buildIndex, file);
+  _scene = std::make_unique<Scene>(*this, *this, data->name, buildIndex, file);
   bool built = false;
   Guarded("SceneLoader", "Build", file.string(), [&] { built = loader.Build(*data, *_scene, errors); });
   if (!built) {

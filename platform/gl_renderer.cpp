@@ -19,244 +19,12 @@
 
 #include "engine/log.h"
 #include "platform/png_file.h"
+#include "platform/shader_source.h"
+#include "platform/shaders.h"
 
 namespace platform {
 
 namespace {
-
-// The light and the fog are worked out per vertex: the game's shapes are flat-shaded (a facet's
-// vertices share its normal) and the long pieces are flat faces, so it looks the same as per
-// pixel, and a software renderer pays per pixel shaded and per value carried to the pixel. An
-// untextured pixel takes its vertices' finished colour; a textured one multiplies and adds.
-// The program comes in four variants (see MeshVariant): faceted shapes take the light of each
-// facet from its last corner ("flat"), so their corners can be shared; looks without a texture
-// skip the sampling, the dearest part of a pixel for a software renderer.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uAhead;
-uniform vec3 uCameraPos;
-uniform int uBend;
-uniform vec3 uBendCenter;
-uniform vec3 uBendDirection;
-uniform float uBendPower;
-uniform float uBendOffset;
-uniform vec2 uTiling;
-uniform vec2 uOffset;
-uniform int uLit;
-uniform float uGloss;
-uniform vec3 uToLight;
-uniform vec3 uSun;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec2 uFogRange;
-uniform vec3 uFog;
-#ifdef TEXTURED
-out vec2 vUv;
-FACET out vec3 vAdd;
-#endif
-FACET out vec4 vColor;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // The normal by the inverse transpose, which for a rotation and a scale is the model over the
-  // square of each axis's scale: a flattened bank's slopes keep facing up.
-  vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-  vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-12))));
-  if (uBend != 0) {
-    // The world bends away with the square of the distance ahead of the centre, along the
-    // camera's heading over the ground.
-    float d = dot(world.xyz - uBendCenter, uAhead);
-    d = uBend == 2 ? max(0.0, d - uBendOffset) : max(0.0, d);
-    world.xyz += uBendDirection * (uBendPower * 0.001 * d * d);
-  }
-#ifdef TEXTURED
-  vUv = aUv * uTiling + uOffset;
-#endif
-  // Vertex alpha says how much of the instance's colour the vertex takes.
-  vec3 base = mix(aColor.rgb, aColor.rgb * iColor.rgb, aColor.a);
-  vec3 toEye = normalize(uCameraPos - world.xyz);
-  vec3 glint = vec3(0.0);
-  if (uLit == 1) {
-    // The plane and the quad are drawn from both sides: a face seen from behind is lit as
-    // its front.
-    if (dot(n, toEye) < -0.2) n = -n;
-    // Wrapped diffuse in three soft bands: the shading of a casual game.
-    float wrap = clamp((dot(n, uToLight) + 0.4) / 1.4, 0.0, 1.0);
-    float t = wrap * 3.0;
-    float band = (floor(t) + smoothstep(0.4, 0.6, fract(t))) / 3.0;
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    // Powers by multiplying: a software renderer's pow is a logarithm and an exponential.
-    float rim = 1.0 - max(dot(n, toEye), 0.0);
-    rim = rim * rim * rim;
-    base = base * (ambient + uSun * band);
-    glint = rim * 0.22 * uSky;
-    if (uGloss > 0.0) {
-      float h = max(dot(n, normalize(uToLight + toEye)), 0.0);
-      float h4 = h * h;
-      h4 *= h4;
-      float h32 = h4 * h4;
-      h32 *= h32;
-      h32 *= h32;
-      glint += uGloss * (h32 * h4) * vec3(1.0);  // the 36th power
-    }
-  }
-  float fog = smoothstep(uFogRange.x, uFogRange.y, length(world.xyz - uCameraPos));
-  // mix(base * texel + glint, fog colour, fog), split into what multiplies the texel and what
-  // is added to it.
-#ifdef TEXTURED
-  vColor = vec4(base * (1.0 - fog), iColor.a);
-  vAdd = mix(glint, uFog, fog);
-#else
-  vColor = vec4(mix(base + glint, uFog, fog), iColor.a);
-#endif
-  gl_Position = uViewProjection * world;
-})";
-
-constexpr const char* kMeshFragment = R"(
-#ifdef TEXTURED
-in vec2 vUv;
-FACET in vec3 vAdd;
-uniform sampler2D uTexture;
-#endif
-FACET in vec4 vColor;
-out vec4 outColor;
-void main() {
-#ifdef TEXTURED
-  vec4 t = texture(uTexture, vUv);
-  outColor = vec4(vColor.rgb * t.rgb + vAdd, vColor.a * t.a);
-#else
-  outColor = vColor;
-#endif
-})";
-
-// The sky behind the world: drawn after the solid meshes at the far plane, so that only the
-// pixels nothing covers are shaded.
-constexpr const char* kSkyVertex = R"(#version 330 core
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-out vec4 vColor;
-const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.45), vec2(0.0, 1.0), vec2(1.0, 1.0),
-                                 vec2(0.0, 0.45), vec2(1.0, 1.0), vec2(1.0, 0.45));
-void main() {
-  vec2 p = kCorners[gl_VertexID];
-  vColor = vec4(mix(uHorizon, uZenith, (p.y - 0.45) / 0.55), 1.0);
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-})";
-
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 outColor;
-void main() {
-  outColor = vColor;
-})";
-
-constexpr const char* kBillboardVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-})";
-
-constexpr const char* kBillboardFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 outColor;
-void main() {
-  outColor = vColor * texture(uTexture, vUv);
-})";
-
-constexpr const char* kOverlayVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aBox;
-layout(location = 4) in vec2 aStep;
-layout(location = 5) in vec4 aEdge;
-layout(location = 6) in float aWidth;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-flat out vec4 vBox;
-flat out vec2 vStep;
-flat out vec4 vEdge;
-flat out float vWidth;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vBox = aBox;
-  vStep = aStep;
-  vEdge = aEdge;
-  vWidth = aWidth;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-// One program per OverlayMode (MODE is defined before the body): a software renderer runs every
-// branch of a shader on every pixel, so the modes must not share one. The glyph atlas holds
-// coverage in its red channel and each glyph's distances outside it in green, and has no smaller
-// levels, so it is read at level 0 (no derivatives to work out); pictures are colour with
-// alpha. A shadowed or outlined glyph puts its layers (the shadow, the outline, the glyph) over
-// each other here as blending would, so the pixel is blended once.
-constexpr const char* kOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-flat in vec4 vBox;
-flat in vec2 vStep;
-flat in vec4 vEdge;
-flat in float vWidth;
-uniform sampler2D uAtlas;
-uniform sampler2D uPicture;
-uniform float uDistanceScale;
-out vec4 outColor;
-// The glyph's coverage, nothing outside its box.
-float Cover(vec2 uv) {
-  float inside = step(vBox.x, uv.x) * step(vBox.y, uv.y) * step(uv.x, vBox.z) * step(uv.y, vBox.w);
-  return inside * textureLod(uAtlas, uv, 0.0).r;
-}
-vec4 Over(vec4 below, vec3 color, float alpha) {
-  return vec4(color * alpha, alpha) + below * (1.0 - alpha);
-}
-void main() {
-#if MODE == 0
-  outColor = vColor;
-#elif MODE == 1
-  outColor = vec4(vColor.rgb, vColor.a * textureLod(uAtlas, vUv, 0.0).r);
-#elif MODE == 2
-  outColor = vColor * textureLod(uPicture, vUv, 0.0);
-#else
-  float shadow = vEdge.a * 0.6 * Cover(vUv - vStep * vec2(0.6, -1.4));
-  vec4 sum = vec4(vEdge.rgb * shadow, shadow);
-  vec2 inBox = clamp(vUv, vBox.xy, vBox.zw);
-  vec2 texel = textureLod(uAtlas, inBox, 0.0).rg;
-  float cover = vUv == inBox ? texel.r : 0.0;
-#if MODE == 4
-  // Past the box, the way to it is added to the distance at its edge.
-  vec2 size = vec2(textureSize(uAtlas, 0));
-  float perPixel = vStep.x * size.x / vWidth;  // texels per pixel
-  float away = texel.g * 255.0 / uDistanceScale + length((vUv - inBox) * size);
-  float ring = clamp((vWidth * perPixel - away) / perPixel + 0.5, 0.0, 1.0);
-  // Opaque where the glyph's eight offset copies overlap, as the ring stands for them.
-  sum = Over(sum, vEdge.rgb, (1.0 - (1.0 - vEdge.a) * (1.0 - vEdge.a)) * ring);
-#endif
-  sum = Over(sum, vColor.rgb, vColor.a * cover);
-  outColor = vec4(sum.rgb / max(sum.a, 1e-6), sum.a);
-#endif
-})";
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
   GLuint s = glCreateShader(type);
@@ -274,9 +42,9 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
-// The program of two shaders, each the prefix (the version line and any defines) then its body.
-GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& prefix = "") {
-  const std::string v = prefix + vertex, f = prefix + fragment;
+// The program of two shaders, each this build's version line, then `defines`, then its body.
+GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& defines = "") {
+  const std::string v = ShaderSource(kGlslTarget, defines, vertex), f = ShaderSource(kGlslTarget, defines, fragment);
   GLuint vs = Compile(GL_VERTEX_SHADER, v.c_str(), error);
   GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, f.c_str(), error) : 0;
   if (!fs) {
@@ -345,6 +113,13 @@ template <class V>
 void CornerAttributes() {
   FloatAttributes(sizeof(V), {{3, offsetof(V, position)}, {3, offsetof(V, normal)}, {2, offsetof(V, uv)},
                               {4, offsetof(V, color)}});
+}
+// The batch buffer's attributes from `base` bytes on: the corner's, and its instance's colour at
+// 8. The model is the identity (attributes 4-7 left to their constant values).
+void BatchAttributes(size_t base) {
+  FloatAttributes(sizeof(BatchVertex), {{3, base + offsetof(BatchVertex, position)}, {3, base + offsetof(BatchVertex, normal)},
+                                        {2, base + offsetof(BatchVertex, uv)}, {4, base + offsetof(BatchVertex, color)}});
+  FloatAttributes(sizeof(BatchVertex), {{4, base + offsetof(BatchVertex, instanceColor)}}, 8);
 }
 // Runs at least this long of a shape with at most kBatchCorners corners are batched.
 constexpr size_t kBatchRun = 16, kBatchCorners = 128;
@@ -560,11 +335,10 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   auto gpu = std::make_unique<Gpu>();
   gpu->texturesDir = texturesDir.empty() ? fontPath.parent_path().parent_path() / "textures" : texturesDir;
   for (int v = 0; v < kMeshVariants; ++v) {
-    std::string prefix = "#version 330 core\n";
-    prefix += (v & 1) ? "#define TEXTURED\n" : "";
-    prefix += (v & 2) ? "#define FACET flat\n" : "#define FACET\n";
+    std::string defines = (v & 1) ? "#define TEXTURED\n" : "";
+    defines += (v & 2) ? "#define FACET flat\n" : "#define FACET\n";
     Gpu::MeshProgram& p = gpu->mesh[size_t(v)];
-    p.id = Link(kMeshVertex, kMeshFragment, error, prefix);
+    p.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, error, defines);
     if (!p.id) return false;
     auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = u("uViewProjection");
@@ -587,11 +361,11 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
     p.fogRange = u("uFogRange");
     p.cameraPos = u("uCameraPos");
   }
-  gpu->billboardProgram = Link(kBillboardVertex, kBillboardFragment, error);
+  gpu->billboardProgram = Link(shaders::kBillboardVertex, shaders::kBillboardFragment, error);
   if (!gpu->billboardProgram) return false;
   for (int m = 0; m < kOverlayModes; ++m) {
     Gpu::OverlayProgram& p = gpu->overlay[size_t(m)];
-    p.id = Link(kOverlayVertex, kOverlayFragment, error, "#version 330 core\n#define MODE " + std::to_string(m) + "\n");
+    p.id = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error, "#define MODE " + std::to_string(m) + "\n");
     if (!p.id) return false;
     p.screen = glGetUniformLocation(p.id, "uScreen");
     glUseProgram(p.id);
@@ -599,7 +373,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
     glUniform1i(glGetUniformLocation(p.id, "uPicture"), 1);
     glUniform1f(glGetUniformLocation(p.id, "uDistanceScale"), GlyphAtlas::kDistanceScale);
   }
-  gpu->skyProgram = Link(kSkyVertex, kSkyFragment, error);
+  gpu->skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, error);
   if (!gpu->skyProgram) return false;
   gpu->bbViewProjection = glGetUniformLocation(gpu->billboardProgram, "uViewProjection");
   gpu->bbTexture = glGetUniformLocation(gpu->billboardProgram, "uTexture");
@@ -629,11 +403,7 @@ bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
   glBindVertexArray(gpu->batchVao);
   glGenBuffers(1, &gpu->batchVbo);
   glBindBuffer(GL_ARRAY_BUFFER, gpu->batchVbo);
-  {
-    CornerAttributes<BatchVertex>();
-    // The model is the identity (attributes 4-7 left to their constant values).
-    FloatAttributes(sizeof(BatchVertex), {{4, offsetof(BatchVertex, instanceColor)}}, 8);
-  }
+  BatchAttributes(0);
 
   glGenVertexArrays(1, &gpu->billboardVao);
   glBindVertexArray(gpu->billboardVao);
@@ -932,7 +702,10 @@ void GlRenderer::DrawBatch(PrimitiveShape shape, size_t copies, GLint baseVertex
   // The identity model; set at each draw, as an array's draws may leave the constant undefined.
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttrib4f(4 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
-  glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(data.indices.size() * copies), GL_UNSIGNED_INT, nullptr, baseVertex);
+  // The corners from the run's first on (WebGL2 has no base vertex for indexed draws).
+  glBindBuffer(GL_ARRAY_BUFFER, g.batchVbo);
+  BatchAttributes(size_t(baseVertex) * sizeof(BatchVertex));
+  glDrawElements(GL_TRIANGLES, GLsizei(data.indices.size() * copies), GL_UNSIGNED_INT, nullptr);
 }
 
 void GlRenderer::DrawBillboards(const FrameDrawList& list) {

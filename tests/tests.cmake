@@ -10,7 +10,8 @@ fr_test(services_tests services DEPS services)
 fr_test(levels_tests levels DEPS framework_levels)
 fr_test(runtime_tests runtime DEPS runtime LABELS threads)
 fr_test(ui_tests ui DEPS ui)
-fr_test(game_tests game DEPS game)
+# The game's scenes hold the reusable UI and runtime components, which its fixture registers.
+fr_test(game_tests game DEPS game ui runtime)
 fr_test(samples_tests samples DEPS samples fortune_app)
 fr_test(app_tests app DEPS fortune_app)
 # The command-line tests run the program itself.
@@ -47,4 +48,20 @@ if(FR_WINDOW)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/replay_session.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
   set_tests_properties(ReplayTest.ARecordedWindowSessionReplaysHeadlessToTheSameLevelLine PROPERTIES LABELS app
                        SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
+
+# The include graph follows the link graph (scripts/check-includes), and the check itself finds
+# a header of a lower target that includes one of a higher target.
+if(Python3_Interpreter_FOUND)
+  add_test(NAME IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_BINARY_DIR}/include_rules.txt
+                   ${CMAKE_SOURCE_DIR})
+  add_test(NAME IncludeCheck.AnUpwardIncludeIsNamedWithItsFileAndLine
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-includes
+                   ${CMAKE_CURRENT_SOURCE_DIR}/configure/include_fixture/rules.txt
+                   ${CMAKE_CURRENT_SOURCE_DIR}/configure/include_fixture)
+  set_tests_properties(IncludeCheck.AnUpwardIncludeIsNamedWithItsFileAndLine PROPERTIES
+                       PASS_REGULAR_EXPRESSION "low/a.h:2: low includes high/b.h of high, which it does not link")
+  set_tests_properties(IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks IncludeCheck.AnUpwardIncludeIsNamedWithItsFileAndLine
+                       PROPERTIES LABELS configure)
 endif()

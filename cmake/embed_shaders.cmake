@@ -1,0 +1,33 @@
+# Writes the renderer's GLSL files into one C++ header, so the program carries its shaders and
+# needs no files at run time. Run as a script: cmake -DOUT=header -DSHADERS="a.glsl;b.glsl" -P this.
+# Each file becomes `platform::shaders::kCamelCaseName` ("mesh_vertex.glsl" is kMeshVertex): the
+# body only, as the renderer prepends the version line, the precision and the defines per target.
+if(NOT OUT OR NOT SHADERS)
+  message(FATAL_ERROR "embed_shaders.cmake needs OUT and SHADERS")
+endif()
+set(text "#pragma once\n// Generated from platform/shaders/*.glsl by cmake/embed_shaders.cmake: edit those.\n")
+string(APPEND text "namespace platform::shaders {\n")
+foreach(file ${SHADERS})
+  get_filename_component(stem ${file} NAME_WE)
+  string(REPLACE "_" ";" words ${stem})
+  set(name "k")
+  foreach(word ${words})
+    string(SUBSTRING ${word} 0 1 first)
+    string(SUBSTRING ${word} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND name "${first}${rest}")
+  endforeach()
+  file(READ ${file} body)
+  if(body MATCHES "\\)glsl\"")
+    message(FATAL_ERROR "${file} holds the closing delimiter )glsl\" of the embedded string")
+  endif()
+  string(APPEND text "inline constexpr const char ${name}[] = R\"glsl(${body})glsl\";\n")
+endforeach()
+string(APPEND text "}  // namespace platform::shaders\n")
+# Written only when it changed, so an unchanged shader set rebuilds nothing.
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUT} "${text}")
+endif()
