@@ -139,7 +139,12 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       levels.levels = static_cast<int>(ReadWholeNumber("--levels", levelCount, "a whole number of levels, 1 or more", INT32_MAX));
       if (levels.levels < 1) throw UsageError{"--levels: expected a whole number of levels, 1 or more, not '0'"};
     }
-    if (!at.empty()) shotRequest.atSeconds = ReadNonNegative("--at", at, "a game time in seconds, 0 or more (a finite number)");
+    if (!at.empty()) {
+      shotRequest.atSeconds = ReadNonNegative("--at", at, "a game time in seconds, 0 or more (a finite number)");
+      if (shotRequest.atSeconds > kMaxScreenshotSeconds) {
+        throw UsageError{fmt::format("--at: {} is too late (at most {:.0f} seconds of game time)", at, kMaxScreenshotSeconds)};
+      }
+    }
   } catch (const UsageError& e) {
     err << e.message << "\n";
     return kUsageError;

@@ -15,6 +15,7 @@
 #include "app/level_run.h"
 #include "app/progress_line.h"
 #include "app/runtime_folder.h"
+#include "app/stop_request.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -132,8 +133,8 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     err << "screenshot: --out FILE.png is required\n";
     return 2;
   }
-  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0) {
-    err << "screenshot: --at: expected a game time in seconds, 0 or more\n";
+  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0 || request.atSeconds > kMaxScreenshotSeconds) {
+    err << fmt::format("screenshot: --at: expected a game time in seconds from 0 to {:.0f}\n", kMaxScreenshotSeconds);
     return 2;
   }
   InputScript script;
@@ -161,7 +162,8 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     // autopilot plays, so that --at picks a moment of a real run.
     const bool scripted = !request.run.inputScript.empty();
     Autopilot autopilot(run.seed);
-    while (eng->GetTime().time + 1e-9 < request.atSeconds) {
+    const StopRequest stop;
+    while (eng->GetTime().time + 1e-9 < request.atSeconds && !StopRequest::Signal()) {
       if (scripted) {
         script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
       } else {
@@ -170,6 +172,11 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
       eng->Frame(request.run.frameTime);
       progress.Update(eng->GetTime().time, request.atSeconds);
       if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
+    }
+    if (StopRequest::Signal()) {
+      err << fmt::format("screenshot: stopped by signal {} at game time {:.1f} s; nothing written\n",
+                         StopRequest::Signal(), eng->GetTime().time);
+      return StopRequest::ExitStatus();
     }
     status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
     at = eng->GetTime().time;

@@ -18,6 +18,10 @@ std::filesystem::path PlayerDataFolder();
 // maxWindowFrames > 0 closes the window after that many frames (smoke runs).
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err);
 
+// The latest game time a screenshot may ask for: an hour, dozens of levels; a frame further on
+// would take the runner minutes to reach.
+constexpr double kMaxScreenshotSeconds = 3600;
+
 struct ScreenshotRequest {
   RunOptions run;              // scene, seed, input script, assets, data folder
   std::filesystem::path out;   // the PNG

@@ -7,6 +7,7 @@
 
 #include "app/data_folder.h"
 #include "app/input_script.h"
+#include "app/stop_request.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -136,11 +137,17 @@ int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optiona
   LevelTracker tracker;
   int done = 0;
   while (done < options.levels) {
+    if (StopRequest::Signal()) {
+      err << fmt::format("autoplay: stopped by signal {} after {} level{} of {}; the data is saved\n",
+                         StopRequest::Signal(), done, done == 1 ? "" : "s", options.levels);
+      return StopRequest::ExitStatus();
+    }
     if (script) script->Feed(eng.GetInput(), eng.GetTime().unscaledTime);
     else pilot.BeforeFrame(eng);
     eng.Frame(options.run.frameTime);
     if (auto report = tracker.AfterFrame(eng)) {
-      out << (options.json ? report->Json() : report->Line()) << "\n";
+      // Flushed at once: a run that is killed keeps the lines of the levels it completed.
+      out << (options.json ? report->Json() : report->Line()) << std::endl;
       ++done;
       continue;
     }
@@ -180,6 +187,7 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   }
   auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err, options.run.waitLock);
   if (!folder) return 1;
+  const StopRequest stop;
   engine::Log::SetFile(folder->Path() / "fortune-run.log");
   QuietLog(options.run.quiet);
   struct LogFileReset {

@@ -8,6 +8,7 @@
 #include "app/data_folder.h"
 #include "app/input_script.h"
 #include "app/progress_line.h"
+#include "app/stop_request.h"
 #include "app/wiring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -76,6 +77,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
   }
   auto folder = DataFolder::Open(options.dataDir, options.keepData, err, options.waitLock);
   if (!folder) return result;
+  const StopRequest stop;
   const auto& dataDir = folder->Path();
   QuietLog(options.quiet);
   {
@@ -83,7 +85,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
     if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";
     if (auto eng = StartSession(options, dataDir, err)) {
       ProgressLine progress(err, options.progress && StderrIsTerminal(), "autoplay: frame", false);
-      for (int f = 0; f < options.frames; ++f) {
+      for (int f = 0; f < options.frames && !StopRequest::Signal(); ++f) {
         script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
         eng->Frame(options.frameTime);
         ++result.framesRun;
@@ -105,6 +107,11 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
     out << fmt::format("Ran {} frames; scene '{}' (build index {}); {} errors, {} warnings{}\n", result.framesRun,
                        result.finalScene, result.finalBuildIndex, result.errors, result.warnings,
                        folder->Stays() ? "; data in " + dataDir.string() : "");
+  }
+  if (const int status = StopRequest::ExitStatus(); status != 0 && result.exitCode == 0) {
+    err << fmt::format("autoplay: stopped by signal {} after {} frames; the data is saved\n", StopRequest::Signal(),
+                       result.framesRun);
+    result.exitCode = status;
   }
   // A read-only or full data folder was said once during the run, which went on; the exit code
   // still tells a script that the run's data is not all on disk.

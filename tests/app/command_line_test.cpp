@@ -62,6 +62,22 @@ class CommandLineTest : public ::testing::Test {
     r.err = ReadFile(errFile);
     return r;
   }
+  // As Run, with the signal sent after `delay` seconds.
+  Ran RunStopped(const std::string& args, const char* signal, double delay) {
+    const auto outFile = dir.Path() / "stdout.txt", errFile = dir.Path() / "stderr.txt";
+    const auto statusFile = dir.Path() / "status.txt";
+    const std::string command = "cd '" FR_SOURCE_DIR "' && (env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmp.string() +
+                                "' HOME='" + home.string() + "' '" FORTUNE_RUN_BINARY "' " + args + " >'" +
+                                outFile.string() + "' 2>'" + errFile.string() + "' & pid=$!; sleep " +
+                                std::to_string(delay) + "; kill -" + signal + " $pid; wait $pid; echo $? >'" +
+                                statusFile.string() + "')";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    Ran r;
+    r.status = std::stoi(ReadFile(statusFile));
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+  }
   static std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
   static size_t Entries(const std::filesystem::path& folder) {
     size_t n = 0;
@@ -219,6 +235,36 @@ std::string ASaveFile() {
   bytes += std::string(10, '\0');  // five empty sections
   bytes += std::string("\x01\x00\x05hello\x03\x00", 10);
   return bytes + std::string(256 - bytes.size(), '\0');
+}
+
+TEST_F(CommandLineTest, ASignalStopsAHeadlessRunAtTheEndOfAFrameAndLosesNothing) {
+  const auto data = dir.Path() / "data";
+  struct Case {
+    std::string args;
+    const char* signal;
+    int status;
+  };
+  for (const Case& c : {Case{"autoplay --levels 500 --data-dir " + Q(data), "INT", 130},
+                        Case{"autoplay --levels 500 --keep-data", "TERM", 143},
+                        Case{"autoplay --frames 100000000", "TERM", 143}}) {
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp);
+    const Ran r = RunStopped(c.args + " --quiet", c.signal, 2.5);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_HAS(r.err, "stopped by signal");
+    if (c.args.find("--levels") == std::string::npos) {
+      EXPECT_HAS(r.out, "Ran ");
+      EXPECT_EQ(Entries(tmp), 0u) << "the temporary folder goes as at any end";
+      continue;
+    }
+    // Every level line printed reached the file, and the store holds every level reported.
+    const auto lines = std::count(r.out.begin(), r.out.end(), '\n');
+    if (lines == 0) continue;  // a slow build (sanitizers) may not finish a level in time
+    const auto folder = c.args.find("--keep-data") == std::string::npos ? data : std::filesystem::directory_iterator(tmp)->path();
+    const Ran prefs = Run("prefs --data-dir " + Q(folder));
+    EXPECT_HAS(prefs.out, "TotalFinishedScenes=" + std::to_string(lines + 1));
+  }
 }
 
 TEST_F(CommandLineTest, SaveDumpShowsWhatItReadAndSaysWhereTheFileStopsMakingSense) {
