@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/assets_folder.h"
 #include "app/wiring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -29,7 +30,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
   std::string error;
   auto build = engine::BuildList::Load(assetsDir, error);
   if (!build) {
-    err << "error: " << error << "\n";
+    err << "error: " << error << AssetsHint(assetsDir) << "\n";
     engine::Log::SetStderr(true);
     return 1;
   }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -18,9 +20,11 @@
 #include "app/stop_request.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/feedback.h"
 
 // FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
 #ifdef FR_WINDOW
+#include "platform/openal_output.h"
 #include "platform/screenshot.h"
 #include "platform/sdl_devices.h"
 #include "platform/window_frontend.h"
@@ -38,6 +42,15 @@ std::filesystem::path FallbackUserDataDir() {
 
 }  // namespace
 
+std::optional<std::string> RecordingSlowdown(long frames, double wallSeconds) {
+  const double gameSeconds = static_cast<double>(frames) / 60.0;
+  if (frames < 60 || wallSeconds <= gameSeconds * 1.02) return std::nullopt;
+  return fmt::format("The window drew {:.0f} frames a second and the game steps 1/60 s a frame while recording, so "
+                     "the session ran {:.0f}% slower than real time ({:.1f} s of game time in {:.1f} s)",
+                     static_cast<double>(frames) / wallSeconds, (1.0 - gameSeconds / wallSeconds) * 100.0, gameSeconds,
+                     wallSeconds);
+}
+
 std::filesystem::path PlayerDataFolder() {
 #ifdef FR_WINDOW
   if (auto d = platform::PlayerDataDir(); !d.empty()) return d;
@@ -46,7 +59,7 @@ std::filesystem::path PlayerDataFolder() {
 }
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
-  QuietLog(options.quiet);
+  ShowLog(options);
 #ifdef FR_WINDOW
   RuntimeFolder runtime;
   if (platform::DisplayAvailable()) {
@@ -68,6 +81,9 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       if (script->seed && !options.seedGiven) options.seed = *script->seed;
     }
     InputRecorder recorder;
+    int levelsDone = 0;
+    long framesDrawn = 0;
+    double wallSeconds = 0;
     if (!options.recordFile.empty()) {
       std::string error;
       if (!recorder.Open(options.recordFile, options.seed, error)) {
@@ -77,23 +93,32 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
     }
     if (auto eng = StartSession(options, dataDir, err)) {
       platform::InstallPlatformDevices(*eng);
+      game::Feedback::InstallSounds(*eng, std::make_shared<platform::OpenAlOutput>());
       platform::WindowOptions window;
       window.maxFrames = maxWindowFrames;
       // One line per completed level, as the headless runner prints them, so that a replay of
       // the recorded input can be held against the session.
       LevelTracker tracker;
-      window.afterFrame = [&tracker, &out](engine::Engine& e) {
-        if (auto report = tracker.AfterFrame(e)) out << report->Line() << std::endl;
+      window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
+        ++framesDrawn;
+        if (auto report = tracker.AfterFrame(e)) {
+          out << report->Line() << std::endl;
+          ++levelsDone;
+        }
       };
       if (script)
         window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) {
           script->TakeDue(now, events);
         };
       if (!options.recordFile.empty()) {
-        window.fixedFrameTime = 1.0f / 60.0f;  // as the headless replay steps
+        // As the headless replay steps, so that it replays frame for frame: on a display slower
+        // than 60 frames a second the game then runs slower than real time, and says so below.
+        window.fixedFrameTime = 1.0f / 60.0f;
         window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
       }
+      const auto started = std::chrono::steady_clock::now();
       status = platform::RunWindow(*eng, window);
+      wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }  // the engine's destructor writes the preference store
     engine::Log::SetFile({});
     if (!options.recordFile.empty()) {
@@ -101,7 +126,10 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
         err << options.recordFile.string() << ": the recording could not be written in full\n";
         if (status == 0) status = 1;
       } else if (status == 0) {
-        out << fmt::format("Recorded {} input events to {}\n", recorder.Count(), options.recordFile.string());
+        out << fmt::format("Recorded {} input events to {}; replay them with: fortune-run autoplay --levels {} --input {}\n",
+                           recorder.Count(), options.recordFile.string(), std::max(levelsDone, 1),
+                           options.recordFile.string());
+        if (const auto slow = RecordingSlowdown(framesDrawn, wallSeconds)) err << *slow << "\n";
       }
     }
     if (status != platform::kNoWindow) return status;
@@ -150,7 +178,7 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
   auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err, request.run.waitLock);
   if (!folder) return 1;
   RuntimeFolder runtime;
-  QuietLog(request.run.quiet);
+  ShowLog(request.run);
   int status = 1;
   double at = 0;
   RunOptions run = request.run;

@@ -3,6 +3,7 @@
 // render one frame to a PNG.
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/runner.h"
@@ -21,6 +22,11 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
 // The latest game time a screenshot may ask for: an hour, dozens of levels; a frame further on
 // would take the runner minutes to reach.
 constexpr double kMaxScreenshotSeconds = 3600;
+
+// While recording, the game steps 1/60 s a frame (so that the replay matches frame for frame):
+// what to tell the player when the window drew `frames` in `wallSeconds`, noticeably slower than
+// real time; nothing when it kept up.
+std::optional<std::string> RecordingSlowdown(long frames, double wallSeconds);
 
 struct ScreenshotRequest {
   RunOptions run;              // scene, seed, input script, assets, data folder

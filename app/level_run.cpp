@@ -189,7 +189,7 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   if (!folder) return 1;
   const StopRequest stop;
   engine::Log::SetFile(folder->Path() / "fortune-run.log");
-  QuietLog(options.run.quiet);
+  ShowLog(options.run);
   struct LogFileReset {
     ~LogFileReset() { engine::Log::SetFile({}); }
   } logReset;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/assets_folder.h"
 #include "app/data_folder.h"
 #include "app/input_script.h"
 #include "app/progress_line.h"
@@ -17,9 +18,12 @@
 
 namespace app {
 
-void QuietLog(bool quiet) {
+void ShowLog(const RunOptions& options) {
+  // --quiet keeps the errors: a failure is never only "see the errors above" with nothing above.
   engine::Log::SetStderr(true);
-  engine::Log::SetStderrLevel(quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
+  engine::Log::SetStderrLevel(options.quiet     ? engine::LogLevel::Error
+                              : options.verbose ? engine::LogLevel::Info
+                                                : engine::LogLevel::Warning);
 }
 
 std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
@@ -37,6 +41,11 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   config.assetsDir = options.assetsDir;
   config.dataDir = dataDir;
   config.seed = options.seed;
+#ifdef NDEBUG
+  config.developer = options.developer;
+#else
+  config.developer = true;  // a debug build is a developer's
+#endif
   auto eng = std::make_unique<engine::Engine>(config);
   InstallServices(*eng, dataDir);
 
@@ -44,7 +53,7 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   if (auto build = engine::BuildList::Load(options.assetsDir, buildError)) {
     eng->SetBuild(std::move(*build));
   } else {
-    engine::Log::Warning(buildError);
+    engine::Log::Warning(buildError + AssetsHint(options.assetsDir));
   }
   int index = -1;
   const auto& s = options.scene;
@@ -79,7 +88,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
   if (!folder) return result;
   const StopRequest stop;
   const auto& dataDir = folder->Path();
-  QuietLog(options.quiet);
+  ShowLog(options);
   {
     engine::LogCapture capture;
     if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";

@@ -26,6 +26,8 @@ struct RunOptions {
   std::filesystem::path inputScript;  // empty: no input
   std::filesystem::path recordFile;   // play: write the session's input here as a script
   bool quiet = false;                // errors only on standard error
+  bool verbose = false;              // the log's information lines on stderr too (else only in the log file)
+  bool developer = false;            // --dev: the game's developer keys (always on in a debug build)
   bool progress = false;             // a progress line on stderr for long runs (when it is a terminal)
   float frameTime = 1.0f / 60.0f;
 };
@@ -42,9 +44,10 @@ struct RunResult {
   std::string dataProblem;
 };
 
-// --quiet: no information or warning lines on standard error; errors always show, so that a
-// failure is never only "see the errors above" with nothing above.
-void QuietLog(bool quiet);
+// The log on standard error for a run: warnings and errors, information lines too when
+// verbose, errors only when quiet (never nothing: a failure must not be only "see the errors
+// above"). Every line still goes to the log file in the data folder.
+void ShowLog(const RunOptions& options);
 
 // Results on out, errors on err. Exit code 1 when the data folder, the input script or the scene
 // cannot be used.

@@ -9,7 +9,7 @@ fr_layer(services services DEPS engine)
 fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
 fr_layer(runtime runtime DEPS persistence engine)
 fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
-fr_layer(game game DEPS framework_levels services engine)
+fr_layer(game game DEPS ui framework_levels services engine)
 fr_layer(samples samples DEPS ui services framework_injection engine)
 
 # The renderer's shaders (platform/shaders/*.glsl) as one generated header,
@@ -33,11 +33,12 @@ if(FR_WINDOW)
   if(PkgConfig_FOUND)
     pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
   endif()
-  if(NOT SDL2_FOUND OR NOT EPOXY_FOUND)
-    message(FATAL_ERROR "The window frontend needs SDL2 and libepoxy (libsdl2-dev, libepoxy-dev, pkg-config): "
-                        "run scripts/setup, or configure with -DFR_WINDOW=OFF to build without the window, "
-                        "the renderer and screenshots")
+  find_package(OpenAL)
+  if(NOT SDL2_FOUND OR NOT EPOXY_FOUND OR NOT OPENAL_FOUND)
+    message(FATAL_ERROR "The window frontend needs SDL2, libepoxy and OpenAL (libsdl2-dev, libepoxy-dev, "
+                        "libopenal-dev, pkg-config): run scripts/setup, or configure with -DFR_WINDOW=OFF to "
+                        "build without the window, the renderer, the sound device and screenshots")
   endif()
-  fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY)
+  fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY OpenAL::OpenAL)
   fr_embed_shaders(platform)
 endif()

@@ -28,6 +28,7 @@ Engine::Engine(EngineConfig config)
     prefsFile = _config.dataDir / "prefs.json";
   }
   _prefs = std::make_unique<PreferenceStore>(prefsFile, _fs);
+  _devices->audio->SetClock(&_time);
   detail::EngineStarted(this);
   InstallEngineSystems(*this);
   // Room for the destruction of a busy frame, so that play does not grow these lists.
@@ -40,6 +41,7 @@ Engine::~Engine() {
   DoUnload();
   _systems.clear();
   _prefs->FlushNow();  // exit: the last values reach the disk before the engine goes
+  if (_devices->audio) _devices->audio->SetClock(nullptr);  // whoever still holds it keeps no dangling clock
   detail::EngineEnded(this);
 }
 

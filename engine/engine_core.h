@@ -48,6 +48,9 @@ struct EngineConfig {
   std::shared_ptr<IFileSystem> fileSystem;  // default: the disk
   // At most this many objects in one scene or prefab, prefab contents included (more is an error).
   size_t maxSceneObjects = 100000;
+  // Developer switches on: shortcuts a game offers for testing (a key that fills a bar). Off for
+  // players.
+  bool developer = false;
 };
 
 class EngineCore;
@@ -80,6 +83,8 @@ class EngineCore {
   RoutineScheduler& Routines() { return _routines; }
   IFileSystem& FileSystem() { return *_fs; }
   const EngineConfig& Config() const { return _config; }
+  // The developer switches of the config, on or off while running (tests, a developer console).
+  void SetDeveloper(bool on) { _config.developer = on; }
 
   bool HasScene() const { return _scene != nullptr; }
   Scene& ActiveScene() { return *_scene; }

@@ -15,6 +15,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/pause_tracker.h"
+#include "platform/paused_cover.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_video.h"
 
@@ -143,6 +144,17 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
   // The drawable's size is the game's first input, so a replay starts with the same screen.
   give({engine::InputEvent::Kind::Resize, engine::Vec2(surface.pixelWidth, surface.pixelHeight), 0, {}});
 
+  // While paused no frames run; the frame it stopped on is drawn again, dimmed and marked, when
+  // the pause begins and whenever the window is uncovered or resized.
+  bool drawPaused = false;
+  auto drawPausedFrame = [&] {
+    const SurfaceSize& s = input.Surface();
+    BuildDrawList(engine, renderer.Atlas(), s.pixelWidth, s.pixelHeight, list);
+    AddPausedCover(list, renderer.Atlas());
+    renderer.Draw(list);
+    SDL_GL_SwapWindow(window.Window());
+  };
+
   while (running) {
     const double frameStart = clock.Now();
     SDL_Event e;
@@ -156,7 +168,11 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         // A paused phone app may be killed without another word: what is stored goes to disk now.
         engine.Prefs().FlushNow();
         engine::Log::Flush();
+        drawPaused = true;
       }
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        drawPaused = true;
       if (auto event = input.Translate(e)) {
         if (event->kind == engine::InputEvent::Kind::Resize) {
           // The event is in points; the drawable knows the exact pixels.
@@ -170,6 +186,8 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     }
     if (!running) break;
     if (pause.Paused()) {
+      if (drawPaused) drawPausedFrame();
+      drawPaused = false;
       // Stand still: no frames, no game time; the time away is not counted on resume.
       SDL_WaitEventTimeout(nullptr, 100);
       last = clock.Now();

@@ -30,6 +30,17 @@ endif()
 if(Python3_Interpreter_FOUND)
   add_test(NAME make_levels_tool COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_test.py)
   set_tests_properties(make_levels_tool PROPERTIES LABELS levels_game)
+  # Random bad descriptions against the tool's checks (scripts/fuzz-long runs it for longer).
+  add_test(NAME make_levels_fuzz COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_fuzz.py --cases 300)
+  set_tests_properties(make_levels_fuzz PROPERTIES LABELS levels_game)
+endif()
+
+# A short soak of the data folder: runs killed at random moments leave every file readable
+# (scripts/soak-data; its full 50-kill run is not part of CI).
+if(Python3_Interpreter_FOUND AND TARGET fortune-run)
+  add_test(NAME soak_data_short COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak-data --kills 5 --levels 2
+                                        --program $<TARGET_FILE:fortune-run>)
+  set_tests_properties(soak_data_short PROPERTIES LABELS app TIMEOUT 300)
 endif()
 
 # The configure step itself: missing layers and libraries stop it with a message.
