@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <ostream>
 
 #include "app/data_folder.h"
@@ -65,6 +67,7 @@ void LevelTracker::Begin(engine::Engine& engine) {
   _start = engine.GetTime().time + engine.GetTime().deltaTime;  // the scene's first frame
   _initialGems = ChildCount(_view.gems);
   _seen = {};
+  _completeShown = false;
   _seen.level = _level;
   _seen.scene = _scene;
   _seen.gems = 0;
@@ -109,11 +112,17 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
   const SceneObject* root = RootOf(engine);
   if (_view.root.Get() != root || !root) {
     // The scene was replaced at the end of this frame. The level is done when its number grew.
-    if (_inLevel && engine.Prefs().GetInt("TotalFinishedScenes", 1) > _level) {
+    // A level number at its largest stays there: the level is then done when its complete
+    // screen was shown (leaving it is pressing Next).
+    const int32_t now = engine.Prefs().GetInt("TotalFinishedScenes", 1);
+    const bool completed = now > _level || (now == _level && _level == INT32_MAX && _completeShown);
+    if (_inLevel && completed) {
       LevelReport r = _seen;
       r.seconds = SecondsInLevel(engine);
       r.bar = engine.Prefs().GetFloat("CurrentFillBarProgress", 0);
-      r.sentences = engine.Prefs().GetInt("FortuneNumberSentence", 0);
+      // The count may run past a shorter fortune's sentences; the line says how many are shown.
+      const int32_t unlocked = engine.Prefs().GetInt("FortuneNumberSentence", 0);
+      r.sentences = std::clamp(unlocked, 0, r.sentencesTotal > 0 ? r.sentencesTotal : std::max(unlocked, 0));
       report = r;
     }
     if (root) {
@@ -124,7 +133,10 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
     }
     return report;
   }
-  if (_inLevel && Shown(_view.levelComplete)) Snapshot();
+  if (_inLevel && Shown(_view.levelComplete)) {
+    _completeShown = true;
+    Snapshot();
+  }
   return report;
 }
 

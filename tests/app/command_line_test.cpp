@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
 #include <thread>
 
 #include "tests/support/test_support.h"
@@ -266,6 +267,34 @@ TEST_F(CommandLineTest, ASignalStopsAHeadlessRunAtTheEndOfAFrameAndLosesNothing)
     const auto folder = c.args.find("--keep-data") == std::string::npos ? data : std::filesystem::directory_iterator(tmp)->path();
     const Ran prefs = Run("prefs --data-dir " + Q(folder));
     EXPECT_HAS(prefs.out, "TotalFinishedScenes=" + std::to_string(lines + 1));
+  }
+}
+
+// Stored values at or past their ends: the run still ends, and what it prints stays in range.
+TEST_F(CommandLineTest, StoredProgressAtItsLimitsNeitherHangsNorPrintsCountsOutOfRange) {
+  struct Case {
+    std::string values;  // the store's entries
+    int levels;
+    std::string level;  // the level number every line shows
+  };
+  for (const Case& c : {Case{R"("TotalFinishedScenes":{"int":2147483647})", 2, "level 2147483647 "},
+                        Case{R"("FortuneNumberSentence":{"int":-3})", 1, "level 1 "},
+                        Case{"", 8, ""}}) {
+    const auto data = dir.Path() / "data";
+    std::filesystem::remove_all(data);
+    WriteFile(data / "prefs.json", R"({"format":1,"values":{)" + c.values + "}}");
+    const Ran r = Run("autoplay --quiet --levels " + std::to_string(c.levels) + " --data-dir " + Q(data));
+    EXPECT_EQ(r.status, 0) << c.values << "\n" << r.err;
+    std::istringstream lines(r.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      EXPECT_HAS(line, c.level);
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(line, m, std::regex("sentences (-?[0-9]+)/([0-9]+)"))) << line;
+      EXPECT_GE(std::stoi(m[1]), 0) << line;
+      EXPECT_LE(std::stoi(m[1]), std::stoi(m[2])) << line;
+    }
+    EXPECT_EQ(count, c.levels) << r.out;
   }
 }
 
