@@ -20,6 +20,7 @@
 #include "app/stop_request.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "game/feedback.h"
 
 // FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
@@ -57,6 +58,28 @@ std::filesystem::path PlayerDataFolder() {
 #endif
   return FallbackUserDataDir();
 }
+
+namespace {
+
+// Play without a window: the autopilot plays 3 levels headless. A recording is refused: what
+// would be recorded is the autopilot's input, not a player's.
+int PlayHeadless(std::string_view why, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.recordFile.empty()) {
+    err << fmt::format("{}; play --record needs the game window, so nothing was recorded to {} (run it on a display, "
+                       "or write an input script: docs/headless.md)\n",
+                       why, options.recordFile.string());
+    return 1;
+  }
+  err << fmt::format("{}; the autopilot plays 3 levels headless instead, on a fresh data folder unless --data-dir is "
+                     "given\n",
+                     why);
+  LevelRunOptions levels;
+  levels.run = options;
+  levels.run.scene = "0";
+  return RunLevels(levels, out, err);
+}
+
+}  // namespace
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
   ShowLog(options);
@@ -119,6 +142,12 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       const auto started = std::chrono::steady_clock::now();
       status = platform::RunWindow(*eng, window);
       wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      // The same rule as headless: progress that did not reach the disk fails the run.
+      if (status == 0 && !eng->Prefs().FlushNow()) {
+        err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
+                           eng->Prefs().WriteProblem());
+        status = 1;
+      }
     }  // the engine's destructor writes the preference store
     engine::Log::SetFile({});
     if (!options.recordFile.empty()) {
@@ -133,21 +162,15 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       }
     }
     if (status != platform::kNoWindow) return status;
-    err << "The game window cannot open; the autopilot plays 3 levels headless instead, on a fresh data folder "
-           "unless --data-dir is given\n";
-  } else {
-    err << "No display available; the autopilot plays 3 levels headless instead, on a fresh data folder unless "
-           "--data-dir is given\n";
+    std::error_code ec;
+    if (!options.recordFile.empty()) std::filesystem::remove(options.recordFile, ec);  // it holds no session
+    return PlayHeadless("The game window cannot open", options, out, err);
   }
+  return PlayHeadless("No display available", options, out, err);
 #else
-  err << "This build has no window frontend; the autopilot plays 3 levels headless instead, on a fresh data folder "
-         "unless --data-dir is given\n";
-#endif
   (void)maxWindowFrames;
-  LevelRunOptions levels;
-  levels.run = options;
-  levels.run.scene = "0";
-  return RunLevels(levels, out, err);
+  return PlayHeadless("This build has no window frontend", options, out, err);
+#endif
 }
 
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {

@@ -200,7 +200,7 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err, options.run.waitLock);
   if (!folder) return 1;
   const StopRequest stop;
-  engine::Log::SetFile(folder->Path() / "fortune-run.log");
+  const bool logOpened = engine::Log::SetFile(folder->Path() / "fortune-run.log");
   ShowLog(options.run);
   struct LogFileReset {
     ~LogFileReset() { engine::Log::SetFile({}); }
@@ -212,7 +212,17 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   if (!eng) return 1;
   LevelRunOptions played = options;
   played.run = run;
-  const int status = PlayLevels(*eng, played, script, out, err);
+  int status = PlayLevels(*eng, played, script, out, err);
+  // A read-only or full data folder was said once during the run, which went on; the exit code
+  // still tells a script that the levels' progress is not on disk (as for a run of frames).
+  if (!eng->Prefs().FlushNow() || !logOpened) {
+    std::string problem = logOpened ? "" : "the log file could not be opened";
+    if (!eng->Prefs().WriteProblem().empty()) {
+      problem += (problem.empty() ? "" : "; ") + std::string("preferences: ") + eng->Prefs().WriteProblem();
+    }
+    err << fmt::format("The data folder {} could not be written: {}\n", folder->Path().string(), problem);
+    if (status == 0) status = 1;
+  }
   eng.reset();  // writes the preference store, before the folder can go
   if (folder->Stays() && options.run.keepData) err << fmt::format("autoplay: data in {}\n", folder->Path().string());
   return status;

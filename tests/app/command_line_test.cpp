@@ -110,6 +110,15 @@ TEST_F(CommandLineTest, AnUnusableDataFolderIsOneErrorLineAndStatusOne) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(CommandLineTest, PlayRecordWithoutADisplayIsRefusedAndRecordsNothing) {
+  const auto record = dir.Path() / "session.txt";
+  const Ran r = Run("play --frames 3 --quiet --record " + Q(record));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_HAS(r.err, "play --record needs the game window");
+  EXPECT_EQ(r.out, "") << "no headless levels played in its place";
+  EXPECT_FALSE(std::filesystem::exists(record));
+}
+
 TEST_F(CommandLineTest, PlayWithoutADisplayLeavesThePlayersProgressAlone) {
   const Ran r = Run("play --frames 3 --quiet");
   EXPECT_EQ(r.status, 0) << r.err;

@@ -37,4 +37,26 @@ TEST(DataFolderTest, AnUnwritableDataFolderIsSaidOnceAndFailsTheHeadlessRun) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Log: could not open"));
 }
 
+// Every run that cannot save its progress says so and fails, a run of levels and the headless
+// play included, not only a run of frames.
+TEST(DataFolderTest, EveryHeadlessRunFailsWhenItsProgressCannotBeSaved) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"autoplay", "--levels", "1"},
+                                                 std::vector<std::string>{"play", "--frames", "2"}}) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::filesystem::create_directories(data / "prefs.json.tmp");
+    std::ofstream(data / "prefs.json.tmp" / "keep") << "x";
+    std::vector<std::string> args = {"fortune-run"};
+    args.insert(args.end(), command.begin(), command.end());
+    for (const char* a : {"--quiet", "--data-dir"}) args.push_back(a);
+    args.push_back(data.string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    const int code = app::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    EXPECT_EQ(code, 1) << command[0] << "\n" << out.str() << err.str();
+    EXPECT_NE(err.str().find("could not be written: preferences: could not write"), std::string::npos) << err.str();
+  }
+}
+
 }  // namespace
