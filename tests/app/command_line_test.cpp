@@ -400,6 +400,19 @@ TEST_F(CommandLineTest, CheckValidatesTheSettingsFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_HAS(r.err, "settings.json: /privacyPolicyUrl: expected an http or https address");
   EXPECT_HAS(r.err, "settings.json: /colour: unknown setting");
+  // A run does not start on it: its errors would come in the middle of the boot.
+  for (const std::string run : {"autoplay --frames 2 --quiet", "autoplay --levels 1 --quiet"}) {
+    r = Run(run + " --assets " + Q(assets));
+    EXPECT_EQ(r.status, 1) << run;
+    EXPECT_HAS(r.err, "settings.json: /colour: unknown setting");
+  }
+
+  // A build that never reaches a level.
+  WriteFile(assets / "settings.json", "{}");
+  WriteFile(assets / "build.json", R"({"format":1,"scenes":[]})");
+  r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "build.json: /scenes: expected the boot scene at index 0 and at least one level");
 }
 
 TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
@@ -542,6 +555,32 @@ TEST_F(CommandLineTest, AScreenshotRunPrintsNoComplaintAboutTheRuntimeFolderAndL
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
   EXPECT_EQ(Entries(tmp), 0u) << "the private runtime folder and the data folder go at exit";
+}
+
+TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+  WriteFile(dir.Path() / "a-file", "x");
+  struct Case {
+    std::filesystem::path out;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"/dev/full", "No space left on device"}, Case{dir.Path() / "none" / "x.png", "No such file"},
+                        Case{dir.Path(), "Is a directory"}, Case{dir.Path() / "a-file" / "x.png", "Not a directory"}}) {
+    const Ran r = Run("screenshot --size 30x40 --quiet --out " + Q(c.out));
+    if (r.err.find("no renderer") != std::string::npos) GTEST_SKIP() << "built without the window frontend";
+    EXPECT_EQ(r.status, 1) << c.out << "\n" << r.err;
+    EXPECT_HAS(r.err, "cannot write " + c.out.string() + ": " + c.reason);
+    EXPECT_EQ(r.out, "") << "nothing claims it was written";
+  }
+  // A missing font is named, and nothing is said of displays.
+  const auto assets = dir.Path() / "assets";
+  std::filesystem::copy(FR_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  for (const auto& font : std::filesystem::directory_iterator(assets / "fonts"))
+    if (font.path().extension() == ".ttf") std::filesystem::remove(font.path());
+  const Ran r = Run("screenshot --size 30x40 --quiet --assets " + Q(assets) + " --out " + Q(dir.Path() / "x.png"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "the font " + (assets / "fonts").string());
+  EXPECT_HAS(r.err, "does not exist");
+  EXPECT_EQ(r.err.find("xvfb"), std::string::npos) << r.err;
 }
 
 TEST_F(CommandLineTest, AnInputScriptThatIsAFolderOrMissingStopsTheRun) {
