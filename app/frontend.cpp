@@ -19,6 +19,7 @@
 #include "app/runtime_folder.h"
 #include "app/stop_request.h"
 #include "engine/engine.h"
+#include "engine/gui/gui.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "game/feedback.h"
@@ -81,6 +82,19 @@ int PlayHeadless(std::string_view why, const RunOptions& options, std::ostream& 
 
 }  // namespace
 
+void ShowUnsavedWarning(engine::Engine& engine) {
+  if (!engine.Prefs().WriteFailed()) return;
+  engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
+  if (!gui) return;
+  engine::GuiStyle style;
+  style.fontSize = 16;
+  style.color = engine::Color(0.8f, 0.05f, 0.05f, 1.0f);  // dark red reads on the light sky
+  style.alignment = engine::TextAnchor::UpperCenter;
+  const float width = static_cast<float>(engine.GetInput().ScreenWidth());
+  gui->AddLabel(engine::Rect{8, 8, std::max(width - 16, 1.0f), 24}, "Progress is not being saved: the data folder cannot be written",
+                style);
+}
+
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
   ShowLog(options);
 #ifdef FR_WINDOW
@@ -124,6 +138,7 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       LevelTracker tracker;
       window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
         ++framesDrawn;
+        ShowUnsavedWarning(e);
         if (auto report = tracker.AfterFrame(e)) {
           out << report->Line() << std::endl;
           ++levelsDone;

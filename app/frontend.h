@@ -8,10 +8,18 @@
 
 #include "app/runner.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 // The player's data folder: the platform's per-user folder, $XDG_DATA_HOME/fortune-run otherwise.
 std::filesystem::path PlayerDataFolder();
+
+// After a window frame: while the preference store's writes fail (a read-only or full data
+// folder), a line over the top of the screen tells the player the progress is not being saved.
+void ShowUnsavedWarning(engine::Engine& engine);
 
 // Plays in a window on the player's data folder (options.dataDir when given). Without a display
 // it says so and runs the headless runner instead, on a fresh folder unless options.dataDir is

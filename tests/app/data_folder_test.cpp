@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/frontend.h"
+#include "app/runner.h"
+#include "engine/engine.h"
+#include "engine/gui/gui.h"
+#include "engine/prefs.h"
 #include "engine/log.h"
 #include "tests/support/test_support.h"
 
@@ -57,6 +62,33 @@ TEST(DataFolderTest, EveryHeadlessRunFailsWhenItsProgressCannotBeSaved) {
     EXPECT_EQ(code, 1) << command[0] << "\n" << out.str() << err.str();
     EXPECT_NE(err.str().find("could not be written: preferences: could not write"), std::string::npos) << err.str();
   }
+}
+
+// In a window the player is told, on the screen, for as long as the writes fail.
+TEST(DataFolderTest, AWindowShowsThatTheProgressIsNotBeingSaved) {
+  testing_support::TempDir dir;
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(data / "prefs.json.tmp");
+  std::ofstream(data / "prefs.json.tmp" / "keep") << "x";
+  app::RunOptions run;
+  run.quiet = true;
+  std::ostringstream err;
+  auto eng = app::StartSession(run, data, err);
+  ASSERT_TRUE(eng) << err.str();
+  const auto labels = [&] {
+    eng->Frame(1.0f / 60);
+    app::ShowUnsavedWarning(*eng);
+    std::string all;
+    for (const auto& l : engine::GuiSystem::Of(*eng)->Labels()) all += l.text + "\n";
+    return all;
+  };
+  EXPECT_EQ(labels().find("not being saved"), std::string::npos) << "nothing failed yet";
+  eng->Prefs().SetInt("PlayerMoney", 5);
+  EXPECT_FALSE(eng->Prefs().FlushNow());
+  EXPECT_NE(labels().find("Progress is not being saved"), std::string::npos);
+  std::filesystem::remove_all(data / "prefs.json.tmp");
+  EXPECT_TRUE(eng->Prefs().FlushNow());
+  EXPECT_EQ(labels().find("not being saved"), std::string::npos) << "gone once writing works again";
 }
 
 }  // namespace
