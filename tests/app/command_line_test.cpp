@@ -461,6 +461,7 @@ TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
   r = Run("autoplay --frames 2 --quiet --scene no-such-scene.json");
   EXPECT_EQ(r.status, 1);
   EXPECT_HAS(r.err, "could not be loaded");
+  EXPECT_HAS(r.err, "no-such-scene.json: /: the file does not exist") << "--quiet never hides the errors";
   EXPECT_EQ(r.out, "");
 
   r = Run("autoplay --frames 2 --quiet");
