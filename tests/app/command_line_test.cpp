@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
 #include <thread>
 
 #include "tests/support/test_support.h"
@@ -298,10 +298,12 @@ TEST_F(CommandLineTest, StoredProgressAtItsLimitsNeitherHangsNorPrintsCountsOutO
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
       EXPECT_HAS(line, c.level);
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(line, m, std::regex("sentences (-?[0-9]+)/([0-9]+)"))) << line;
-      EXPECT_GE(std::stoi(m[1]), 0) << line;
-      EXPECT_LE(std::stoi(m[1]), std::stoi(m[2])) << line;
+      const size_t at = line.find("sentences ");
+      ASSERT_NE(at, std::string::npos) << line;
+      int unlocked = -1, total = -1;
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "sentences %d/%d", &unlocked, &total), 2) << line;
+      EXPECT_GE(unlocked, 0) << line;
+      EXPECT_LE(unlocked, total) << line;
     }
     EXPECT_EQ(count, c.levels) << r.out;
   }
