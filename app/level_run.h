@@ -55,6 +55,7 @@ class LevelTracker {
 
   LevelView _view;
   bool _inLevel = false;  // the scene being watched is a level (its objects are gone once it is left)
+  bool _completeShown = false;  // its level complete screen has been up
   int _level = 0, _scene = -1;
   double _start = 0, _unscaledStart = 0;
   int _initialGems = 0;
