@@ -11,6 +11,7 @@
 #include "engine/scene_loader.h"
 
 #include "framework/injection/injection_check.h"
+#include "framework/levels/first_scene.h"
 #include "services/game_settings.h"
 
 using framework::CheckInjection;
@@ -34,6 +35,13 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
     return 1;
   }
   size_t errors = 0, warnings = 0;
+  // The road starts at a boot scene and goes on to the levels: a build without them never plays.
+  const auto buildFile = (assetsDir / "build.json").string();
+  if (build->scenes.size() < 2) {
+    err << fmt::format("error: {}: /scenes: expected the boot scene at index 0 and at least one level after it, not {}\n",
+                       buildFile, build->scenes.empty() ? "an empty list" : "the boot scene alone");
+    ++errors;
+  }
   for (size_t i = 0; i < build->scenes.size(); ++i) {
     const auto file = assetsDir / build->scenes[i];
     std::vector<std::string> problems;
@@ -44,6 +52,10 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
       // Built but never started: no hooks run, so nothing of the game happens.
       engine::Scene scene(eng, eng, data->name, static_cast<int>(i), file);
       built = loader.Build(*data, scene, problems);
+      if (built && i == 0 && !scene.FindFirst<framework::FirstScene>(true)) {
+        problems.push_back(fmt::format("{}: /objects: expected a boot scene at build index 0 (an object with a "
+                                       "FirstScene component)", file.string()));
+      }
       if (built) {
         for (const auto& w : CheckInjection(scene)) {
           err << fmt::format("warning: {}: {}\n", file.string(), w);
