@@ -417,6 +417,25 @@ TEST_F(CommandLineTest, CheckValidatesTheSettingsFile) {
   EXPECT_HAS(r.err, "build.json: /scenes: expected the boot scene at index 0 and at least one level");
 }
 
+TEST_F(CommandLineTest, CheckDecodesEverySoundAndNamesTheBadOnes) {
+  const auto assets = dir.Path() / "assets";
+  std::filesystem::copy(FR_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  Ran r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.out, "ok " + (assets / "sounds/gem.ogg").string());
+  EXPECT_HAS(r.out, "ok " + (assets / "sounds/music.ogg").string());
+
+  // Cut short, it is no Vorbis stream; gone, the game plays without it (a warning).
+  const std::string gem = ReadFile(assets / "sounds/gem.ogg");
+  WriteFile(assets / "sounds/gate.ogg", gem.substr(0, gem.size() / 2));
+  std::filesystem::remove(assets / "sounds/tap.ogg");
+  r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "error: " + (assets / "sounds/gate.ogg").string() + ": not an Ogg Vorbis stream");
+  EXPECT_HAS(r.err, "warning: " + (assets / "sounds/tap.ogg").string() + ": missing");
+  EXPECT_HAS(r.out, "FAILED " + (assets / "sounds/gate.ogg").string());
+}
+
 TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
   struct Case {
     std::string args;
