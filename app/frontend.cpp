@@ -18,12 +18,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
-// FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
-#ifdef FR_WINDOW
-#include "platform/screenshot.h"
-#include "platform/sdl_devices.h"
-#include "platform/window_frontend.h"
-#endif
+#include "app/option_values.h"
+#include "platform/frontend.h"
 
 namespace app {
 namespace {
@@ -38,92 +34,101 @@ std::filesystem::path FallbackUserDataDir() {
 }  // namespace
 
 std::filesystem::path PlayerDataFolder() {
-#ifdef FR_WINDOW
-  if (auto d = platform::PlayerDataDir(); !d.empty()) return d;
-#endif
+  if (auto d = platform::MakeFrontend()->PlayerDataDir(); !d.empty()) return d;
   return FallbackUserDataDir();
 }
 
-int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
-  engine::Log::SetStderr(!options.quiet);
-#ifdef FR_WINDOW
-  RuntimeFolder runtime;
-  if (platform::DisplayAvailable()) {
-    const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
-    if (!EnsureFolder(dataDir, err)) return 1;
-    engine::Log::SetFile(dataDir / "fortune-run.log");
-    int status = 1;
+namespace {
+
+// The script and the recording of a play session, opened before anything is created.
+bool OpenPlayInput(RunOptions& options, std::optional<InputScript>& script, InputRecorder& recorder,
+                   std::ostream& err) {
+  std::string error;
+  if (!options.inputScript.empty()) {
+    script = InputScript::Load(options.inputScript, error);
+    if (!script) {
+      err << error << "\n";
+      return false;
+    }
+    if (script->seed && !options.seedGiven) options.seed = *script->seed;
+  }
+  if (!options.recordFile.empty() && !recorder.Open(options.recordFile, options.seed, error)) {
+    err << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+// Plays the session on the frontend: its status, platform::kNoWindow when it cannot open.
+int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, const std::filesystem::path& dataDir,
+                   int maxWindowFrames, std::ostream& out, std::ostream& err) {
+  if (!EnsureFolder(dataDir, err)) return 1;
+  engine::Log::SetFile(dataDir / "fortune-run.log");
+  struct LogFileReset {
+    ~LogFileReset() { engine::Log::SetFile({}); }
+  } logReset;
+  std::optional<InputScript> script;
+  InputRecorder recorder;
+  RunOptions run = options;
+  if (!OpenPlayInput(run, script, recorder, err)) return 1;
+  int status = 1;
+  if (auto eng = StartSession(run, dataDir, err)) {
+    platform::FrontendOptions window;
+    window.maxFrames = maxWindowFrames;
+    // One line per completed level, as the headless runner prints them, so that a replay of
+    // the recorded input can be held against the session.
+    LevelTracker tracker;
+    window.afterFrame = [&tracker, &out](engine::Engine& e) {
+      if (auto report = tracker.AfterFrame(e)) out << report->Line() << std::endl;
+    };
     // A script plays the session in the window (a demo, or a recorded session watched again):
     // its events reach the game, and a recording, as the device's would.
-    std::optional<InputScript> script;
-    if (!options.inputScript.empty()) {
-      std::string error;
-      script = InputScript::Load(options.inputScript, error);
-      if (!script) {
-        err << error << "\n";
-        return 1;
-      }
-      if (script->seed && !options.seedGiven) options.seed = *script->seed;
-    }
-    InputRecorder recorder;
-    if (!options.recordFile.empty()) {
-      std::string error;
-      if (!recorder.Open(options.recordFile, options.seed, error)) {
-        err << error << "\n";
-        return 1;
-      }
-    }
-    if (auto eng = StartSession(options, dataDir, err)) {
-      platform::InstallPlatformDevices(*eng);
-      platform::WindowOptions window;
-      window.maxFrames = maxWindowFrames;
-      // One line per completed level, as the headless runner prints them, so that a replay of
-      // the recorded input can be held against the session.
-      LevelTracker tracker;
-      window.afterFrame = [&tracker, &out](engine::Engine& e) {
-        if (auto report = tracker.AfterFrame(e)) out << report->Line() << std::endl;
+    if (script)
+      window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) {
+        script->TakeDue(now, events);
       };
-      if (script)
-        window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) {
-          script->TakeDue(now, events);
-        };
-      if (!options.recordFile.empty()) {
-        window.fixedFrameTime = 1.0f / 60.0f;  // as the headless replay steps
-        window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
-      }
-      status = platform::RunWindow(*eng, window);
-    }  // the engine's destructor writes the preference store
-    engine::Log::SetFile({});
-    if (!options.recordFile.empty()) {
-      if (!recorder.Close()) {
-        err << options.recordFile.string() << ": the recording could not be written in full\n";
-        if (status == 0) status = 1;
-      } else if (status == 0) {
-        out << fmt::format("Recorded {} input events to {}\n", recorder.Count(), options.recordFile.string());
-      }
+    if (!run.recordFile.empty()) {
+      window.fixedFrameTime = 1.0f / 60.0f;  // as the headless replay steps
+      window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
     }
-    if (status != platform::kNoWindow) return status;
-    err << "The game window cannot open; the autopilot plays 3 levels headless instead, on a fresh data folder "
-           "unless --data-dir is given\n";
-  } else {
-    err << "No display available; the autopilot plays 3 levels headless instead, on a fresh data folder unless "
-           "--data-dir is given\n";
+    std::string error;
+    status = frontend.Create(*eng, window, error) ? frontend.Run() : platform::kNoWindow;
+  }  // the engine's destructor writes the preference store
+  if (!run.recordFile.empty()) {
+    if (!recorder.Close()) {
+      err << run.recordFile.string() << ": the recording could not be written in full\n";
+      if (status == 0) status = 1;
+    } else if (status == 0) {
+      out << fmt::format("Recorded {} input events to {}\n", recorder.Count(), run.recordFile.string());
+    }
   }
-#else
-  err << "This build has no window frontend; the autopilot plays 3 levels headless instead, on a fresh data folder "
+  return status;
+}
+
+}  // namespace
+
+int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
+  engine::Log::SetStderr(!options.quiet);
+  RuntimeFolder runtime;
+  auto frontend = platform::MakeFrontend();
+  // Asked first: without a device the player's folder is never opened.
+  std::string unavailable = frontend->Unavailable();
+  if (unavailable.empty()) {
+    const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
+    const int status = PlayOnFrontend(*frontend, options, dataDir, maxWindowFrames, out, err);
+    if (status != platform::kNoWindow) return status;
+    unavailable = "The game window cannot open";
+  }
+  err << unavailable << "; the autopilot plays 3 levels headless instead, on a fresh data folder "
          "unless --data-dir is given\n";
-#endif
-  (void)maxWindowFrames;
   LevelRunOptions levels;
   levels.run = options;
   levels.run.scene = "0";
   return RunLevels(levels, out, err);
 }
-
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {
-#ifdef FR_WINDOW
   int width = 0, height = 0;
-  if (!platform::ParseSize(request.size, width, height)) {
+  if (!ParseSize(request.size, width, height)) {
     err << fmt::format("screenshot: --size must be WIDTHxHEIGHT (1 to 8192 each), not '{}'\n", request.size);
     return 2;
   }
@@ -170,7 +175,7 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
       progress.Update(eng->GetTime().time, request.atSeconds);
       if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
     }
-    status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
+    status = platform::MakeFrontend()->Screenshot(*eng, request.out, width, height);
     at = eng->GetTime().time;
   }
   if (status == 0) {
@@ -178,12 +183,6 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     if (request.run.keepData) out << fmt::format("Data kept in {}\n", folder->Path().string());
   }
   return status;
-#else
-  (void)request;
-  (void)out;
-  err << "screenshot: this build has no renderer (it was configured with -DFR_WINDOW=OFF)\n";
-  return 1;
-#endif
 }
 
 }  // namespace app

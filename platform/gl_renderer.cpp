@@ -1,8 +1,7 @@
 #include "platform/gl_renderer.h"
 
-#include "platform/sdl_video.h"
-
-#include <epoxy/gl.h>
+#include "platform/driver_allocation.h"
+#include "platform/gl_api.h"
 
 
 #include <algorithm>
@@ -468,15 +467,21 @@ Sky SkyOf(const engine::Color& clear) {
   return s;
 }
 
-void GlRenderer::Draw(const FrameDrawList& list) {
+void GlRenderer::Draw(const FrameDrawList& list, int x, int y) {
   _stats = {};
   if (!_gpu || list.width <= 0 || list.height <= 0) return;
   DriverAllocationScope driver;  // the driver compiles its pipeline on first use
-  glViewport(0, 0, list.width, list.height);
+  glViewport(x, y, list.width, list.height);
   const Sky sky = SkyOf(list.camera.clear);
   glClearColor(sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
   glDepthMask(GL_TRUE);
+  const bool framed = x != 0 || y != 0;
+  if (framed) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, list.width, list.height);
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (framed) glDisable(GL_SCISSOR_TEST);
   // The solid meshes, the sky where they left the far plane, then what blends over both.
   const auto seeThrough = std::find_if(list.meshes.begin(), list.meshes.end(),
                                        [](const MeshDraw& d) { return d.queue >= kTransparentQueue; });
