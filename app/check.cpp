@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "app/assets_folder.h"
 #include "app/wiring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -28,7 +29,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
   std::string error;
   auto build = engine::BuildList::Load(assetsDir, error);
   if (!build) {
-    err << "error: " << error << "\n";
+    err << "error: " << error << AssetsHint(assetsDir) << "\n";
     engine::Log::SetStderr(true);
     return 1;
   }
@@ -41,7 +42,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
     bool built = false;
     if (data) {
       // Built but never started: no hooks run, so nothing of the game happens.
-      engine::Scene scene(eng, data->name, static_cast<int>(i), file);
+      engine::Scene scene(eng, eng, data->name, static_cast<int>(i), file);
       built = loader.Build(*data, scene, problems);
       if (built) {
         for (const auto& w : CheckInjection(scene)) {

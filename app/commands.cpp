@@ -8,6 +8,7 @@
 #include <vector>
 #include <system_error>
 
+#include "app/assets_folder.h"
 #include "app/check.h"
 #include "app/frontend.h"
 #include "app/level_run.h"
@@ -58,8 +59,8 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   cli.require_subcommand(0, 1);
   // Global options work before or after the subcommand: a subcommand passes what it does not
   // know on to here.
-  std::string assets = "assets";
-  cli.add_option("--assets", assets, "assets folder (build list, scenes, prefabs, settings)");
+  std::string assets;
+  cli.add_option("--assets", assets, "assets folder (build list, scenes, prefabs, settings; default: found, see README)");
   bool version = false;
   cli.add_flag("--version", version, "print the version and the commit it was built from");
 
@@ -73,8 +74,11 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     c->add_option("--seed", seed, "seed of the global random generator (a whole number)");
     c->add_option("--data-dir", dataDir, "folder for preferences, save files, log and analytics events");
     c->add_flag("--keep-data", run.keepData, "keep the fresh temporary data folder and print where it is");
+    c->add_flag("--wait-lock", run.waitLock, "wait while another fortune-run uses the data folder (default: exit 1)");
     c->add_option("--input,--script", run.inputScript, "scripted input (see docs/headless.md)");
     c->add_flag("--quiet", run.quiet, "no log lines on standard error");
+    c->add_flag("--verbose", run.verbose, "the log's information lines on standard error too, not only in its file");
+    c->add_flag("--dev", run.developer, "developer keys on (E fills the fortune bar); always on in a debug build");
   };
   auto* play = cli.add_subcommand("play", "play in a window (headless on a fresh data folder when there is no display)");
   addCommon(play);
@@ -113,6 +117,7 @@ int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     out << fmt::format("fortune-run {} (commit {})\n", Version(), BuildCommit());
     return 0;
   }
+  if (assets.empty()) assets = DefaultAssetsFolder().string();
   run.assetsDir = assets;
   try {
     if (!frames.empty()) {

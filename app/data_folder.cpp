@@ -20,10 +20,13 @@ bool EnsureFolder(const std::filesystem::path& dir, std::ostream& err) {
   return true;
 }
 
-std::optional<DataFolder> DataFolder::Open(const std::filesystem::path& named, bool keep, std::ostream& err) {
+std::optional<DataFolder> DataFolder::Open(const std::filesystem::path& named, bool keep, std::ostream& err,
+                                           bool waitLock) {
   if (!named.empty()) {
     if (!EnsureFolder(named, err)) return std::nullopt;
-    return DataFolder(named, false, true);
+    auto lock = FolderLock::Take(named, waitLock, err);
+    if (!lock) return std::nullopt;
+    return DataFolder(named, false, true, std::move(lock));
   }
   std::error_code ec;
   auto base = std::filesystem::temp_directory_path(ec);
@@ -44,7 +47,7 @@ std::optional<DataFolder> DataFolder::Open(const std::filesystem::path& named, b
 }
 
 DataFolder::DataFolder(DataFolder&& other) noexcept
-    : _path(std::move(other._path)), _temporary(other._temporary), _keep(other._keep) {
+    : _path(std::move(other._path)), _temporary(other._temporary), _keep(other._keep), _lock(std::move(other._lock)) {
   other._temporary = false;
   other._path.clear();
 }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "app/runtime_folder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/feedback.h"
 
 #include "app/option_values.h"
 #include "platform/frontend.h"
@@ -32,6 +35,15 @@ std::filesystem::path FallbackUserDataDir() {
 
 
 }  // namespace
+
+std::optional<std::string> RecordingSlowdown(long frames, double wallSeconds) {
+  const double gameSeconds = static_cast<double>(frames) / 60.0;
+  if (frames < 60 || wallSeconds <= gameSeconds * 1.02) return std::nullopt;
+  return fmt::format("The window drew {:.0f} frames a second and the game steps 1/60 s a frame while recording, so "
+                     "the session ran {:.0f}% slower than real time ({:.1f} s of game time in {:.1f} s)",
+                     static_cast<double>(frames) / wallSeconds, (1.0 - gameSeconds / wallSeconds) * 100.0, gameSeconds,
+                     wallSeconds);
+}
 
 std::filesystem::path PlayerDataFolder() {
   if (auto d = platform::MakeFrontend()->PlayerDataDir(); !d.empty()) return d;
@@ -62,7 +74,8 @@ bool OpenPlayInput(RunOptions& options, std::optional<InputScript>& script, Inpu
 // Plays the session on the frontend: its status, platform::kNoWindow when it cannot open.
 int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, const std::filesystem::path& dataDir,
                    int maxWindowFrames, std::ostream& out, std::ostream& err) {
-  if (!EnsureFolder(dataDir, err)) return 1;
+  auto folder = DataFolder::Open(dataDir, true, err, options.waitLock);
+  if (!folder) return 1;
   engine::Log::SetFile(dataDir / "fortune-run.log");
   struct LogFileReset {
     ~LogFileReset() { engine::Log::SetFile({}); }
@@ -72,14 +85,22 @@ int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, cons
   RunOptions run = options;
   if (!OpenPlayInput(run, script, recorder, err)) return 1;
   int status = 1;
+  int levelsDone = 0;
+  long framesDrawn = 0;
+  double wallSeconds = 0;
   if (auto eng = StartSession(run, dataDir, err)) {
+    if (auto sound = frontend.MakeAudioOutput()) game::Feedback::InstallSounds(*eng, std::move(sound));
     platform::FrontendOptions window;
     window.maxFrames = maxWindowFrames;
     // One line per completed level, as the headless runner prints them, so that a replay of
     // the recorded input can be held against the session.
     LevelTracker tracker;
-    window.afterFrame = [&tracker, &out](engine::Engine& e) {
-      if (auto report = tracker.AfterFrame(e)) out << report->Line() << std::endl;
+    window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
+      ++framesDrawn;
+      if (auto report = tracker.AfterFrame(e)) {
+        out << report->Line() << std::endl;
+        ++levelsDone;
+      }
     };
     // A script plays the session in the window (a demo, or a recorded session watched again):
     // its events reach the game, and a recording, as the device's would.
@@ -88,18 +109,24 @@ int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, cons
         script->TakeDue(now, events);
       };
     if (!run.recordFile.empty()) {
-      window.fixedFrameTime = 1.0f / 60.0f;  // as the headless replay steps
+      // As the headless replay steps, so that it replays frame for frame: on a display slower
+      // than 60 frames a second the game then runs slower than real time, and says so below.
+      window.fixedFrameTime = 1.0f / 60.0f;
       window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
     }
     std::string error;
+    const auto started = std::chrono::steady_clock::now();
     status = frontend.Create(*eng, window, error) ? frontend.Run() : platform::kNoWindow;
+    wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }  // the engine's destructor writes the preference store
   if (!run.recordFile.empty()) {
     if (!recorder.Close()) {
       err << run.recordFile.string() << ": the recording could not be written in full\n";
       if (status == 0) status = 1;
     } else if (status == 0) {
-      out << fmt::format("Recorded {} input events to {}\n", recorder.Count(), run.recordFile.string());
+      out << fmt::format("Recorded {} input events to {}; replay them with: fortune-run autoplay --levels {} --input {}\n",
+                         recorder.Count(), run.recordFile.string(), std::max(levelsDone, 1), run.recordFile.string());
+      if (const auto slow = RecordingSlowdown(framesDrawn, wallSeconds)) err << *slow << "\n";
     }
   }
   return status;
@@ -108,7 +135,7 @@ int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, cons
 }  // namespace
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
-  engine::Log::SetStderr(!options.quiet);
+  ShowLog(options);
   RuntimeFolder runtime;
   auto frontend = platform::MakeFrontend();
   // Asked first: without a device the player's folder is never opened.
@@ -150,10 +177,10 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     }
     script = std::move(*loaded);
   }
-  auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err);
+  auto folder = DataFolder::Open(request.run.dataDir, request.run.keepData, err, request.run.waitLock);
   if (!folder) return 1;
   RuntimeFolder runtime;
-  engine::Log::SetStderr(!request.run.quiet);
+  ShowLog(request.run);
   int status = 1;
   double at = 0;
   RunOptions run = request.run;

@@ -3,6 +3,7 @@
 // render one frame to a PNG.
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/runner.h"
@@ -17,6 +18,11 @@ std::filesystem::path PlayerDataFolder();
 // given: a headless run never touches a player's progress.
 // maxWindowFrames > 0 closes the window after that many frames (smoke runs).
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err);
+
+// While recording, the game steps 1/60 s a frame (so that the replay matches frame for frame):
+// what to tell the player when the window drew `frames` in `wallSeconds`, noticeably slower than
+// real time; nothing when it kept up.
+std::optional<std::string> RecordingSlowdown(long frames, double wallSeconds);
 
 struct ScreenshotRequest {
   RunOptions run;              // scene, seed, input script, assets, data folder

@@ -13,7 +13,8 @@ bool InputRecorder::Open(const std::filesystem::path& file, uint64_t seed, std::
     error = fmt::format("{}: cannot be written (--record)", file.string());
     return false;
   }
-  _out << "# Input recorded by fortune-run play; replay with: fortune-run autoplay --input FILE\n";
+  _out << "# Input recorded by fortune-run play, which stepped the game 1/60 s a frame; replay with:\n"
+          "# fortune-run autoplay --levels N --input FILE (N: the levels the session completed)\n";
   _out << fmt::format("seed {}\n", seed);
   return bool(_out);
 }

@@ -178,10 +178,10 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
       return 1;
     }
   }
-  auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err);
+  auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err, options.run.waitLock);
   if (!folder) return 1;
   engine::Log::SetFile(folder->Path() / "fortune-run.log");
-  engine::Log::SetStderr(!options.run.quiet);
+  ShowLog(options.run);
   struct LogFileReset {
     ~LogFileReset() { engine::Log::SetFile({}); }
   } logReset;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/assets_folder.h"
 #include "app/data_folder.h"
 #include "app/input_script.h"
 #include "app/progress_line.h"
@@ -15,6 +16,11 @@
 
 namespace app {
 
+void ShowLog(const RunOptions& options) {
+  engine::Log::SetStderr(!options.quiet);
+  engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+}
+
 std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
                                              std::ostream& err) {
   RegisterAllTypes();
@@ -22,6 +28,11 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   config.assetsDir = options.assetsDir;
   config.dataDir = dataDir;
   config.seed = options.seed;
+#ifdef NDEBUG
+  config.developer = options.developer;
+#else
+  config.developer = true;  // a debug build is a developer's
+#endif
   auto eng = std::make_unique<engine::Engine>(config);
   InstallServices(*eng, dataDir);
 
@@ -29,7 +40,7 @@ std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const st
   if (auto build = engine::BuildList::Load(options.assetsDir, buildError)) {
     eng->SetBuild(std::move(*build));
   } else {
-    engine::Log::Warning(buildError);
+    engine::Log::Warning(buildError + AssetsHint(options.assetsDir));
   }
   int index = -1;
   const auto& s = options.scene;
@@ -60,10 +71,10 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
     // A recorded session replays with its own seed.
     if (script.seed && !options.seedGiven) options.seed = *script.seed;
   }
-  auto folder = DataFolder::Open(options.dataDir, options.keepData, err);
+  auto folder = DataFolder::Open(options.dataDir, options.keepData, err, options.waitLock);
   if (!folder) return result;
   const auto& dataDir = folder->Path();
-  engine::Log::SetStderr(!options.quiet);
+  ShowLog(options);
   {
     engine::LogCapture capture;
     if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";

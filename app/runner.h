@@ -18,6 +18,7 @@ struct RunOptions {
   std::filesystem::path assetsDir = "assets";
   std::filesystem::path dataDir;     // empty: a fresh temporary folder, removed at the end
   bool keepData = false;             // keep the temporary folder (and say where it is)
+  bool waitLock = false;             // wait while another process uses the named data folder
   std::string scene = "0";           // a build index or a scene file
   int frames = 600;
   uint64_t seed = 1;
@@ -25,6 +26,8 @@ struct RunOptions {
   std::filesystem::path inputScript;  // empty: no input
   std::filesystem::path recordFile;   // play: write the session's input here as a script
   bool quiet = false;
+  bool verbose = false;              // the log's information lines on stderr too (else only in the log file)
+  bool developer = false;            // --dev: the game's developer keys (always on in a debug build)
   bool progress = false;             // a progress line on stderr for long runs (when it is a terminal)
   float frameTime = 1.0f / 60.0f;
 };
@@ -40,6 +43,10 @@ struct RunResult {
   // ends with exit code 1 and this on standard error.
   std::string dataProblem;
 };
+
+// The log on standard error for a run: warnings and errors, information lines too when
+// verbose, nothing when quiet. Every line still goes to the log file in the data folder.
+void ShowLog(const RunOptions& options);
 
 // Results on out, errors on err. Exit code 1 when the data folder, the input script or the scene
 // cannot be used.

@@ -3,6 +3,8 @@
 #include "engine/register_types.h"
 #include "framework/injection/register_types.h"
 #include "framework/levels/register_types.h"
+#include "engine/audio/sound_recorder.h"
+#include "game/feedback.h"
 #include "game/register_types.h"
 #include "platform/sdk/install.h"
 #include "platform/sdk/register_types.h"
@@ -14,6 +16,7 @@
 
 using framework::RegisterInjectionTypes;
 using framework::RegisterLevelsTypes;
+using game::Feedback;
 using game::RegisterGameTypes;
 using platform::sdk::InstallSdkStandIns;
 using platform::sdk::RegisterPlatformSdkTypes;
@@ -41,6 +44,13 @@ void RegisterAllTypes() {
 void InstallServices(engine::Engine& engine, const std::filesystem::path& dataDir) {
   // The outside SDKs are stand-ins that record every call in DATA_DIR/analytics.jsonl.
   InstallSdkStandIns(engine, dataDir);
+  // Headless, every sound started is a line of DATA_DIR/sounds.jsonl; the window frontend puts
+  // the sound device in its place.
+  if (dataDir.empty()) {
+    Feedback::InstallSounds(engine, std::make_shared<engine::NullAudioOutput>());
+  } else {
+    Feedback::InstallSounds(engine, std::make_shared<engine::SoundRecorder>(dataDir / engine::SoundRecorder::kFileName));
+  }
 }
 
 }  // namespace app

@@ -8,7 +8,8 @@
 namespace app {
 
 void RegisterAllTypes();
-// Device services and stand-ins for a run whose files live in dataDir.
+// Device services and stand-ins for a run whose files live in dataDir; the sounds are loaded
+// and recorded there (the window frontend replaces the recording with the sound device).
 void InstallServices(engine::Engine& engine, const std::filesystem::path& dataDir);
 
 }  // namespace app

@@ -1,5 +1,6 @@
-# The layers above the engine. Each one links exactly the layers its code includes, so the link
-# graph is the arrows of docs/architecture.md.
+# The layers above the engine. Each one links exactly the layers its code includes (the test
+# IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks holds it to that), so the link graph is
+# the arrows of docs/architecture.md.
 fr_layer(platform_sdk platform/sdk DEPS engine)
 fr_layer(utils utils DEPS engine)
 fr_layer(persistence persistence DEPS engine)
@@ -8,7 +9,7 @@ fr_layer(services services DEPS engine)
 fr_layer(framework_levels framework/levels DEPS services framework_injection engine)
 fr_layer(runtime runtime DEPS persistence engine)
 fr_layer(ui ui DEPS framework_levels services runtime utils framework_injection engine)
-fr_layer(game game DEPS ui framework_levels services runtime utils framework_injection engine)
+fr_layer(game game DEPS ui framework_levels services engine)
 fr_layer(samples samples DEPS ui services framework_injection engine)
 
 # The renderer's shaders (platform/shaders/*.glsl) as one generated header,
@@ -44,12 +45,13 @@ if(FR_FRONTEND STREQUAL "sdl")
   if(PkgConfig_FOUND)
     pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)
   endif()
-  if(NOT SDL2_FOUND OR NOT EPOXY_FOUND)
-    message(FATAL_ERROR "The window frontend needs SDL2 and libepoxy (libsdl2-dev, libepoxy-dev, pkg-config): "
-                        "run scripts/setup, or configure with -DFR_WINDOW=OFF to build without the window, "
-                        "the renderer and screenshots")
+  find_package(OpenAL)
+  if(NOT SDL2_FOUND OR NOT EPOXY_FOUND OR NOT OPENAL_FOUND)
+    message(FATAL_ERROR "The window frontend needs SDL2, libepoxy and OpenAL (libsdl2-dev, libepoxy-dev, "
+                        "libopenal-dev, pkg-config): run scripts/setup, or configure with -DFR_WINDOW=OFF to "
+                        "build without the window, the renderer, the sound device and screenshots")
   endif()
-  fr_layer(platform platform DEPS engine PkgConfig::EPOXY)
+  fr_layer(platform platform DEPS engine PkgConfig::EPOXY OpenAL::OpenAL)
   fr_embed_shaders(platform)
   fr_layer(platform_sdl platform/sdl DEPS platform engine SDL2::SDL2 PkgConfig::EPOXY)
 elseif(FR_FRONTEND STREQUAL "web")

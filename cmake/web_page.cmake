@@ -11,7 +11,7 @@ target_link_options(fortune-run-web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -lidbfs.js
+  -lidbfs.js -lopenal
   -sEXPORTED_FUNCTIONS=_main,_fr_page_state -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--pre-js ${web_page_js}"
@@ -19,3 +19,5 @@ target_link_options(fortune-run-web PRIVATE
   # Debian's emscripten: the HTML minifier crashes at -O1 and above.
   -sMINIFY_HTML=0)
 set_property(TARGET fortune-run-web APPEND PROPERTY LINK_DEPENDS ${web_shell} ${web_page_js} ${web_assets})
+
+include(${CMAKE_SOURCE_DIR}/tests/web/web_tests.cmake)

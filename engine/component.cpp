@@ -1,6 +1,6 @@
 #include "engine/component.h"
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/lifecycle.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -11,6 +11,7 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 Engine& Component::GetEngine() const { return _object->GetEngine(); }
+EngineCore& Component::GetCore() const { return _object->GetCore(); }
 Scene& Component::GetScene() const { return _object->GetScene(); }
 const std::string& Component::Name() const { return _object->Name(); }
 
@@ -33,11 +34,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 RoutineHandle Component::StartRoutine(std::unique_ptr<IStepRoutine> steps) {
-  Engine& e = GetEngine();
+  EngineCore& e = GetCore();
   return e.Routines().Start(*this, std::move(steps), e.GetTime());
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { GetEngine().Routines().Stop(handle); }
-void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
+void Component::StopRoutine(const RoutineHandle& handle) { GetCore().Routines().Stop(handle); }
+void Component::StopAllRoutines() { GetCore().Routines().StopAllOf(*this); }
 
 }  // namespace engine

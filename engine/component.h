@@ -17,6 +17,7 @@ class SceneObject;
 class Transform;
 class Scene;
 class Engine;
+class EngineCore;
 class Collider;
 struct ClassDescriptor;
 template <class T>
@@ -32,6 +33,7 @@ class Component : public Object {
   SceneObject& GetSceneObject() const { return *_object; }
   Transform& GetTransform() const;
   Engine& GetEngine() const;
+  EngineCore& GetCore() const;  // for the engine's parts, which sit below the Engine class
   Scene& GetScene() const;
   const std::string& Name() const;
   const ClassDescriptor& Descriptor() const { return *_descriptor; }

@@ -1,8 +1,10 @@
 #pragma once
-// Device services the game calls, behind interfaces that platform/ implements and tests replace.
+// Device services the game calls, behind interfaces that platform/ implements and tests replace,
+// and the sound mixer that plays on one of them.
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/sdk/outside_sdks.h"
 
 namespace engine {
@@ -37,6 +39,8 @@ bool IsWebAddress(const std::string& url);
 struct Devices {
   std::shared_ptr<IBrowser> browser = std::make_shared<NullBrowser>();
   std::shared_ptr<IHaptics> haptics = std::make_shared<NullHaptics>();
+  // Silent until an output and the sounds are installed (Audio::Install).
+  std::shared_ptr<Audio> audio = std::make_shared<Audio>();
   OutsideSdks sdks;
 };
 

@@ -26,7 +26,8 @@ const std::type_info& TypeOf(const EngineSystem& system) { return typeid(system)
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : _config(std::move(config)), _random(_config.seed), _devices(std::make_unique<Devices>()) {
+    : EngineCore(std::move(config)) {
+  _devices = std::make_unique<Devices>();
   _fs = _config.fileSystem ? _config.fileSystem : std::make_shared<DiskFileSystem>();
   std::filesystem::path prefsFile;
   if (!_config.dataDir.empty()) {
@@ -34,6 +35,7 @@ Engine::Engine(EngineConfig config)
     prefsFile = _config.dataDir / "prefs.json";
   }
   _prefs = std::make_unique<PreferenceStore>(prefsFile, _fs);
+  _devices->audio->SetClock(&_time);
   detail::EngineStarted(this);
   InstallEngineSystems(*this);
   // Room for the destruction of a busy frame, so that play does not grow these lists.
@@ -46,6 +48,7 @@ Engine::~Engine() {
   DoUnload();
   _systems.clear();
   _prefs->FlushNow();  // exit: the last values reach the disk before the engine goes
+  if (_devices->audio) _devices->audio->SetClock(nullptr);  // whoever still holds it keeps no dangling clock
   detail::EngineEnded(this);
 }
 
@@ -396,7 +399,7 @@ Scene& Engine::NewEmptyScene(std::string name) {
     return *_scene;
   }
   DoUnload();
-  _scene = std::make_unique<Scene>(*this, std::move(name), -1, std::filesystem::path{});
+  _scene = std::make_unique<Scene>(*this, *this, std::move(name), -1, std::filesystem::path{});
   return *_scene;
 }
 
@@ -437,7 +440,7 @@ bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
     return false;
   }
   DoUnload();
-  _scene = std::make_unique<Scene>(*this, data->name, buildIndex, file);
+  _scene = std::make_unique<Scene>(*this, *this, data->name, buildIndex, file);
   bool built = false;
   Guarded("SceneLoader", "Build", file.string(), [&] { built = loader.Build(*data, *_scene, errors); });
   if (!built) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -96,7 +96,7 @@ void ActivateComponent(Component& c) {
 }
 
 void DeactivateComponent(Component& c) {
-  c.GetEngine().Routines().StopAllOf(c);
+  c.GetCore().Routines().StopAllOf(c);
   if (LifecycleAccess::Life(c).enabledNotified) {
     LifecycleAccess::Life(c).enabledNotified = false;
     Guard(c, "OnDisable", &Component::OnDisable);

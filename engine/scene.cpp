@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
 #include "engine/lifecycle.h"
 #include "engine/transform.h"
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex, std::filesystem::path file)
-    : _engine(&engine), _name(std::move(name)), _buildIndex(buildIndex), _file(std::move(file)) {
+Scene::Scene(Engine& engine, EngineCore& core, std::string name, int buildIndex, std::filesystem::path file)
+    : _engine(&engine), _core(&core), _name(std::move(name)), _buildIndex(buildIndex), _file(std::move(file)) {
   // Room for a frame's worth of pickups, so that mending the lists in play allocates nothing.
   _made.reserve(64);
   _removed.reserve(256);

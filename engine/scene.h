@@ -14,15 +14,18 @@
 namespace engine {
 
 class Engine;
+class EngineCore;
 
 class Scene {
  public:
-  Scene(Engine& engine, std::string name, int buildIndex, std::filesystem::path file);
+  // engine and core: the same engine, whole and as its parts see it.
+  Scene(Engine& engine, EngineCore& core, std::string name, int buildIndex, std::filesystem::path file);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   Engine& GetEngine() const { return *_engine; }
+  EngineCore& GetCore() const { return *_core; }
   const std::string& Name() const { return _name; }
   int BuildIndex() const { return _buildIndex; }
   const std::filesystem::path& File() const { return _file; }
@@ -121,6 +124,7 @@ class Scene {
  private:
 
   Engine* _engine;
+  EngineCore* _core;
   std::string _name;
   int _buildIndex;
   std::filesystem::path _file;

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/file_system.h"
 #include "engine/registry.h"
 #include "engine/scene.h"

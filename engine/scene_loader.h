@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineCore;
 class Scene;
 class SceneObject;
 
@@ -31,7 +31,7 @@ struct SceneData {
 
 class SceneLoader {
  public:
-  explicit SceneLoader(Engine& engine) : _engine(engine) {}
+  explicit SceneLoader(EngineCore& engine) : _engine(engine) {}
 
   std::optional<SceneData> Parse(const std::filesystem::path& file, std::vector<std::string>& errors);
   // False when any problem was found; the errors say which.
@@ -63,7 +63,7 @@ class SceneLoader {
   const nlohmann::json* PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors);
   void Resolve(Ctx& ctx);
 
-  Engine& _engine;
+  EngineCore& _engine;
   // The prefab documents this loader has used, shared with the process-wide cache of parsed
   // prefabs (scene_loader.cpp), so that every level does not parse the same prefabs again.
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _prefabCache;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/lifecycle.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -75,6 +75,7 @@ SceneObject::~SceneObject() {
 }
 
 Engine& SceneObject::GetEngine() const { return _scene->GetEngine(); }
+EngineCore& SceneObject::GetCore() const { return _scene->GetCore(); }
 
 void SceneObject::SetParentRaw(EngineKey, SceneObject* parent) {
   _parent = parent;

@@ -44,6 +44,7 @@ class SceneObject final : public Object {
 
   Scene& GetScene() const { return *_scene; }
   Engine& GetEngine() const;
+  EngineCore& GetCore() const;  // for the engine's parts, which sit below the Engine class
   Transform& GetTransform() const { return *_transform; }
 
   SceneObject* Parent() const { return _parent; }

@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
+#include "game/gems_sprite_spawner.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
 
@@ -22,7 +24,8 @@ void BonusGemsCounter::Start() {
   bonusGemsNumber = TriggerCollectableGems::gemsAmount;
   text = GetSceneObject().GetComponent<engine::Text>();
   TaroCardOpener::CountBonusGems.Add<&BonusGemsCounter::ShowCurrentNumberOfBonusGems>(*this);
-  Show();
+  GemsSpriteSpawner::IconLanded.Add<&BonusGemsCounter::OnIconLanded>(*this);
+  Show(bonusGemsNumber);
 }
 
 void BonusGemsCounter::ShowCurrentNumberOfBonusGems(int bonusMultiplier) {
@@ -31,11 +34,32 @@ void BonusGemsCounter::ShowCurrentNumberOfBonusGems(int bonusMultiplier) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
   constexpr int64_t hi = std::numeric_limits<int32_t>::max();
   bonusGemsNumber = static_cast<int32_t>(product < lo ? lo : product > hi ? hi : product);
-  Show();
+  // One step per icon the card sends: as many as its multiplier.
+  _from = _shown;
+  _steps = bonusMultiplier > 0 ? bonusMultiplier : 0;
+  _landed = 0;
+  _countStarted = GetEngine().GetTime().time;
+  if (_steps == 0) Show(bonusGemsNumber);
 }
 
-void BonusGemsCounter::Show() {
-  if (engine::Text* label = text.Get()) label->SetText(fmt::format("{}", bonusGemsNumber));
+void BonusGemsCounter::OnIconLanded(engine::Transform& target) {
+  if (&target != &GetTransform() || _landed >= _steps) return;
+  ++_landed;
+  const int64_t span = static_cast<int64_t>(bonusGemsNumber) - _from;
+  Show(static_cast<int32_t>(_from + span * _landed / _steps));
+}
+
+void BonusGemsCounter::Update() {
+  if (_landed >= _steps || _shown == bonusGemsNumber) return;
+  const double late = kLandingGrace + kLandingStep * _steps;
+  if (GetEngine().GetTime().time - _countStarted < late) return;
+  _landed = _steps;
+  Show(bonusGemsNumber);
+}
+
+void BonusGemsCounter::Show(int32_t value) {
+  _shown = value;
+  if (engine::Text* label = text.Get()) label->SetText(fmt::format("{}", value));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void DoorOpener::Start() {
 
 void DoorOpener::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetSceneObject().CompareTag("Player")) return;
+  // The doors are heard once, though a second entry starts their swing again.
+  if (!isNearDoors) Feedback::DoorsOpening();
   isNearDoors = true;
   engine::Log::Info("LALALALA");
   // A set of doors short of two opens what it has.

@@ -15,6 +15,7 @@ void FortuneOpener::Describe(engine::ClassBuilder<FortuneOpener>& c) {
   c.Method("OpenFortuneTellingMenu", &FortuneOpener::OpenFortuneTellingMenu);
   c.Method("CloseFortuneTellingMenu", &FortuneOpener::CloseFortuneTellingMenu);
   c.Method("OpenAndCloseFortuneTellingMenu", &FortuneOpener::OpenAndCloseFortuneTellingMenu);
+  c.Method("HideFortuneTellingMenu", &FortuneOpener::HideFortuneTellingMenu);
 }
 
 void FortuneOpener::Start() {
@@ -61,6 +62,15 @@ void FortuneOpener::OpenAndCloseFortuneTellingMenu() {
   // The flag changes only when a move completes, so two quick presses move the same way.
   if (!isOpenedMenu) MovePanel(kOpenPosition, 0.35f, 0.0f, 1);
   else MovePanel(firstRectPos, 0.35f, 0.0f, 0);
+}
+
+void FortuneOpener::HideFortuneTellingMenu() {
+  engine::RectTransform* menu = fortuneMenu.Get();
+  if (!menu) return;
+  // A move under way (the panel opening by itself, or a toggle) must not carry it back out.
+  engine::Tweens::Kill(*menu);
+  if (menu->AnchoredPosition() != firstRectPos) MovePanel(firstRectPos, 0.35f, 0.0f, 0);
+  else isOpenedMenu = false;
 }
 
 }  // namespace game

@@ -23,6 +23,9 @@ class FortuneOpener final : public engine::Component {
   void OpenFortuneTellingMenu();
   void CloseFortuneTellingMenu();
   void OpenAndCloseFortuneTellingMenu();
+  // The panel back to its closed place if it is away from it, open or on its way (the level's
+  // start takes it away); nothing when it is closed.
+  void HideFortuneTellingMenu();
 
   bool IsOpenedMenu() const { return isOpenedMenu; }
 

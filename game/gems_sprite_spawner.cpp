@@ -21,6 +21,11 @@ void GemsSpriteSpawner::Describe(engine::ClassBuilder<GemsSpriteSpawner>& c) {
   c.Setting("progressBarTransform", &GemsSpriteSpawner::progressBarTransform);
 }
 
+void GemsSpriteSpawner::Awake() {
+  // The finale's spawner wakes late; only the subscribers of an earlier scene are dropped.
+  IconLanded.DropDeparted();
+}
+
 void GemsSpriteSpawner::Start() {
   TriggerCollectableGems::MoveSprite.Add<&GemsSpriteSpawner::AnimateSprite>(*this);
   TaroCardOpener::MoveGem.Add<&GemsSpriteSpawner::AnimateGem>(*this);
@@ -76,6 +81,7 @@ engine::SceneObject* GemsSpriteSpawner::SpawnAt(const engine::Vec3& position) {
 }
 
 void GemsSpriteSpawner::AnimateSprite(engine::SceneObject& gem) {
+  if (!IsActiveAndEnabled()) return;
   const engine::Vec2 s = engine::RectTransformUtility::WorldToScreenPoint(engine::Camera::Main(),
                                                                           gem.GetTransform().Position());
   const engine::Vec3 l = GetTransform().InverseTransformPoint(engine::Vec3(s.x, s.y, 0));
@@ -87,6 +93,7 @@ void GemsSpriteSpawner::AnimateSprite(engine::SceneObject& gem) {
 }
 
 void GemsSpriteSpawner::AnimateGem(engine::SceneObject& card) {
+  if (!IsActiveAndEnabled()) return;
   if (engine::SceneObject* icon = SpawnAt(card.GetTransform().Position())) Fly(*icon);
 }
 
@@ -122,6 +129,7 @@ void GemsSpriteSpawner::Arrive(engine::SceneObject& icon) {
     });
   }
   PutAwayLater(icon, kRemoveAfterArrival);
+  if (bar) IconLanded.Fire(*bar);
 }
 
 }  // namespace game

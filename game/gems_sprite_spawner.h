@@ -10,6 +10,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "game/callback_list.h"
 
 namespace game {
 
@@ -26,12 +27,18 @@ class GemsSpriteSpawner final : public engine::Component {
   // Icons in the air or leaving at once in a dense run of pickups, room taken at the first frame.
   static constexpr size_t kIconRoom = 32;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
-  // A gem picked up in the 3D world.
+  // Fired when a flying icon reaches its target, with the object that pulses for it, so that a
+  // label can count as the icons land.
+  static inline game::CallbackList<engine::Transform&> IconLanded;
+
+  // A gem picked up in the 3D world. A spawner that is not shown flies nothing: the HUD's stays
+  // subscribed while it is hidden at the finale.
   void AnimateSprite(engine::SceneObject& gem);
-  // A card on the canvas sending one bonus gem.
+  // A card on the canvas sending one bonus gem; likewise only from a shown spawner.
   void AnimateGem(engine::SceneObject& card);
 
   static bool IsAnimated() { return isAnimated; }

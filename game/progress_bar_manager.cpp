@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/tween/tweens.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/trigger_gates_handler.h"
 
 namespace game {
@@ -32,7 +33,8 @@ void ProgressBarManager::Start() {
 }
 
 void ProgressBarManager::Update() {
-  if (GetEngine().GetInput().GetKeyDown("e")) FillTheProgressBar(0.2f);
+  // A developer's shortcut, never a player's.
+  if (GetEngine().Config().developer && GetEngine().GetInput().GetKeyDown("e")) FillTheProgressBar(0.2f);
 }
 
 void ProgressBarManager::FillTheProgressBar(float points) {
@@ -59,6 +61,7 @@ void ProgressBarManager::OnFillCompleted() {
       fortune->SetNumberOfUnLockedSentence(fortune->NumberOfUnLockedSentence() + 1);
       engine::Log::InfoF("{}", fortune->NumberOfUnLockedSentence());
     }
+    Feedback::SentenceUnlocked();
     isUpgraded = false;
   }
   // A fill that ends after the bar was hidden (the HUD goes at the finish while a gain is still

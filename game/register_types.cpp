@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "game/bonus_gems_counter.h"
+#include "game/bonus_payout.h"
 #include "game/camera_following.h"
 #include "game/character_movement.h"
 #include "game/complete_fortune_telling_choser.h"
@@ -12,12 +13,14 @@
 #include "game/fortune_opener.h"
 #include "game/gates_text_handler.h"
 #include "game/gem_rotation.h"
+#include "game/gem_count_label.h"
 #include "game/gems_sprite_spawner.h"
 #include "game/look_at_camera_object.h"
 #include "game/new_behaviour_script.h"
 #include "game/player_distance_checker.h"
 #include "game/progress_bar_manager.h"
 #include "game/round_mesh.h"
+#include "game/sentence_unlock_banner.h"
 #include "game/spline_follower_controller.h"
 #include "game/spline_speed_controller.h"
 #include "game/taro_card_activator.h"
@@ -62,6 +65,11 @@ void RegisterGameTypes() {
   engine::Registry::Of<CompleteFortuneTellingChoser>();
   engine::Registry::Of<CurrentNumberOfPartsShower>();
   engine::Registry::Of<FortuneObjectTriggerHandler>();
+  // The feedback around the run: the HUD's gem counter, the unlocked sentence's banner, the
+  // bonus paid into the wallet.
+  engine::Registry::Of<GemCountLabel>();
+  engine::Registry::Of<SentenceUnlockBanner>();
+  engine::Registry::Of<BonusPayout>();
 }
 
 }  // namespace game

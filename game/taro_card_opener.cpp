@@ -6,9 +6,31 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 
 namespace game {
+
+namespace {
+// Once the multipliers show, the tapped card stands out and the others step back, so the player
+// sees which one was theirs.
+const engine::Color kChosenTint{1.0f, 0.88f, 0.51f, 1.0f};
+const engine::Vec3 kChosenScale{1.08f, 1.08f, 1.0f};
+constexpr float kChosenGrow = 0.2f;
+constexpr float kOtherShade = 0.72f;
+
+void MarkRevealed(engine::Transform& card, bool chosen) {
+  engine::Image* face = card.GetSceneObject().GetComponent<engine::Image>();
+  if (chosen) {
+    if (face) face->color = kChosenTint;
+    engine::Tweens::Scale(card, kChosenScale, kChosenGrow);
+  } else if (face) {
+    face->color = engine::Color{face->color.r * kOtherShade, face->color.g * kOtherShade,
+                                face->color.b * kOtherShade, face->color.a};
+  }
+}
+}  // namespace
 
 void TaroCardOpener::Describe(engine::ClassBuilder<TaroCardOpener>& c) {
   c.Setting("finalView", &TaroCardOpener::finalView);
@@ -39,12 +61,14 @@ int TaroCardOpener::DrawMultiplier(engine::Random& random) {
 void TaroCardOpener::OpenCard() {
   if (isChoosedCard) return;
   isChoosedCard = true;
+  Feedback::CardFlipped(true);
   StartRoutine(WaitToOpenCard());
 }
 
 void TaroCardOpener::Update() {
   if (!isAllowedToShowAllCards || isChosenBonusCard) return;
   isChosenBonusCard = true;
+  Feedback::CardFlipped(false);
   Flip(DrawMultiplier(GetEngine().GetRandom()), false);
 }
 
@@ -58,6 +82,7 @@ void TaroCardOpener::Flip(int multiplier, bool chosen) {
   engine::Tweens::Scale(card, engine::Vec3(1, 1, 1), 0.25f).SetDelay(0.25f).OnComplete([self, multiplier, chosen] {
     TaroCardOpener* c = self.Get();
     if (!c) return;
+    MarkRevealed(c->GetTransform(), chosen);
     engine::Text* label = c->text.Get();
     if (label) {
       engine::Tweens::ShakeScale(label->GetTransform(), 0.5f, 0.5f, 6, 65, true).OnComplete([self, chosen] {
@@ -72,7 +97,10 @@ void TaroCardOpener::Flip(int multiplier, bool chosen) {
       c->isChosenBonusCard = true;
       isAllowedToShowAllCards = true;
     }
-    if (chosen) CountBonusGems.Fire(multiplier);
+    if (chosen) {
+      Feedback::MultiplierRevealed();
+      CountBonusGems.Fire(multiplier);
+    }
   });
 }
 
@@ -82,6 +110,7 @@ engine::Routine TaroCardOpener::WaitToOpenCard() {
   co_await engine::WaitForSeconds(0.75f);
   for (int i = 0; i < m; ++i) {
     MoveGem.Fire(GetSceneObject());
+    Feedback::BonusCounted();
     co_await engine::WaitForSeconds(0.1f);
   }
   co_await engine::WaitForSeconds(2.25f);

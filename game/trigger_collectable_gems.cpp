@@ -8,6 +8,7 @@
 #include "engine/scene_object.h"
 #include "engine/transform.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/trigger_gates_handler.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void TriggerCollectableGems::OnTriggerEnter(engine::Collider& other) {
   }
   TriggerGatesHandler::CalculateProgress.Fire(kGemProgress);
   ++gemsAmount;
+  Feedback::GemCollected();
   engine::Log::InfoF("{}", gemsAmount);
   GetEngine().Destroy(&gem);
 }

@@ -13,6 +13,7 @@
 #include "engine/transform.h"
 #include "engine/value_codec.h"
 #include "game/character_movement.h"
+#include "game/feedback.h"
 #include "game/gates_text_handler.h"
 
 namespace game {
@@ -64,6 +65,7 @@ void TriggerGatesHandler::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& runnerObject = other.GetSceneObject();
   if (!runnerObject.CompareTag("Player")) return;
   StartRoutine(WaitToChooseGates());
+  Feedback::GatePassed();
 
   engine::Transform& runner = other.GetTransform();
   PlayOn(_particleSystem.Get(), runner, {0.0f, 1.75f, -0.5f});

@@ -7,6 +7,7 @@
 #include "engine/transform.h"
 #include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
+#include "game/feedback.h"
 #include "game/fortune_manager.h"
 #include "services/analytics_handler.h"
 
@@ -39,6 +40,7 @@ void UIManager::Awake() {
   currentState = GameState::None;
   previousState = GameState::None;
   fortuneManager = GetSceneObject().GetComponent<FortuneManager>();
+  Feedback::LevelLoaded();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/ui_manager.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void WinCollissionHandler::Describe(engine::ClassBuilder<WinCollissionHandler>& 
 void WinCollissionHandler::OnTriggerEnter(engine::Collider& other) {
   if (!other.GetSceneObject().CompareTag("Player")) return;
   if (engine::ParticleSystem* effect = _particleSystem.Get()) effect->Play();
+  if (UIManager::currentState != UIManager::GameState::LevelComplete) Feedback::Finished();
   UIManager::currentState = UIManager::GameState::LevelComplete;
 }
 

@@ -339,11 +339,25 @@ class CanvasWalk {
     const engine::Rect local = rect->GetRect();
     // The label's units on screen: the canvas's scale (and any of its own).
     const float scale = local.height > 0 ? (hi.y - lo.y) / local.height : rect->LossyScale().y;
-    TextBox box{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, text.fontSize * scale, HorizontalOf(text.alignment),
+    // A label squeezed sideways (a banner widening from nothing) is laid out at its own width and
+    // drawn squeezed, so its lines do not wrap anew while it widens.
+    const float fullWidth = local.width * scale;
+    const float squeeze = fullWidth > 0 ? (hi.x - lo.x) / fullWidth : 1.0f;
+    if (squeeze <= 0.0f) return;
+    const bool squeezed = squeeze < 0.999f;
+    const float centreX = (lo.x + hi.x) * 0.5f;
+    const float width = squeezed ? fullWidth : hi.x - lo.x;
+    TextBox box{centreX - width * 0.5f, lo.y, width, hi.y - lo.y, text.fontSize * scale, HorizontalOf(text.alignment),
                 VerticalOf(text.alignment)};
     // Light text gets a dark outline so it reads over the scene; dark text a soft shadow.
     const bool light = color.r + color.g + color.b > 1.6f;
+    const size_t first = _list.overlay.size();
     _list.AddOutlinedText(_atlas, text.text, box, color, light);
+    if (squeezed)
+      for (size_t i = first; i < _list.overlay.size(); ++i) {
+        Vertex2D& v = _list.overlay[i];
+        v.position.x = centreX + (v.position.x - centreX) * squeeze;
+      }
   }
 
   FrameDrawList& _list;

@@ -239,102 +239,121 @@ WorldScratch& Scratch() {
   return scratch;
 }
 
-}  // namespace
+// One frame's walk of the world's renderers into the draw list's meshes: what the camera can
+// see, with each material's look worked out once a frame.
+class MeshCollector {
+ public:
+  MeshCollector(FrameDrawList& list, WorldScratch& scratch)
+      : _list(list),
+        _scratch(scratch),
+        // What the camera cannot see is not drawn: the frustum's planes, tested against each
+        // renderer's box where the world bending puts it.
+        _planes(engine::geometry::PlanesFromMatrix(list.camera.projection * list.camera.view)),
+        _ahead([&] {
+          const Vec3 f(list.camera.forward.x, 0, list.camera.forward.z);
+          return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
+        }()) {
+    if (_list.looks.empty()) _list.looks.emplace_back();
+    _scratch.items.clear();
+  }
 
-void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList& list) {
-  const engine::RenderList* registry = engine::RenderList::Of(scene.GetEngine());
-  if (!registry) return;
-  WorldScratch& scratch = Scratch();
-  ++scratch.frame;
-  // What the camera cannot see is not drawn: the frustum's planes, tested against each
-  // renderer's box where the world bending puts it.
-  const engine::FrustumPlanes planes = engine::geometry::PlanesFromMatrix(list.camera.projection * list.camera.view);
-  const Vec3 ahead = [&] {
-    const Vec3 f(list.camera.forward.x, 0, list.camera.forward.z);
-    return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
-  }();
-  auto visible = [&](engine::Bounds box, const MeshLook& look) {
-    if (list.fog && glm::length(box.center - list.camera.position) - glm::length(box.extents) > kFogEnd) return false;
+  void AddRenderer(const engine::Renderer& r) {
+    const engine::Material* m = r.DrawMaterial();
+    if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(&r))
+      AddMesh(*mesh, m);
+    else if (const auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(&r))
+      AddSprite(*sprite, m);
+  }
+
+ private:
+  bool Visible(engine::Bounds box, const MeshLook& look) const {
+    if (_list.fog && glm::length(box.center - _list.camera.position) - glm::length(box.extents) > kFogEnd) return false;
     if (look.bend != 0) {
       // The box moved as the vertex shader moves its centre, grown by the move so that a
       // tall thing bent down into view is kept.
-      float d = glm::dot(box.center - look.bendCenter, ahead);
+      float d = glm::dot(box.center - look.bendCenter, _ahead);
       d = look.bend == 2 ? std::max(0.0f, d - look.bendOffset) : std::max(0.0f, d);
       const Vec3 dir = look.bend == 2 ? Vec3(0, -1, 0) : look.bendDirection;
       const Vec3 move = dir * (look.bendPower * 0.001f * d * d);
       box.center += move * 0.5f;
       box.extents += glm::abs(move) * 0.5f + glm::length(box.extents) * 0.1f;
     }
-    return engine::geometry::TestPlanesAABB(planes, box);
-  };
-  list.time = float(scene.GetEngine().GetTime().time);
-  if (list.looks.empty()) list.looks.emplace_back();
+    return engine::geometry::TestPlanesAABB(_planes, box);
+  }
+
   // The look of a material for a use, from the memo when this frame already worked it out.
-  auto lookOf = [&](const engine::Material* m, bool gem, bool lit) -> const LookMemo& {
+  const LookMemo& LookFor(const engine::Material* m, bool gem, bool lit) {
     const int use = (gem ? 1 : 0) | (lit ? 2 : 0);
     const uint64_t key = (uint64_t(reinterpret_cast<uintptr_t>(m)) | uint64_t(use)) * 0x9E3779B97F4A7C15ull;
-    LookMemo& memo = scratch.looks[key >> (64 - kLookMemoBits)];
-    if (memo.frame == scratch.frame && memo.material == m && memo.use == use) return memo;
+    LookMemo& memo = _scratch.looks[key >> (64 - kLookMemoBits)];
+    if (memo.frame == _scratch.frame && memo.material == m && memo.use == use) return memo;
     const MeshLook look = LookOf(m, gem ? PrimitiveShape::Gem : PrimitiveShape::Cube, lit);
     int queue = m ? m->EffectiveRenderQueue() : engine::Material::kGeometryQueue;
     // Whatever blends is drawn with the see-through meshes, after every solid one.
     if (look.blend != Blend::Opaque) queue = std::max(queue, 3000);
-    memo = {m, scratch.frame, use, list.LookIndex(look), queue};
+    memo = {m, _scratch.frame, use, _list.LookIndex(look), queue};
     return memo;
-  };
-  auto& items = scratch.items;
-  items.clear();
-  auto add = [&](int look, int queue, PrimitiveShape shape, const Mat4& model, Color color, float top) {
+  }
+
+  void Add(int look, int queue, PrimitiveShape shape, const Mat4& model, Color color, float top) {
     if (color.a <= 0) return;
-    const float distance = glm::length(Vec3(model[3]) - list.camera.position);
+    const float distance = glm::length(Vec3(model[3]) - _list.camera.position);
     // Big pieces (the ground, the water) go last among the solid ones, so that the depth test
     // skips their pixels under everything else: the software renderer pays per pixel shaded.
     const float reach = glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) + glm::length(Vec3(model[2]));
     const bool large = shape == PrimitiveShape::Plane ? reach > 3 : reach > 30;
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    items.push_back({{shape, model, color, list.looks[size_t(look)].lit, look, queue, large, mirrored}, distance, top});
-  };
-  for (const engine::Renderer* r : registry->Renderers()) {
-    if (!Shown(*r) || &r->GetScene() != &scene) continue;
-    const engine::Material* m = r->DrawMaterial();
-    const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
-    const auto* sprite = mesh ? nullptr : dynamic_cast<const engine::SpriteRenderer*>(r);
-    if (!mesh && !sprite) continue;
-    const Color tint = m ? m->color : Color{};
-    if (sprite) {
-      // A sprite is a flat picture, its own texture when it names one, blended by its alpha.
-      MeshLook look = LookOf(m, PrimitiveShape::Quad, false);
-      if (!sprite->sprite.empty()) look.texture = sprite->sprite;
-      look.blend = Blend::Alpha;
-      look.depthWrite = false;
-      const engine::Bounds box = r->WorldBounds();
-      if (!visible(box, look)) continue;
-      const Mat4 model = glm::scale(r->GetTransform().LocalToWorld(), Vec3(sprite->size, 1));
-      add(list.LookIndex(look), std::max(m ? m->EffectiveRenderQueue() : engine::Material::kGeometryQueue, 3000),
-          PrimitiveShape::Quad, model, Tint(sprite->color, tint), box.center.y + box.extents.y);
-      continue;
-    }
-    const LookMemo& look = lookOf(m, mesh->mesh == engine::PrimitiveType::Gem, true);
-    const engine::Bounds box = r->WorldBounds();
-    if (!visible(box, list.looks[size_t(look.look)])) continue;
-    const Mat4 world = r->GetTransform().LocalToWorld();
-    const float top = box.center.y + box.extents.y;
-    if (mesh->mesh == engine::PrimitiveType::Character) {
-      // The runner in parts, posed by its animator's state.
-      const engine::Animator* animator = AnimatorOf(mesh->GetSceneObject());
-      const Pose pose = PoseOf(animator);
-      const float t = pose == Pose::Collected || pose == Pose::Cheer ? animator->StateTime() : list.time;
-      scratch.parts.clear();
-      PoseCharacter(world, pose, t, scratch.parts);
-      for (const auto& [shape, model] : scratch.parts) add(look.look, look.queue, shape, model, tint, top);
-      continue;
-    }
-    const bool bends = list.looks[size_t(look.look)].bend != 0;
-    const PrimitiveShape shape =
-        DrawnShape(ShapeOf(mesh->mesh), world, glm::length(Vec3(world[3]) - list.camera.position), bends);
-    add(look.look, look.queue, shape, world, tint, top);
+    _scratch.items.push_back(
+        {{shape, model, color, _list.looks[size_t(look)].lit, look, queue, large, mirrored}, distance, top});
   }
-  // Sorted by index, ties kept in the order they came (a stable sort that needs no buffer).
+
+  // A sprite is a flat picture, its own texture when it names one, blended by its alpha.
+  void AddSprite(const engine::SpriteRenderer& sprite, const engine::Material* m) {
+    MeshLook look = LookOf(m, PrimitiveShape::Quad, false);
+    if (!sprite.sprite.empty()) look.texture = sprite.sprite;
+    look.blend = Blend::Alpha;
+    look.depthWrite = false;
+    const engine::Bounds box = sprite.WorldBounds();
+    if (!Visible(box, look)) return;
+    const Mat4 model = glm::scale(sprite.GetTransform().LocalToWorld(), Vec3(sprite.size, 1));
+    Add(_list.LookIndex(look), std::max(m ? m->EffectiveRenderQueue() : engine::Material::kGeometryQueue, 3000),
+        PrimitiveShape::Quad, model, Tint(sprite.color, m ? m->color : Color{}), box.center.y + box.extents.y);
+  }
+
+  void AddMesh(const engine::MeshRenderer& mesh, const engine::Material* m) {
+    const Color tint = m ? m->color : Color{};
+    const LookMemo& look = LookFor(m, mesh.mesh == engine::PrimitiveType::Gem, true);
+    const engine::Bounds box = mesh.WorldBounds();
+    if (!Visible(box, _list.looks[size_t(look.look)])) return;
+    const Mat4 world = mesh.GetTransform().LocalToWorld();
+    const float top = box.center.y + box.extents.y;
+    if (mesh.mesh == engine::PrimitiveType::Character) {
+      // The runner in parts, posed by its animator's state.
+      const engine::Animator* animator = AnimatorOf(mesh.GetSceneObject());
+      const Pose pose = PoseOf(animator);
+      const float t = pose == Pose::Collected || pose == Pose::Cheer ? animator->StateTime() : _list.time;
+      _scratch.parts.clear();
+      PoseCharacter(world, pose, t, _scratch.parts);
+      for (const auto& [shape, model] : _scratch.parts) Add(look.look, look.queue, shape, model, tint, top);
+      return;
+    }
+    const bool bends = _list.looks[size_t(look.look)].bend != 0;
+    const PrimitiveShape shape =
+        DrawnShape(ShapeOf(mesh.mesh), world, glm::length(Vec3(world[3]) - _list.camera.position), bends);
+    Add(look.look, look.queue, shape, world, tint, top);
+  }
+
+  FrameDrawList& _list;
+  WorldScratch& _scratch;
+  const engine::FrustumPlanes _planes;
+  const Vec3 _ahead;
+};
+
+// The collected meshes into the list in drawing order: the solid ones, then the see-through
+// ones far to near. Sorted by index, ties kept in the order they came (a stable sort that
+// needs no buffer).
+void AppendInDrawingOrder(WorldScratch& scratch, FrameDrawList& list) {
+  const auto& items = scratch.items;
   auto& order = scratch.order;
   order.resize(items.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -359,9 +378,13 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
   });
   list.meshes.reserve(items.size());
   for (const uint32_t i : order) list.meshes.push_back(items[i].draw);
+}
 
-  // Particles: camera-facing squares that grow or shrink and change colour over their life.
-  for (const engine::ParticleSystem* p : registry->Particles()) {
+// Particles: camera-facing squares that grow or shrink and change colour over their life,
+// drawn far to near.
+void CollectParticles(const engine::RenderList& registry, const engine::Scene& scene, WorldScratch& scratch,
+                      FrameDrawList& list) {
+  for (const engine::ParticleSystem* p : registry.Particles()) {
     if (!Shown(*p) || &p->GetScene() != &scene || p->Live().empty()) continue;
     const Mat4 world = p->GetTransform().LocalToWorld();
     const float scale = p->GetTransform().LossyScale().y;
@@ -379,22 +402,24 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
       if (list.billboards.size() >= 6000) break;
     }
   }
-  if (list.billboards.size() > 1) {
-    auto& far = scratch.far;
-    far.resize(list.billboards.size());
-    for (uint32_t i = 0; i < far.size(); ++i) far[i] = {glm::length(list.billboards[i].position - list.camera.position), i};
-    std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
-    // Into the kept buffer, which then swaps with the list's: both keep their storage.
-    auto& sorted = scratch.billboards;
-    sorted.clear();
-    for (const auto& f : far) sorted.push_back(list.billboards[f.second]);
-    std::swap(list.billboards, sorted);
-  }
+  if (list.billboards.size() <= 1) return;
+  auto& far = scratch.far;
+  far.resize(list.billboards.size());
+  for (uint32_t i = 0; i < far.size(); ++i) far[i] = {glm::length(list.billboards[i].position - list.camera.position), i};
+  std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  // Into the kept buffer, which then swaps with the list's: both keep their storage.
+  auto& sorted = scratch.billboards;
+  sorted.clear();
+  for (const auto& f : far) sorted.push_back(list.billboards[f.second]);
+  std::swap(list.billboards, sorted);
+}
 
-  // 3D text as outlined screen text at its projected place, sized by its distance.
-  for (const engine::TextMesh* t : registry->Texts()) {
+// 3D text as outlined screen text at its projected place, sized by its distance.
+void CollectTexts(const engine::RenderList& registry, const engine::Scene& scene, const GlyphAtlas& atlas,
+                  FrameDrawList& list) {
+  for (const engine::TextMesh* t : registry.Texts()) {
     if (!Shown(*t) || &t->GetScene() != &scene || t->text.empty()) continue;
     const engine::Transform& tr = t->GetTransform();
     // characterSize is the world height of a line at the font's own size (taken as 13).
@@ -410,6 +435,22 @@ void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList&
     TextBox box{base.x, base.y - size, 0, size * 2, size, HAlign::Center, VAlign::Middle};
     list.AddOutlinedText(atlas, t->text, box, t->color, size >= 10);
   }
+}
+
+}  // namespace
+
+void CollectMeshes(engine::Scene& scene, const GlyphAtlas& atlas, FrameDrawList& list) {
+  const engine::RenderList* registry = engine::RenderList::Of(scene.GetEngine());
+  if (!registry) return;
+  WorldScratch& scratch = Scratch();
+  ++scratch.frame;
+  list.time = float(scene.GetEngine().GetTime().time);
+  MeshCollector collector(list, scratch);
+  for (const engine::Renderer* r : registry->Renderers())
+    if (Shown(*r) && &r->GetScene() == &scene) collector.AddRenderer(*r);
+  AppendInDrawingOrder(scratch, list);
+  CollectParticles(*registry, scene, scratch, list);
+  CollectTexts(*registry, scene, atlas, list);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Engine;
+class IAudioOutput;
 }
 
 namespace platform {
@@ -65,6 +66,8 @@ class Frontend {
   virtual void Flush() = 0;
   // Ends the frame loop after the frame under way.
   virtual void Quit() = 0;
+  // The device's sound output for the game's mixer; none on a device without sound.
+  virtual std::shared_ptr<engine::IAudioOutput> MakeAudioOutput() = 0;
   // The player's own data folder on this device; empty when it has none.
   virtual std::filesystem::path PlayerDataDir() = 0;
   // Renders the engine's scene as it stands to a PNG of width x height: 0 when written, 1 with

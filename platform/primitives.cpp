@@ -39,10 +39,13 @@ void AddGrid(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, int cellsU, in
     }
 }
 
-// The unit cube, its faces cut in `pieces` along one axis (0 x, 2 z; -1: whole faces), the top
-// and bottom also in `across` the other way. The bending needs corners along the length; across
+// The unit cube, its faces cut in `pieces` along one axis (0 x, 2 z; -1: whole faces) and in
+// `across` along the other horizontal one. The bending needs corners along the length; across
 // a wide top a few more keep its triangles' twist (the bend is not flat over a quad once the
-// camera turns) under the next piece's end, which lies inside this one.
+// camera turns) under the next piece's end, which lies inside this one. Every face takes the
+// same cuts along an axis, so neighbouring faces meet corner to corner: a side left whole
+// under a cut top would bend as one flat face below the top's edge, and the sliver between
+// them would show through the hollow piece to whatever lies under it.
 MeshData Cube(int longAxis = -1, int pieces = 1, int across = 1) {
   MeshData m;
   const float h = 0.5f;
@@ -54,7 +57,7 @@ MeshData Cube(int longAxis = -1, int pieces = 1, int across = 1) {
       u[(axis + 1) % 3] = h;
       v[(axis + 2) % 3] = h;
       const Vec3 c = n * h;
-      auto cells = [&](int along) { return along == longAxis ? pieces : axis == 1 && along != 1 ? across : 1; };
+      auto cells = [&](int along) { return along == longAxis ? pieces : along != 1 ? across : 1; };
       AddGrid(m, c - u - v, c - u + v, c + u + v, c + u - v, n, cells((axis + 1) % 3), cells((axis + 2) % 3));
     }
   }

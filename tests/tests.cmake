@@ -10,7 +10,8 @@ fr_test(services_tests services DEPS services)
 fr_test(levels_tests levels DEPS framework_levels)
 fr_test(runtime_tests runtime DEPS runtime LABELS threads)
 fr_test(ui_tests ui DEPS ui)
-fr_test(game_tests game DEPS game)
+# The game's scenes hold the reusable UI and runtime components, which its fixture registers.
+fr_test(game_tests game DEPS game ui runtime)
 fr_test(samples_tests samples DEPS samples fortune_app)
 fr_test(app_tests app DEPS fortune_app)
 # The command-line tests run the program itself.
@@ -29,6 +30,17 @@ endif()
 if(Python3_Interpreter_FOUND)
   add_test(NAME make_levels_tool COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_test.py)
   set_tests_properties(make_levels_tool PROPERTIES LABELS levels_game)
+  # Random bad descriptions against the tool's checks (scripts/fuzz-long runs it for longer).
+  add_test(NAME make_levels_fuzz COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/levels_game/make_levels_fuzz.py --cases 300)
+  set_tests_properties(make_levels_fuzz PROPERTIES LABELS levels_game)
+endif()
+
+# A short soak of the data folder: runs killed at random moments leave every file readable
+# (scripts/soak-data; its full 50-kill run is not part of CI).
+if(Python3_Interpreter_FOUND AND TARGET fortune-run)
+  add_test(NAME soak_data_short COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/soak-data --kills 5 --levels 2
+                                        --program $<TARGET_FILE:fortune-run>)
+  set_tests_properties(soak_data_short PROPERTIES LABELS app TIMEOUT 300)
 endif()
 
 # The configure step itself: missing layers and libraries stop it with a message.
@@ -47,4 +59,20 @@ if(FR_WINDOW)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/replay_session.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
   set_tests_properties(ReplayTest.ARecordedWindowSessionReplaysHeadlessToTheSameLevelLine PROPERTIES LABELS app
                        SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
+
+# The include graph follows the link graph (scripts/check-includes), and the check itself finds
+# a header of a lower target that includes one of a higher target.
+if(Python3_Interpreter_FOUND)
+  add_test(NAME IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-includes ${CMAKE_BINARY_DIR}/include_rules.txt
+                   ${CMAKE_SOURCE_DIR})
+  add_test(NAME IncludeCheck.AnUpwardIncludeIsNamedWithItsFileAndLine
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/check-includes
+                   ${CMAKE_CURRENT_SOURCE_DIR}/configure/include_fixture/rules.txt
+                   ${CMAKE_CURRENT_SOURCE_DIR}/configure/include_fixture)
+  set_tests_properties(IncludeCheck.AnUpwardIncludeIsNamedWithItsFileAndLine PROPERTIES
+                       PASS_REGULAR_EXPRESSION "low/a.h:2: low includes high/b.h of high, which it does not link")
+  set_tests_properties(IncludeCheck.EveryFileIncludesOnlyWhatItsTargetLinks IncludeCheck.AnUpwardIncludeIsNamedWithItsFileAndLine
+                       PROPERTIES LABELS configure)
 endif()

@@ -7,6 +7,7 @@
 #include "ui/level_text.h"
 #include "ui/money_text.h"
 #include "ui/money_view.h"
+#include "ui/pause_handler.h"
 #include "ui/settings_handler.h"
 #include "ui/start_menu.h"
 #include "ui/ui_progress_view.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
   engine::Registry::Of<UiProgressView>();
   engine::Registry::Of<UiProgressViewBar>();
   engine::Registry::Of<SettingsHandler>();
+  engine::Registry::Of<PauseHandler>();
 }
 
 }  // namespace ui

@@ -1,5 +1,9 @@
 #include "ui/settings_handler.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/file_system.h"
@@ -7,6 +11,7 @@
 #include "engine/prefs.h"
 #include "engine/value_codec.h"
 #include "services/game_settings.h"
+#include "ui/pause_handler.h"
 #include "ui/ui_helper.h"
 
 namespace ui {
@@ -23,10 +28,20 @@ void SettingsHandler::Describe(engine::ClassBuilder<SettingsHandler>& c) {
   c.Setting("_root", &SettingsHandler::_root);
   c.Setting("_hapticOn", &SettingsHandler::_hapticOn);
   c.Setting("_hapticOff", &SettingsHandler::_hapticOff);
+  c.Setting("_soundOn", &SettingsHandler::_soundOn);
+  c.Setting("_soundOff", &SettingsHandler::_soundOff);
+  c.Setting("_musicLabel", &SettingsHandler::_musicLabel);
+  c.Setting("_effectsLabel", &SettingsHandler::_effectsLabel);
   c.Method("OpenView", &SettingsHandler::OpenView);
   c.Method("CloseView", &SettingsHandler::CloseView);
   c.Method("OnEnableHaptic", &SettingsHandler::OnEnableHaptic);
   c.Method("OnDisableHaptic", &SettingsHandler::OnDisableHaptic);
+  c.Method("OnEnableSound", &SettingsHandler::OnEnableSound);
+  c.Method("OnDisableSound", &SettingsHandler::OnDisableSound);
+  c.Method("OnMusicLouder", &SettingsHandler::OnMusicLouder);
+  c.Method("OnMusicSofter", &SettingsHandler::OnMusicSofter);
+  c.Method("OnEffectsLouder", &SettingsHandler::OnEffectsLouder);
+  c.Method("OnEffectsSofter", &SettingsHandler::OnEffectsSofter);
   c.Method("OpenPrivacyPolicy", &SettingsHandler::OpenPrivacyPolicy);
   c.Sub("OnFinishLevel", &SettingsHandler::OnFinishLevel);
   c.Sub("OnStart", &SettingsHandler::OnStart);
@@ -34,6 +49,47 @@ void SettingsHandler::Describe(engine::ClassBuilder<SettingsHandler>& c) {
 
 bool SettingsHandler::IsHaptic() { return engine::Prefs().GetInt(HapticId, 0) != 1; }
 void SettingsHandler::SetIsHaptic(bool value) { engine::Prefs().SetInt(HapticId, value ? 0 : 1); }
+
+namespace {
+
+engine::Audio* CurrentAudio() {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  return e ? e->GetDevices().audio.get() : nullptr;
+}
+
+// A stored volume that is not a number in 0..1 (an edited file) reads as the nearest one.
+float StoredVolume(const char* key) {
+  const float v = engine::Prefs().GetFloat(key, 1.0f);
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+
+// Steps land on the grid (0, 0.25, ...), so repeated presses never drift.
+float Stepped(float volume, int direction) {
+  const float steps = std::round(volume / SettingsHandler::kVolumeStep) + static_cast<float>(direction);
+  return std::clamp(steps * SettingsHandler::kVolumeStep, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+bool SettingsHandler::IsSound() { return engine::Prefs().GetInt(SoundId, 0) != 1; }
+void SettingsHandler::SetIsSound(bool value) {
+  engine::Prefs().SetInt(SoundId, value ? 0 : 1);
+  if (engine::Audio* audio = CurrentAudio()) audio->SetMuted(!value);
+}
+
+float SettingsHandler::MusicVolume() { return StoredVolume(MusicVolumeId); }
+void SettingsHandler::SetMusicVolume(float volume) {
+  volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  engine::Prefs().SetFloat(MusicVolumeId, volume);
+  if (engine::Audio* audio = CurrentAudio()) audio->SetMusicVolume(volume);
+}
+
+float SettingsHandler::EffectsVolume() { return StoredVolume(EffectsVolumeId); }
+void SettingsHandler::SetEffectsVolume(float volume) {
+  volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  engine::Prefs().SetFloat(EffectsVolumeId, volume);
+  if (engine::Audio* audio = CurrentAudio()) audio->SetEffectsVolume(volume);
+}
 
 void SettingsHandler::OnSyncStart() {
   CloseView();
@@ -55,17 +111,61 @@ void SettingsHandler::OpenView() {
   }
   SetShown(_view, true);
   _isOpen = true;
+  // The panel covers the runner: the game waits while it is open.
+  if (PauseHandler* pause = PauseHandler::Find(GetEngine())) pause->Hold(PauseHandler::kSettings);
 }
 
 void SettingsHandler::CloseView() {
   SetShown(_view, false);
   _isOpen = false;
+  if (PauseHandler* pause = PauseHandler::Find(GetEngine())) pause->Release(PauseHandler::kSettings);
 }
 
 void SettingsHandler::UpdateView() {
   const bool on = IsHaptic();
   SetShown(_hapticOn, !on);
   SetShown(_hapticOff, on);
+  // The sound controls are optional: a panel without them still works.
+  const bool sound = IsSound();
+  if (engine::SceneObject* o = _soundOn.Get()) o->SetActive(!sound);
+  if (engine::SceneObject* o = _soundOff.Get()) o->SetActive(sound);
+  ShowVolume(_musicLabel, "MUSIC", MusicVolume());
+  ShowVolume(_effectsLabel, "EFFECTS", EffectsVolume());
+}
+
+void SettingsHandler::ShowVolume(const engine::Handle<engine::Text>& label, const char* name, float volume) {
+  if (engine::Text* text = label.Get())
+    text->SetText(fmt::format("{} {}%", name, static_cast<int>(std::lround(volume * 100.0f))));
+}
+
+void SettingsHandler::OnEnableSound() {
+  SetIsSound(true);
+  UpdateView();
+}
+
+void SettingsHandler::OnDisableSound() {
+  SetIsSound(false);
+  UpdateView();
+}
+
+void SettingsHandler::OnMusicLouder() {
+  SetMusicVolume(Stepped(MusicVolume(), 1));
+  UpdateView();
+}
+
+void SettingsHandler::OnMusicSofter() {
+  SetMusicVolume(Stepped(MusicVolume(), -1));
+  UpdateView();
+}
+
+void SettingsHandler::OnEffectsLouder() {
+  SetEffectsVolume(Stepped(EffectsVolume(), 1));
+  UpdateView();
+}
+
+void SettingsHandler::OnEffectsSofter() {
+  SetEffectsVolume(Stepped(EffectsVolume(), -1));
+  UpdateView();
 }
 
 void SettingsHandler::OnEnableHaptic() {

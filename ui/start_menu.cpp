@@ -37,6 +37,9 @@ void StartMenu::Update() {
 }
 
 void StartMenu::OnClick() {
+  // A second start (a button wired to this after a tap already started the level) does nothing.
+  if (_started) return;
+  _started = true;
   StartRoutine(TapRoutine([this] { StartLevel(); }));
 }
 

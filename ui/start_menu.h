@@ -36,6 +36,7 @@ class StartMenu final : public framework::InjectedMono {
   // not waited for.
   engine::Routine TapRoutine(std::function<void()> onStart);
   void StartLevel();
+  bool _started = false;  // the level start is announced once
 
   engine::Handle<engine::SceneObject> _view;
   engine::Handle<engine::Transform> _squashObject;

@@ -1,5 +1,7 @@
 #include "ui/ui_helper.h"
 
+#include "engine/engine.h"
+
 namespace ui {
 
 std::vector<engine::RaycastResult>& UiHelper::Results() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/value_codec.h"
@@ -223,6 +223,6 @@ void Animator::Step(float dt) {
     if (t.from == _current && TryTake(t, false)) return;
 }
 
-void Animator::LateUpdate() { Step(GetEngine().GetTime().deltaTime); }
+void Animator::LateUpdate() { Step(GetCore().GetTime().deltaTime); }
 
 }  // namespace engine

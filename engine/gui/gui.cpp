@@ -7,7 +7,7 @@ void GuiSystem::AddLabel(const Rect& rect, std::string_view text, const GuiStyle
 }
 
 void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
-  Engine* engine = Engine::CurrentOrNull();
+  EngineCore* engine = EngineCore::CurrentOrNull();
   if (!engine) return;
   if (GuiSystem* gui = GuiSystem::Of(*engine)) gui->AddLabel(rect, text, style);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/math.h"
 #include "engine/ui/rect.h"
 
@@ -28,7 +28,7 @@ struct GuiLabel {
 
 class GuiSystem : public EngineSystem {
  public:
-  static GuiSystem* Of(Engine& engine) { return engine.GetSystem<GuiSystem>(); }
+  static GuiSystem* Of(EngineCore& engine) { return engine.GetSystem<GuiSystem>(); }
 
   const std::vector<GuiLabel>& Labels() const { return _labels; }
   void AddLabel(const Rect& rect, std::string_view text, const GuiStyle& style);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -37,7 +37,7 @@ void CapsuleCollider::Describe(ClassBuilder<CapsuleCollider>& c) {
   c.Setting("direction", &CapsuleCollider::_direction);
 }
 
-PhysicsWorld* Collider::World() const { return GetEngine().GetSystem<PhysicsWorld>(); }
+PhysicsWorld* Collider::World() const { return GetCore().GetSystem<PhysicsWorld>(); }
 
 void Collider::OnEnable() {
   if (PhysicsWorld* w = World()) w->AddCollider(*this);

@@ -1,6 +1,6 @@
 #include "engine/physics/physics.h"
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -21,7 +21,7 @@ Rigidbody* RaycastHit::GetRigidbody() const {
 }
 
 PhysicsWorld* Physics::World() {
-  Engine* e = Engine::CurrentOrNull();
+  EngineCore* e = EngineCore::CurrentOrNull();
   return e ? e->GetSystem<PhysicsWorld>() : nullptr;
 }
 

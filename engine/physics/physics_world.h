@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/physics/physics_world.h"
 #include "engine/registry.h"
 #include "engine/transform.h"
@@ -28,12 +28,12 @@ void Rigidbody::SetPosition(const Vec3& p) {
   _pendingPosition.reset();
   GetTransform().SetPosition(p);
   // A teleport: the physics world must not sweep the colliders from where they stood.
-  if (auto* w = GetEngine().GetSystem<PhysicsWorld>()) w->Teleported(GetTransform());
+  if (auto* w = GetCore().GetSystem<PhysicsWorld>()) w->Teleported(GetTransform());
 }
 void Rigidbody::SetRotation(const Quat& q) {
   _pendingRotation.reset();
   GetTransform().SetRotation(q);
-  if (auto* w = GetEngine().GetSystem<PhysicsWorld>()) w->Teleported(GetTransform());
+  if (auto* w = GetCore().GetSystem<PhysicsWorld>()) w->Teleported(GetTransform());
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -59,11 +59,11 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::OnEnable() {
-  if (auto* w = GetEngine().GetSystem<PhysicsWorld>()) w->AddBody(*this);
+  if (auto* w = GetCore().GetSystem<PhysicsWorld>()) w->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (auto* w = GetEngine().GetSystem<PhysicsWorld>()) w->RemoveBody(*this);
+  if (auto* w = GetCore().GetSystem<PhysicsWorld>()) w->RemoveBody(*this);
 }
 
 void Rigidbody::Step(float dt, const Vec3& gravity) {

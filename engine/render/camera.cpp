@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -36,7 +36,7 @@ bool SceneOrderBefore(const SceneObject& a, const SceneObject& b) {
 }
 }  // namespace
 
-CameraList* CameraList::Of(Engine& engine) { return engine.GetSystem<CameraList>(); }
+CameraList* CameraList::Of(EngineCore& engine) { return engine.GetSystem<CameraList>(); }
 
 void CameraList::Add(Camera& camera) {
   for (const auto& c : _cameras)
@@ -49,15 +49,15 @@ void CameraList::Remove(Camera& camera) {
 }
 
 void Camera::OnEnable() {
-  if (auto* list = CameraList::Of(GetEngine())) list->Add(*this);
+  if (auto* list = CameraList::Of(GetCore())) list->Add(*this);
 }
 
 void Camera::OnDisable() {
-  if (auto* list = CameraList::Of(GetEngine())) list->Remove(*this);
+  if (auto* list = CameraList::Of(GetCore())) list->Remove(*this);
 }
 
 Camera* Camera::Main() {
-  Engine* e = Engine::CurrentOrNull();
+  EngineCore* e = EngineCore::CurrentOrNull();
   if (!e || !e->HasScene()) return nullptr;
   CameraList* list = CameraList::Of(*e);
   if (!list) return nullptr;
@@ -71,8 +71,8 @@ Camera* Camera::Main() {
   return found;
 }
 
-int Camera::PixelWidth() const { return GetEngine().GetInput().ScreenWidth(); }
-int Camera::PixelHeight() const { return GetEngine().GetInput().ScreenHeight(); }
+int Camera::PixelWidth() const { return GetCore().GetInput().ScreenWidth(); }
+int Camera::PixelHeight() const { return GetCore().GetInput().ScreenHeight(); }
 
 float Camera::Aspect() const {
   if (aspectOverride > 0) return aspectOverride;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/bounds.h"
@@ -59,7 +59,7 @@ class Camera : public Component, public IScreenRaySource {
 // The enabled cameras of the running scene, in the order they were enabled.
 class CameraList : public EngineSystem {
  public:
-  static CameraList* Of(Engine& engine);
+  static CameraList* Of(EngineCore& engine);
   void Add(Camera& camera);
   void Remove(Camera& camera);
   const std::vector<Handle<Camera>>& Cameras() const { return _cameras; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/render/render_list.h"
 #include "engine/scene_object.h"
@@ -118,7 +118,7 @@ size_t ParticleSystem::SteadyRoom() const {
 void ParticleSystem::OnEnable() {
   // The room of a steady play taken with the scene, not at the first burst during play.
   if (_particles.capacity() == 0) _particles.reserve(SteadyRoom());
-  if (!_list) _list = RenderList::Of(GetEngine());
+  if (!_list) _list = RenderList::Of(GetCore());
   if (_list) _list->Add(*this, _listSlot);
   if (playOnAwake) Play(false);
 }
@@ -132,7 +132,7 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::Update() {
-  const float dt = GetEngine().GetTime().deltaTime;
+  const float dt = GetCore().GetTime().deltaTime;
   for (Particle& p : _particles) {
     p.life -= dt;
     p.age += dt;

@@ -5,7 +5,7 @@
 // bookkeeping; the frontend reads them within a frame and keeps none.
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ class TextMesh;
 
 class RenderList : public EngineSystem {
  public:
-  static RenderList* Of(const Engine& engine) { return engine.GetSystem<RenderList>(); }
+  static RenderList* Of(const EngineCore& engine) { return engine.GetSystem<RenderList>(); }
 
   // In the order they joined (a leaver's place is taken by the last entry).
   const std::vector<Renderer*>& Renderers() const { return _renderers.items; }

@@ -24,7 +24,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
 }
 
 void Renderer::OnEnable() {
-  if (!_list) _list = RenderList::Of(GetEngine());
+  if (!_list) _list = RenderList::Of(GetCore());
   if (_list) _list->Add(*this, _listSlot);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/text_mesh.h"
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/render/render_list.h"
 #include "engine/value_codec.h"
@@ -16,7 +16,7 @@ void TextMesh::Describe(ClassBuilder<TextMesh>& c) {
 }
 
 void TextMesh::OnEnable() {
-  if (!_list) _list = RenderList::Of(GetEngine());
+  if (!_list) _list = RenderList::Of(GetCore());
   if (_list) _list->Add(*this, _listSlot);
 }
 

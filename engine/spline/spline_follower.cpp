@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/guard.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
@@ -34,7 +34,7 @@ void SplineFollower::SetPercent(double percent) {
 void SplineFollower::Update() {
   SplineComputer* s = spline.Get();
   if (!follow || !s) return;
-  const float distance = followSpeed * static_cast<float>(_direction) * GetEngine().GetTime().deltaTime;
+  const float distance = followSpeed * static_cast<float>(_direction) * GetCore().GetTime().deltaTime;
   const float length = s->CalculateLength();
   if (length <= 0 || distance == 0) return;
   double p = _percent + distance / length;

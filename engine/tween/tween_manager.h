@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/tween/tween.h"
@@ -76,12 +76,12 @@ struct TweenRequest {
 
 class TweenManager : public EngineSystem {
  public:
-  explicit TweenManager(Engine& engine) : _engine(engine) {
+  explicit TweenManager(EngineCore& engine) : _engine(engine) {
     // Room for a level's gems, so that spins starting in play allocate nothing.
     _groups.reserve(256);
     _releaseLater.reserve(256);
   }
-  static TweenManager& Of(Engine& engine);
+  static TweenManager& Of(EngineCore& engine);
 
   // Every new tween eases this way unless told otherwise (a project setting).
   Ease defaultEase = Ease::OutQuad;
@@ -300,7 +300,7 @@ class TweenManager : public EngineSystem {
   void FlushTurns();
   bool TurnPendingOnOrAbove(const Component* target) const;
 
-  Engine& _engine;
+  EngineCore& _engine;
   double _clock = 0;  // game time stepped so far, the groups' time base
   std::vector<TurnGroup> _groups;
   std::vector<uint32_t> _freeGroups;

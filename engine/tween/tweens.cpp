@@ -45,7 +45,7 @@ Tween Make(Component& target, TweenKind kind, Vec4 to, float duration, uint8_t a
   s.to = to;
   s.duration = duration;
   s.axis = axis;
-  return TweenManager::Of(target.GetEngine()).Create(s);
+  return TweenManager::Of(target.GetCore()).Create(s);
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ Tween RotateAroundWorldAxis(Transform& t, const Vec3& axis, float degrees, float
   s.duration = d;
   const float len = glm::length(axis);
   s.extra = Vec4(len > 0 ? axis / len : Vec3(0, 1, 0), degrees);
-  return TweenManager::Of(t.GetEngine()).Create(s);
+  return TweenManager::Of(t.GetCore()).Create(s);
 }
 Tween Scale(Transform& t, const Vec3& to, float d) { return Make(t, TweenKind::LocalScale, Vec4(to, 0), d); }
 Tween ShakeScale(Transform& t, float d, const Vec3& strength, int vibrato, float randomness, bool fadeOut) {
@@ -79,7 +79,7 @@ Tween ShakeScale(Transform& t, float d, const Vec3& strength, int vibrato, float
   s.extra = Vec4(strength, std::clamp(randomness, 0.0f, 180.0f));
   s.vibrato = std::max(vibrato, 1);
   s.fadeOut = fadeOut;
-  return TweenManager::Of(t.GetEngine()).Create(s);
+  return TweenManager::Of(t.GetCore()).Create(s);
 }
 Tween AnchorPos(RectTransform& r, const Vec2& to, float d) {
   return Make(r, TweenKind::AnchoredPosition, Vec4(to, 0, 0), d);
@@ -92,17 +92,17 @@ Tween AnchorPosY(RectTransform& r, float to, float d) {
 }
 Tween FillAmount(Image& image, float to, float d) { return Make(image, TweenKind::FillAmount, Vec4(to, 0, 0, 0), d); }
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float d, Engine* engine) {
+Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float d, EngineCore* engine) {
   TweenRequest s;
   s.kind = TweenKind::Float;
   s.duration = d;
   s.to = Vec4(to, 0, 0, 0);
   s.getter = std::move(getter);
   s.setter = std::move(setter);
-  return TweenManager::Of(engine ? *engine : Engine::Current()).Create(s);
+  return TweenManager::Of(engine ? *engine : EngineCore::Current()).Create(s);
 }
 
-int Kill(Component& target, bool complete) { return TweenManager::Of(target.GetEngine()).Kill(target, complete); }
+int Kill(Component& target, bool complete) { return TweenManager::Of(target.GetCore()).Kill(target, complete); }
 
 }  // namespace Tweens
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 class Transform;
 class RectTransform;
 class Image;
-class Engine;
+class EngineCore;
 
 namespace Tweens {
 
@@ -60,7 +60,7 @@ Tween FillAmount(Image& image, float to, float duration);
 // Any float: getter gives the start value when the delay ends, setter receives every value.
 // Tie it to a component with SetTarget so it ends with that component.
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
-         Engine* engine = nullptr);
+         EngineCore* engine = nullptr);
 
 // Stops every tween of a component (a transform, a rectangle, an image, or the target of a
 // float tween) without running completion callbacks. Returns how many were stopped.

@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/device.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/value_codec.h"
 
@@ -12,7 +14,10 @@ void Button::Describe(ClassBuilder<Button>& c) {
 }
 
 void Button::Click() {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  // The click sound first: what the click starts (a new scene, a sound of its own) comes after.
+  if (const auto& audio = GetCore().GetDevices().audio) audio->PlayClick();
+  onClick.Invoke();
 }
 
 }  // namespace engine

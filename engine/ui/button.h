@@ -15,7 +15,8 @@ class Button : public Component {
   EventList onClick;
 
   bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
-  // Runs onClick when the button is interactable (also what a test or a keyboard shortcut calls).
+  // Runs onClick when the button is interactable (also what a test or a keyboard shortcut calls),
+  // after the audio's click sound.
   void Click();
 };
 

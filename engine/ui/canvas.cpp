@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
@@ -87,8 +87,8 @@ void Canvas::Awake() {
     Log::WarningF("Canvas on '{}' needs a RectTransform; its UI is not laid out", Name());
     return;
   }
-  if (auto* events = EventSystem::Of(GetEngine())) events->Register(*this);
-  const Input& in = GetEngine().GetInput();
+  if (auto* events = EventSystem::Of(GetCore())) events->Register(*this);
+  const Input& in = GetCore().GetInput();
   UpdateLayout(in.ScreenWidth(), in.ScreenHeight());
 }
 

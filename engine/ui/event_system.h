@@ -4,7 +4,7 @@
 // clicks. RaycastAll lists the UI elements under a screen point, topmost first.
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -26,8 +26,8 @@ struct RaycastResult {
 
 class EventSystem : public EngineSystem {
  public:
-  explicit EventSystem(Engine& engine) : _engine(engine) {}
-  static EventSystem* Of(Engine& engine) { return engine.GetSystem<EventSystem>(); }
+  explicit EventSystem(EngineCore& engine) : _engine(engine) {}
+  static EventSystem* Of(EngineCore& engine) { return engine.GetSystem<EventSystem>(); }
 
   // Every raycast-target graphic that is enabled, on an active object under a canvas, and whose
   // rectangle holds the point; topmost first: higher canvas sorting order first, then later in
@@ -71,7 +71,7 @@ class EventSystem : public EngineSystem {
   void RefreshTargets();
   bool Contains(const Target& t, Vec2 screenPoint) const;
 
-  Engine& _engine;
+  EngineCore& _engine;
   std::vector<Handle<Canvas>> _canvases;
   std::vector<Handle<Graphic>> _graphics;
   std::vector<Target> _targets;  // in drawing order

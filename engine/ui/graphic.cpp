@@ -1,6 +1,6 @@
 #include "engine/ui/graphic.h"
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -20,11 +20,11 @@ RectTransform* Graphic::GetRectTransform() const { return AsRectTransform(&GetTr
 Canvas* Graphic::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(true); }
 
 void Graphic::OnEnable() {
-  if (auto* events = EventSystem::Of(GetEngine())) events->RegisterGraphic(*this);
+  if (auto* events = EventSystem::Of(GetCore())) events->RegisterGraphic(*this);
 }
 
 void Graphic::OnDisable() {
-  if (auto* events = EventSystem::Of(GetEngine())) events->UnregisterGraphic(*this);
+  if (auto* events = EventSystem::Of(GetCore())) events->UnregisterGraphic(*this);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/engine_core.h"
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/ui/event_system.h"
@@ -53,7 +53,7 @@ void VariableJoystick::SetMode(JoystickType type) {
 }
 
 void VariableJoystick::Awake() {
-  if (auto* events = EventSystem::Of(GetEngine())) events->RegisterJoystick(*this);
+  if (auto* events = EventSystem::Of(GetCore())) events->RegisterJoystick(*this);
 }
 
 void VariableJoystick::Start() { SetMode(joystickType); }
@@ -66,7 +66,7 @@ bool VariableJoystick::PressStartsHere(Vec2 point) const {
   RectTransform* area = Area();
   if (!area || !RectTransformUtility::RectangleContainsScreenPoint(*area, point, nullptr)) return false;
   // A UI element drawn over the joystick takes the press.
-  if (auto* events = EventSystem::Of(GetEngine())) {
+  if (auto* events = EventSystem::Of(GetCore())) {
     const RaycastResult top = events->RaycastTop(point);
     if (SceneObject* hit = top.gameObject.Get())
       return hit == &GetSceneObject() || hit->IsDescendantOf(GetSceneObject());

@@ -1,5 +1,6 @@
 // The frontend of a build without a window (-DFR_WINDOW=OFF): there is no device to open, so
 // play runs the headless runner, and no renderer for screenshots.
+#include "engine/audio/audio_output.h"
 #include "engine/log.h"
 #include "platform/frontend.h"
 
@@ -17,6 +18,7 @@ class NullFrontend final : public Frontend {
   void Pause(bool) override {}
   void Flush() override {}
   void Quit() override {}
+  std::shared_ptr<engine::IAudioOutput> MakeAudioOutput() override { return nullptr; }
   std::filesystem::path PlayerDataDir() override { return {}; }
   int Screenshot(engine::Engine&, const std::filesystem::path&, int, int) override {
     engine::Log::Error("Screenshot: this build has no renderer (it was configured with -DFR_WINDOW=OFF)");

@@ -12,6 +12,8 @@
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/letterbox.h"
+#include "platform/openal_output.h"
+#include "platform/paused_cover.h"
 #include "platform/sdl/dev_overlay.h"
 #include "platform/sdl/frame_times.h"
 #include "platform/sdl/pause_tracker.h"
@@ -127,6 +129,7 @@ class SdlFrontend final : public Frontend {
     engine::Log::Flush();
   }
   void Quit() override { _running = false; }
+  std::shared_ptr<engine::IAudioOutput> MakeAudioOutput() override { return std::make_shared<OpenAlOutput>(); }
   std::filesystem::path PlayerDataDir() override { return platform::PlayerDataDir(); }
   int Screenshot(engine::Engine& engine, const std::filesystem::path& out, int width, int height) override {
     return RenderScreenshot(engine, {out, width, height, {}});
@@ -139,6 +142,7 @@ class SdlFrontend final : public Frontend {
   void PollEvents();
   void RunFrame();
   void DrawFrame(double simulated, double started, uint64_t allocationsBefore);
+  void DrawPausedFrame();
   void Finish();
 
   engine::Engine* _engine = nullptr;
@@ -149,6 +153,9 @@ class SdlFrontend final : public Frontend {
   FrameRect _frame;  // the game's portrait frame in the drawable
   PauseTracker _pause;
   bool _paused = false;  // asked for by Pause(), apart from what the window says
+  // While paused no frames run; the frame it stopped on is drawn again, dimmed and marked, when
+  // the pause begins and whenever the window is uncovered or resized.
+  bool _drawPaused = false;
   DevOverlay _overlay;
   FrameTimes _times;
   FrameDrawList _list;  // kept from frame to frame, so that its storage is reused
@@ -217,7 +224,11 @@ void SdlFrontend::PollEvents() {
     if (_pause.Observe(e) && _pause.Paused()) {
       for (auto& release : _input.ReleaseAll()) Give(std::move(release));
       Flush();
+      _drawPaused = true;
     }
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      _drawPaused = true;
     if (auto event = _input.Translate(e)) {
       if (event->kind == engine::InputEvent::Kind::Resize) {
         // The event is in points; the drawable knows the exact pixels, and the game the frame.
@@ -269,6 +280,17 @@ void SdlFrontend::DrawFrame(double simulated, double started, uint64_t allocatio
   SDL_GL_SwapWindow(_window.Window());
 }
 
+void SdlFrontend::DrawPausedFrame() {
+  const SurfaceSize& s = _input.Surface();
+  glViewport(0, 0, s.pixelWidth, s.pixelHeight);
+  glClearColor(0.063f, 0.075f, 0.11f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  BuildDrawList(*_engine, _renderer.Atlas(), _frame.width, _frame.height, _list);
+  AddPausedCover(_list, _renderer.Atlas());
+  _renderer.Draw(_list, _frame.x, _frame.y);
+  SDL_GL_SwapWindow(_window.Window());
+}
+
 void SdlFrontend::Finish() {
   if (_times.Count() > 0)
     engine::Log::InfoF("Window closed after {} frames; median of the last {}: simulation {:.2f} ms, render {:.2f} ms",
@@ -290,6 +312,8 @@ int SdlFrontend::Run() {
     PollEvents();
     if (!_running) break;
     if (_pause.Paused() || _paused) {
+      if (_drawPaused) DrawPausedFrame();
+      _drawPaused = false;
       // Stand still: no frames, no game time; the time away is not counted on resume.
       SDL_WaitEventTimeout(nullptr, 100);
       _last = _clock.Now();

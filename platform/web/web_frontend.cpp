@@ -21,6 +21,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/letterbox.h"
+#include "platform/openal_output.h"
 #include "platform/web/web_input.h"
 
 // The page's side (platform/web/page.js): storage sync, vibration, the loading screen.
@@ -61,6 +62,7 @@ class WebFrontend final : public Frontend {
   void Pause(bool paused) override;
   void Flush() override;
   void Quit() override { _quit = true; }
+  std::shared_ptr<engine::IAudioOutput> MakeAudioOutput() override { return std::make_shared<OpenAlOutput>(); }
   std::filesystem::path PlayerDataDir() override { return "/data"; }
   int Screenshot(engine::Engine&, const std::filesystem::path&, int, int) override {
     engine::Log::Error("Screenshot: the page takes its pictures through the browser");
@@ -259,6 +261,10 @@ void WebFrontend::Frame() {
     engine::ThreadPool::Shared().RunDue();
   } while (!_options.render && emscripten_get_now() < budgetEnd);
   if (_options.render) Draw();
+  if (!_drawnOnce) {  // the first frame is up (drawn, or run without drawing): the loading screen goes
+    _drawnOnce = true;
+    fr_page_first_frame();
+  }
   if (_quit || (_options.maxFrames > 0 && _frames >= _options.maxFrames)) {
     _ended = true;
     emscripten_cancel_main_loop();
@@ -270,10 +276,6 @@ void WebFrontend::Frame() {
 void WebFrontend::Draw() {
   BuildDrawList(*_engine, _renderer->Atlas(), _width, _height, _list);
   _renderer->Draw(_list);
-  if (!_drawnOnce) {
-    _drawnOnce = true;
-    fr_page_first_frame();
-  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/check.h"
 #include "app/commands.h"
+#include "app/frontend.h"
 #include "app/input_script.h"
 #include "app/runner.h"
 #include "engine/prefs.h"
@@ -17,6 +18,16 @@ using testing_support::TempDir;
 void Write(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p) << text;
+}
+
+TEST(RecordingTest, ASessionSlowerThanRealTimeIsSaidWithItsRate) {
+  EXPECT_FALSE(app::RecordingSlowdown(3600, 60.0));  // 60 frames a second: real time
+  EXPECT_FALSE(app::RecordingSlowdown(3600, 61.0));  // within 2 %
+  EXPECT_FALSE(app::RecordingSlowdown(10, 5.0));     // too short to tell
+  const auto slow = app::RecordingSlowdown(3240, 60.0);
+  ASSERT_TRUE(slow);
+  EXPECT_NE(slow->find("drew 54 frames a second"), std::string::npos) << *slow;
+  EXPECT_NE(slow->find("10% slower than real time (54.0 s of game time in 60.0 s)"), std::string::npos) << *slow;
 }
 
 TEST(InputScriptTest, ParsesEventsAndRejectsBadLinesWithTheLineNumber) {

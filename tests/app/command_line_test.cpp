@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "tests/support/test_support.h"
 
@@ -43,11 +48,13 @@ class CommandLineTest : public ::testing::Test {
   // args: the shell words after the program name, quoted by the caller; env: options and
   // assignments for env(1) ("-u NAME", "NAME=VALUE"). The run gets a private temporary folder,
   // home and user data folder, and no display.
-  Ran Run(const std::string& args, const std::string& env = "") {
+  // cwd and program: where it runs from, and which copy of it.
+  Ran Run(const std::string& args, const std::string& env = "", const std::filesystem::path& cwd = FR_SOURCE_DIR,
+          const std::filesystem::path& program = FORTUNE_RUN_BINARY) {
     const auto outFile = dir.Path() / "stdout.txt", errFile = dir.Path() / "stderr.txt";
-    const std::string command = "cd '" FR_SOURCE_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env + " TMPDIR='" +
+    const std::string command = "cd '" + cwd.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env + " TMPDIR='" +
                                 tmp.string() + "' HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-                                "' '" FORTUNE_RUN_BINARY "' " + args + " >'" + outFile.string() + "' 2>'" +
+                                "' '" + program.string() + "' " + args + " >'" + outFile.string() + "' 2>'" +
                                 errFile.string() + "'";
     const int raw = std::system(command.c_str());
     Ran r;
@@ -111,6 +118,38 @@ TEST_F(CommandLineTest, AHeadlessRunRemovesItsTemporaryFolderUnlessAskedToKeepIt
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(named / "fortune-run.log")) << "a named folder stays";
   EXPECT_EQ(Entries(tmp), 1u);
+}
+
+TEST_F(CommandLineTest, ADataFolderServesOneProcessAtATime) {
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(data);
+  // Another process's lock, held here: flock locks belong to the open file, so the child sees
+  // this one as a second process would.
+  const int held = ::open((data / "fortune-run.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_EQ(::write(held, "4242\n", 5), 5);
+  for (const std::string command : {"autoplay --frames 2", "autoplay --levels 1", "play --frames 2"}) {
+    const Ran r = Run(command + " --quiet --data-dir " + Q(data));
+    EXPECT_EQ(r.status, 1) << command << "\n" << r.err;
+    EXPECT_HAS(r.err, "the data folder " + data.string() + " is in use by another fortune-run (process 4242)");
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.json")) << command << " wrote the folder";
+  }
+
+  // Asked to wait, it waits for the other process and then runs.
+  std::thread release([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::close(held);
+  });
+  Ran r = Run("autoplay --frames 2 --quiet --wait-lock --data-dir " + Q(data));
+  release.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.err, "waiting for it");
+
+  // The lock file a killed run leaves behind blocks nothing: the lock went with the process.
+  r = Run("autoplay --frames 2 --quiet --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(CommandLineTest, SaveDumpSaysWhatItFound) {
@@ -206,6 +245,55 @@ TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
   r = Run("autoplay --frames 2 --quiet");
   EXPECT_EQ(r.status, 0);
   EXPECT_HAS(r.out, "Ran 2 frames");
+}
+
+TEST_F(CommandLineTest, TheLogsInformationLinesGoToItsFileAndToStderrOnlyWhenVerbose) {
+  const auto data = dir.Path() / "data";
+  Ran r = Run("autoplay --levels 1 --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("[info]"), std::string::npos) << r.err;
+  const std::string log = ReadFile(data / "fortune-run.log");
+  for (const char* line : {"[info] LALALALA\n", "[info] IM Here\n"}) EXPECT_HAS(log, line);
+
+  r = Run("autoplay --levels 1 --verbose --data-dir " + Q(dir.Path() / "verbose"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.err, "[info] LALALALA\n");
+  EXPECT_HAS(ReadFile(dir.Path() / "verbose" / "fortune-run.log"), "[info] LALALALA");  // and the file has them too
+
+  // Warnings still show: a build list that cannot be read is one.
+  r = Run("autoplay --frames 1 --assets " + Q(dir.Path() / "no-assets"));
+  EXPECT_HAS(r.err, "[warning] ");
+}
+
+TEST_F(CommandLineTest, WithoutTheAssetsOptionTheProgramFindsItsAssetsFromAnyFolder) {
+  const auto elsewhere = dir.Path() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  // From a folder without assets: the source tree's.
+  Ran r = Run("check", "", elsewhere);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.out, "ok " FR_SOURCE_DIR "/assets/scenes/level1.json");
+  r = Run("autoplay --levels 1 --quiet", "", elsewhere);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.out, "level 1 scene 1: ");
+
+  // A copy of the program with assets beside it takes those (a hard link: no copy of the binary).
+  const auto bin = dir.Path() / "bin";
+  WriteFile(bin / "assets/build.json", R"({"format":1,"scenes":["scenes/a.json"]})");
+  WriteFile(bin / "assets/scenes/a.json", R"({"format":1,"name":"BesideTheProgram","objects":[{"name":"Root"}]})");
+  std::error_code ec;
+  std::filesystem::create_hard_link(FORTUNE_RUN_BINARY, bin / "fortune-run", ec);
+  if (ec) GTEST_SKIP() << "no hard link to the program here: " << ec.message();
+  r = Run("autoplay --frames 1 --quiet", "", elsewhere, bin / "fortune-run");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.out, "scene 'BesideTheProgram'");
+
+  // No build list where it looks: the error says how to point at the assets.
+  r = Run("autoplay --frames 1 --assets " + Q(elsewhere));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "point at them with --assets DIR");
+  r = Run("check --assets " + Q(elsewhere));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "point at them with --assets DIR");
 }
 
 TEST_F(CommandLineTest, TheAssetsOptionWorksBeforeAndAfterTheSubcommand) {

@@ -33,8 +33,9 @@ failed=0
 session=$(grep '^level ' "$work/session.out")
 [ "$(printf '%s\n' "$session" | grep -c '^level 1 scene 1: ')" -eq 1 ] ||
   { echo "FAIL: the session printed no line for level 1:"; cat "$work/session.out"; failed=1; }
-grep -q '^Recorded [0-9]* input events to ' "$work/session.out" || { echo "FAIL: no recording reported"; failed=1; }
-[ "$(sed -n 2p "$work/session.txt")" = "seed 5" ] || { echo "FAIL: the recording does not start with its seed"; failed=1; }
+grep -q "^Recorded [0-9]* input events to .*; replay them with: fortune-run autoplay --levels 1 --input $work/session.txt\$" \
+  "$work/session.out" || { echo "FAIL: no recording reported with the command that replays it"; cat "$work/session.out"; failed=1; }
+[ "$(grep -v '^#' "$work/session.txt" | head -1)" = "seed 5" ] || { echo "FAIL: the recording does not start with its seed"; failed=1; }
 grep -q '^0 resize 540 960$' "$work/session.txt" || { echo "FAIL: the recording lacks the window's size"; failed=1; }
 
 "$bin" autoplay --levels 1 --input "$work/session.txt" --quiet --data-dir "$work/replayed" >"$work/replay.out" 2>"$work/replay.err"

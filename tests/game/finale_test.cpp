@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/transform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/door_opener.h"
 #include "game/taro_card_opener.h"
@@ -114,7 +115,7 @@ std::string Cards() {
   std::string cards;
   for (int c = 0; c < 3; ++c) {
     cards += fmt::format(R"({}{{"name":"Card{}","transform":{{"type":"RectTransform"}},
-        "components":[{{"type":"TaroCardOpener","settings":{{"finalView":"/Canvas/Final","currentView":"/Canvas/Current"}}}}],
+        "components":[{{"type":"Image"}},{{"type":"TaroCardOpener","settings":{{"finalView":"/Canvas/Final","currentView":"/Canvas/Current"}}}}],
         "children":[{{"name":"Back","transform":{{"type":"RectTransform"}}}},
                     {{"name":"Label","transform":{{"type":"RectTransform"}},"components":[{{"type":"Text"}}]}}]}})",
                          c ? "," : "", c);
@@ -169,6 +170,27 @@ TEST_F(FinaleTest, TheTappedCardRevealsFiresItsHooksAndSwitchesTheViews) {
   EXPECT_FALSE(Shown("Canvas/Current"));
   EXPECT_TRUE(Shown("Canvas/Final"));
   EXPECT_EQ(CardHookProbe::fired.size(), 1u + static_cast<size_t>(m));
+}
+
+// Once every card shows its multiplier, the tapped one is still told apart: tinted and a little
+// larger, the others shaded.
+TEST_F(FinaleTest, TheTappedCardStaysHighlightedWhenTheOthersAreRevealed) {
+  LoadScene(Cards());
+  Frames(1);
+  const engine::Color plain = Get<engine::Image>("Canvas/Current/Card0").color;
+  Get<TaroCardOpener>("Canvas/Current/Card2").OpenCard();
+  Seconds(2.5f);
+  ASSERT_FALSE(Shown("Canvas/Current/Card0/Back")) << "the others have been revealed";
+  const auto& chosen = Get<engine::Image>("Canvas/Current/Card2");
+  EXPECT_NE(chosen.color, plain);
+  EXPECT_GT(Object("Canvas/Current/Card2").GetTransform().LocalScale().x, 1.05f);
+  for (const char* other : {"Canvas/Current/Card0", "Canvas/Current/Card1"}) {
+    const engine::Color c = Get<engine::Image>(other).color;
+    EXPECT_LT(c.r + c.g + c.b, chosen.color.r + chosen.color.g + chosen.color.b) << other;
+    EXPECT_LT(c.r + c.g + c.b, plain.r + plain.g + plain.b) << other;
+    EXPECT_EQ(c.a, plain.a);
+    EXPECT_NEAR(Object(other).GetTransform().LocalScale().x, 1.0f, 1e-4f) << other;
+  }
 }
 
 TEST_F(FinaleTest, CardsShownLateByTheActivatorKeepTheSubscribersThatWokeBeforeThem) {

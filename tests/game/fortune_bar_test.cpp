@@ -91,12 +91,19 @@ TEST_F(FortuneBarTest, PointsDuringAFillToOneAreDropped) {
   EXPECT_EQ(Unlocked(), 1);
 }
 
-TEST_F(FortuneBarTest, KeyEAddsOneGate) {
+TEST_F(FortuneBarTest, KeyEAddsOneGateOnlyWithTheDeveloperSwitch) {
+  auto pressE = [this] {
+    engine->GetInput().QueueKey("e", true);
+    Frames(1);
+    engine->GetInput().QueueKey("e", false);
+    Seconds(engine->GetTime().time + 0.5f);
+  };
   Level(0, 0.1f);
-  engine->GetInput().QueueKey("e", true);
-  Frames(1);
-  engine->GetInput().QueueKey("e", false);
-  Seconds(0.5f);
+  ASSERT_FALSE(engine->Config().developer);  // a player's default
+  pressE();
+  EXPECT_FLOAT_EQ(Fill(), 0.1f);
+  engine->SetDeveloper(true);
+  pressE();
   EXPECT_FLOAT_EQ(Fill(), 0.3f);
 }
 

@@ -6,7 +6,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/fortune_object_trigger_handler.h"
+#include "game/fortune_manager.h"
 #include "game/fortune_opener.h"
+#include "game/sentence_unlock_banner.h"
 #include "tests/game/fortune_fixture.h"
 
 using game::FortuneObjectTriggerHandler;
@@ -62,6 +64,70 @@ TEST_F(FortuneViewsTest, TheButtonsMoveThePanelAndTheButton) {
   Seconds(0.5f);
   ExpectAt(Button(), Vec2(400, -100));
   ExpectAt(Panel(), Vec2(900, 75));
+}
+
+// The level's start sends the panel home from wherever it is: open, opening by itself, or
+// closed (where it stays); the button is not moved.
+TEST_F(FortuneViewsTest, HidingSendsThePanelHomeFromAnyPlace) {
+  for (const float openFor : {-1.0f, 0.1f, 1.0f}) {
+    SCOPED_TRACE(openFor);
+    SetFortune(1, 0, 1);
+    LoadScene(Manager(2, 5, kMenu));
+    Frames(1);
+    if (openFor >= 0) {
+      Opener().OpenAndCloseFortuneTellingMenu();
+      Seconds(openFor);
+    }
+    Opener().HideFortuneTellingMenu();
+    Seconds(0.4f);
+    ExpectAt(Panel(), Vec2(900, 75));
+    ExpectAt(Button(), Vec2(400, -100));
+    EXPECT_FALSE(Opener().IsOpenedMenu());
+    Opener().OpenAndCloseFortuneTellingMenu();  // the toggle then opens, as from closed
+    Seconds(0.4f);
+    ExpectAt(Panel(), Vec2(87, 75));
+  }
+  // A wholly unlocked fortune opens the panel by itself at the start; hiding it in the delay
+  // keeps it home.
+  SetFortune(1, 0, 5);
+  LoadScene(Manager(2, 5, kMenu));
+  Frames(1);
+  Opener().HideFortuneTellingMenu();
+  Seconds(1.0f);
+  ExpectAt(Panel(), Vec2(900, 75));
+}
+
+// A full bar's new sentence shows on its banner: the sentence the count now reaches, the last
+// one for a count past the end, nothing when the count goes back (a fortune started over).
+TEST_F(FortuneViewsTest, TheUnlockBannerShowsTheSentenceJustUnlocked) {
+  SetFortune(1, 1, 2);
+  LoadScene(Manager(2, 3, R"({"name":"Unlock","transform":{"type":"RectTransform","anchoredPosition":[1500,230]},
+      "components":[{"type":"SentenceUnlockBanner","settings":{"_sentence":"/Manager/Unlock/Sentence"}}],
+      "children":[{"name":"Sentence","transform":{"type":"RectTransform"},"components":[{"type":"Text"}]}]})"));
+  Frames(1);
+  auto& fortune = Get<game::FortuneManager>("Manager");
+  auto& banner = Get<engine::RectTransform>("Manager/Unlock");
+  auto& label = Get<engine::Text>("Manager/Unlock/Sentence");
+  EXPECT_EQ(label.GetText(), "") << "what was unlocked before the level is not announced";
+  EXPECT_EQ(banner.LocalScale().x, 0.0f);
+  fortune.SetNumberOfUnLockedSentence(3);
+  Seconds(0.4f);
+  EXPECT_EQ(label.GetText(), "F1 S2");
+  EXPECT_NEAR(banner.AnchoredPosition().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(banner.LocalScale().x, 1.0f, 1e-4f);
+  Seconds(game::SentenceUnlockBanner::kHold + 1.0f);
+  EXPECT_NEAR(banner.AnchoredPosition().x, game::SentenceUnlockBanner::kHiddenX, 1e-3f);
+  EXPECT_NEAR(banner.LocalScale().x, 0.0f, 1e-4f);
+  label.SetText("");
+  fortune.SetNumberOfUnLockedSentence(4);
+  Frames(1);
+  EXPECT_EQ(label.GetText(), "F1 S2") << "past the end: the last sentence";
+  Seconds(game::SentenceUnlockBanner::kHold + 1.2f);
+  label.SetText("");
+  fortune.SetNumberOfUnLockedSentence(0);
+  Seconds(0.4f);
+  EXPECT_EQ(label.GetText(), "");
+  EXPECT_NEAR(banner.LocalScale().x, 0.0f, 1e-4f);
 }
 
 TEST_F(FortuneViewsTest, TheToggleChangesWayOnlyWhenAMoveHasEnded) {

@@ -1,5 +1,6 @@
 // Gems: pickups, flying icons with one pulse for overlapping arrivals, the bonus counter and
 // the idle spin.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -7,14 +8,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
 #include "game/bonus_gems_counter.h"
+#include "game/bonus_payout.h"
 #include "game/gem_rotation.h"
 #include "game/gems_sprite_spawner.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
+#include "services/money_system.h"
 #include "tests/game/runner_fixture.h"
 
 using game::BonusGemsCounter;
@@ -45,7 +49,13 @@ constexpr const char* kHud = R"({"name":"Canvas","transform":{"type":"RectTransf
       {"name":"Bar","transform":{"type":"RectTransform","anchoredPosition":[300,800],"sizeDelta":[400,40]},
        "components":[{"type":"Image"}]}]},
    {"name":"Card","transform":{"type":"RectTransform","anchoredPosition":[-200,-300],"sizeDelta":[200,300]}},
-   {"name":"Bonus","active":false,"transform":{"type":"RectTransform"},"components":[{"type":"Text"},{"type":"BonusGemsCounter"}]}]})";
+   {"name":"Bonus","active":false,"transform":{"type":"RectTransform"},"components":[{"type":"Text"},{"type":"BonusGemsCounter"}]},
+   {"name":"BonusFlight","active":false,"transform":{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"GemsSpriteSpawner","settings":{"UI_Element":"/Canvas/BonusFlight/Icon",
+       "progressBar":"/Canvas/BonusFlight/Target","progressBarTransform":"/Canvas/Bonus"}}],
+    "children":[
+      {"name":"Icon","transform":{"type":"RectTransform","sizeDelta":[40,40]},"components":[{"type":"Image"}]},
+      {"name":"Target","transform":{"type":"RectTransform","anchoredPosition":[-100,-400],"sizeDelta":[40,40]}}]}]})";
 
 class GemsTest : public RunnerTest {
  protected:
@@ -170,17 +180,74 @@ TEST_F(GemsTest, OverlappingArrivalsPulseOnceALaterOnePulsesAgain) {
   ExpectNear(hud.Child(hud.ChildCount() - 1)->GetTransform().Position(), card.GetTransform().Position(), 1e-3f);
 }
 
-TEST_F(GemsTest, TheBonusShowsTheLevelsGemsThenTimesTheMultiplier) {
+// The finale as the level shows it: the HUD hidden (its spawner still subscribed), the bonus
+// label and its own spawner shown. The card's icons fly from the finale's spawner only, and the
+// label counts up by one step as each lands, pulsing as they arrive.
+TEST_F(GemsTest, TheBonusCountsUpAsTheCardsIconsLandOnIt) {
   Load(12);
   RunnerTo({0, 0, 5});
   Frames(2);
   ASSERT_EQ(TriggerCollectableGems::gemsAmount, 12);
+  Object("/Canvas/Hud").SetActive(false);
+  Object("/Canvas/Bonus").SetActive(true);
+  Object("/Canvas/BonusFlight").SetActive(true);
+  Seconds(1.6f);  // the run's icons are put away
+  const auto& bonus = Get<BonusGemsCounter>("/Canvas/Bonus");
+  const auto& label = Get<engine::Text>("/Canvas/Bonus");
+  EXPECT_EQ(label.GetText(), "12");
+  const int hudChildren = static_cast<int>(Object("/Canvas/Hud").ChildCount());
+
+  TaroCardOpener::CountBonusGems.Fire(3);
+  EXPECT_EQ(bonus.BonusGemsNumber(), 36) << "the number itself is multiplied at once";
+  EXPECT_EQ(label.GetText(), "12") << "the label waits for the icons";
+  std::vector<std::string> shown;
+  float largest = 1;
+  engine::SceneObject& card = Object("/Canvas/Card");
+  for (int f = 0; f < 90; ++f) {
+    if (f == 0 || f == 6 || f == 12) TaroCardOpener::MoveGem.Fire(card);  // 0.1 s apart, as a card sends them
+    Frames(1);
+    if (shown.empty() || shown.back() != label.GetText()) shown.push_back(label.GetText());
+    largest = std::max(largest, Object("/Canvas/Bonus").GetTransform().LocalScale().x);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"12", "20", "28", "36"}));
+  EXPECT_GT(largest, 1.1f) << "the label pulses as the icons land";
+  EXPECT_EQ(static_cast<int>(Object("/Canvas/Hud").ChildCount()), hudChildren) << "the hidden HUD flew nothing";
+  EXPECT_EQ(Object("/Canvas/BonusFlight").ChildCount(), 2u + 3u) << "one icon per unit, from the finale's spawner";
+}
+
+// With no spawner aimed at it the label shows the whole bonus once the icons would have landed.
+TEST_F(GemsTest, WithoutIconsTheBonusShowsInFullOnceTheyWouldHaveLanded) {
+  Load(12);
+  RunnerTo({0, 0, 5});
+  Frames(2);
   Object("/Canvas/Bonus").SetActive(true);
   Frames(1);
   EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "12");
   TaroCardOpener::CountBonusGems.Fire(3);
-  EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "36");
   EXPECT_EQ(Get<BonusGemsCounter>("/Canvas/Bonus").BonusGemsNumber(), 36);
+  Seconds(BonusGemsCounter::kLandingGrace);
+  EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "12");
+  Seconds(3 * BonusGemsCounter::kLandingStep + 0.05f);
+  EXPECT_EQ(Get<engine::Text>("/Canvas/Bonus").GetText(), "36");
+}
+
+// The final view pays the bonus into the wallet when it first shows, once.
+TEST_F(GemsTest, TheFinalViewPaysTheBonusIntoTheWalletOnce) {
+  engine->Prefs().SetInt("PlayerMoney", 50);
+  LoadLevel(std::string("[") + kHud + R"(,{"name":"Sparkle","components":[{"type":"ParticleSystem"}]},
+      {"name":"Services","components":[{"type":"MoneySystem"}]},
+      {"name":"Final","active":false,"components":[{"type":"BonusPayout"}]}])");
+  Object("/Canvas/Bonus").SetActive(true);
+  Frames(1);
+  Get<BonusGemsCounter>("/Canvas/Bonus").SetBonusGemsNumber(30);
+  Object("/Final").SetActive(true);
+  EXPECT_EQ(engine->Prefs().GetInt("PlayerMoney", -1), 80) << "paid as the view shows";
+  EXPECT_TRUE(Get<game::BonusPayout>("/Final").Paid());
+  Object("/Final").SetActive(false);
+  Object("/Final").SetActive(true);
+  Frames(1);
+  EXPECT_EQ(engine->Prefs().GetInt("PlayerMoney", -1), 80);
+  EXPECT_EQ(Get<services::MoneySystem>("/Services").PlayerMoney(), 80);
 }
 
 TEST_F(GemsTest, TheBonusHoldsAtTheLimitRatherThanOverflowing) {

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "platform/sdl/dev_overlay.h"
 #include "platform/draw_list.h"
+#include "platform/paused_cover.h"
 #include "platform/png_file.h"
 #include "tests/support/test_support.h"
 
@@ -295,4 +296,52 @@ TEST(RoundedRectTest, TilesThePanelOnceAndSkipsWhatCannotShow) {
   list.AddRoundedRect(atlas, {-300, 200}, {-20, 260}, radius, glass);
   list.AddRoundedRect(atlas, {100, 1000}, {260, 1100}, radius, glass);
   EXPECT_EQ(list.overlay.size(), before);
+}
+
+// A label squeezed sideways (a banner widening from nothing) keeps its lines: it is laid out at
+// its own width and drawn narrower about its middle, never wrapped anew.
+TEST_F(DrawListTest, ASqueezedLabelKeepsItsLinesAndNarrowsAboutItsMiddle) {
+  text->text = "Love is closer";
+  text->fontSize = 40;
+  const Extent full = Bounds(platform::BuildDrawList(*engine, atlas, 540, 960), white);
+  ASSERT_GT(full.count, 0u);
+  text->GetSceneObject().Parent()->GetTransform().SetLocalScale({0.25f, 1, 1});
+  const Extent squeezed = Bounds(platform::BuildDrawList(*engine, atlas, 540, 960), white);
+  EXPECT_EQ(squeezed.count, full.count) << "every glyph still drawn";
+  EXPECT_NEAR(squeezed.lo.y, full.lo.y, 0.01f) << "one line, as before";
+  EXPECT_NEAR(squeezed.hi.y, full.hi.y, 0.01f);
+  EXPECT_NEAR(squeezed.hi.x - squeezed.lo.x, (full.hi.x - full.lo.x) * 0.25f, 0.5f);
+  EXPECT_NEAR((squeezed.lo.x + squeezed.hi.x) * 0.5f, (full.lo.x + full.hi.x) * 0.5f, 1.0f);
+  text->GetSceneObject().Parent()->GetTransform().SetLocalScale({0, 1, 1});
+  EXPECT_EQ(Bounds(platform::BuildDrawList(*engine, atlas, 540, 960), white).count, 0u) << "no width, no text";
+}
+
+// A paused window shows its last frame dimmed, with "Paused" over everything in its middle.
+TEST_F(DrawListTest, APausedFrameIsDimmedAndSaysPaused) {
+  FrameDrawList list = platform::BuildDrawList(*engine, atlas, 540, 960);
+  const size_t frame = list.overlay.size();
+  platform::AddPausedCover(list, atlas);
+  ASSERT_GT(list.overlay.size(), frame + 6);
+  // The dimming: one see-through quad over the whole frame, then the word's glyphs.
+  Extent dim;
+  size_t glyphs = 0;
+  Extent word;
+  for (size_t i = frame; i < list.overlay.size(); ++i) {
+    const Vertex2D& v = list.overlay[i];
+    if (v.mode == platform::OverlayMode::Solid) {
+      dim.lo = glm::min(dim.lo, v.position);
+      dim.hi = glm::max(dim.hi, v.position);
+      EXPECT_GT(v.color.a, 0.3f);
+      EXPECT_LT(v.color.a, 0.9f) << "the frame still shows through";
+    } else {
+      ++glyphs;
+      word.lo = glm::min(word.lo, v.position);
+      word.hi = glm::max(word.hi, v.position);
+    }
+  }
+  EXPECT_EQ(dim.lo, Vec2(0, 0));
+  EXPECT_EQ(dim.hi, Vec2(540, 960));
+  EXPECT_EQ(glyphs, platform::kPausedText.size() * 6);
+  EXPECT_NEAR((word.lo.x + word.hi.x) * 0.5f, 270, 6);
+  EXPECT_NEAR((word.lo.y + word.hi.y) * 0.5f, 480, 12);
 }

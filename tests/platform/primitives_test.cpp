@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -109,7 +110,7 @@ TEST(Primitives, LongAndBentPiecesAreCutAlongTheirLengthAndFarGemsLoseFacets) {
     SCOPED_TRACE(testing::Message() << int(c.shape) << " drawn as " << int(c.drawn));
     EXPECT_EQ(DrawnShape(c.shape, c.model, c.distance, c.bends), c.drawn);
   }
-  // Corners along the length as the pieces ask, and across the top a few; the ends stay whole.
+  // Corners along the length as the pieces ask, and across a few, on the top and the ends alike.
   auto places = [](const MeshData& m, auto&& pick) {
     std::set<long> at;
     for (const MeshVertex& v : m.vertices)
@@ -125,13 +126,44 @@ TEST(Primitives, LongAndBentPiecesAreCutAlongTheirLengthAndFarGemsLoseFacets) {
   const MeshData cutZ = BuildPrimitive(PrimitiveShape::CubeCutZ), longX = BuildPrimitive(PrimitiveShape::CubeLongX);
   EXPECT_EQ(places(cutZ, onTop(2)), size_t(kCutPieces + 1));
   EXPECT_EQ(places(cutZ, onTop(0)), size_t(kCutAcross + 1));
-  EXPECT_EQ(places(cutZ, onEnd(0)), 2u);
+  EXPECT_EQ(places(cutZ, onEnd(0)), size_t(kCutAcross + 1));
   EXPECT_EQ(places(longX, onTop(0)), size_t(kLongPieces + 1));
   EXPECT_EQ(BuildPrimitive(PrimitiveShape::Cube).indices.size(), 36u) << "a whole cube: twelve triangles";
   EXPECT_EQ(places(BuildPrimitive(PrimitiveShape::BankCut), [](const MeshVertex& v) { return v.position.z; }),
             size_t(kCutPieces + 1));
   EXPECT_EQ(BuildPrimitive(PrimitiveShape::Bank).indices.size(), 5u * 6u) << "a whole bank: five faces";
   EXPECT_LT(BuildPrimitive(PrimitiveShape::GemFarther).indices.size(), BuildPrimitive(PrimitiveShape::GemFar).indices.size());
+}
+
+// A cut piece's faces meet corner to corner: every edge of a triangle is an edge of exactly one
+// other, so no corner of one face lies inside another face's edge (a T-junction). The bending
+// moves corners, and such an edge would open a sliver through the hollow piece to the water.
+TEST(Primitives, CutPiecesAreClosedWithoutCornersInsideAnEdge) {
+  for (PrimitiveShape shape : {PrimitiveShape::Cube, PrimitiveShape::CubeCutX, PrimitiveShape::CubeCutZ,
+                               PrimitiveShape::CubeLongX, PrimitiveShape::CubeLongZ, PrimitiveShape::Bank,
+                               PrimitiveShape::BankCut, PrimitiveShape::BankLong}) {
+    SCOPED_TRACE(int(shape));
+    const MeshData m = BuildPrimitive(shape);
+    using Corner = std::tuple<long, long, long>;
+    auto corner = [&](uint32_t i) {
+      const Vec3 p = m.vertices[i].position;
+      return Corner{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+    };
+    std::map<std::pair<Corner, Corner>, int> edges;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+      for (size_t k = 0; k < 3; ++k) {
+        Corner a = corner(m.indices[t + k]), b = corner(m.indices[t + (k + 1) % 3]);
+        if (b < a) std::swap(a, b);
+        ++edges[{a, b}];
+      }
+    int open = 0;
+    for (const auto& [edge, uses] : edges) {
+      // A bank has no floor: the edges along its foot belong to one face.
+      const bool foot = std::get<1>(edge.first) == 0 && std::get<1>(edge.second) == 0;
+      if (uses != (foot ? 1 : 2)) ++open;
+    }
+    EXPECT_EQ(open, 0) << "edges not shared by exactly two triangles, of " << edges.size();
+  }
 }
 
 TEST(Primitives, ShapeNames) {

@@ -61,6 +61,19 @@ TEST_F(StartMenuTest, WithoutTapOnlyADirectClickStarts) {
   EXPECT_FALSE(Shown("/Canvas/StartMenu"));
 }
 
+// A button wired to OnClick pressed after the level already started (a tap on the screen, then
+// the button) starts nothing more and asks the hidden menu for no routine.
+TEST_F(StartMenuTest, ASecondClickAfterTheStartDoesNothing) {
+  Load();
+  Frames(2);
+  engine::LogCapture log;
+  Tap(Vec2(300, 500));
+  ASSERT_EQ(counter->starts, 1);
+  Get<StartMenu>("/Canvas/StartMenu").OnClick();
+  EXPECT_EQ(counter->starts, 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
 TEST_F(StartMenuTest, PrefabInstantiatesCleanly) {
   LoadLevel("[]");
   Frames(1);
