@@ -27,7 +27,24 @@
 
 namespace {
 
-using namespace engine;
+using engine::Camera;
+using engine::Canvas;
+using engine::CapsuleCollider;
+using engine::Component;
+using engine::Engine;
+using engine::Image;
+using engine::MeshRenderer;
+using engine::NextFrame;
+using engine::PrimitiveType;
+using engine::RectTransform;
+using engine::RegisterEngineTypes;
+using engine::Registry;
+using engine::Rigidbody;
+using engine::Routine;
+using engine::Scene;
+using engine::SceneObject;
+using engine::SphereCollider;
+using engine::Vec3;
 
 constexpr int kSegments = 30;
 constexpr int kGemsPerSegment = 100;

@@ -24,7 +24,15 @@
 
 namespace {
 
-using namespace engine;
+namespace physics = engine::physics;
+using engine::CapsuleCollider;
+using engine::Engine;
+using engine::PhysicsWorld;
+using engine::Scene;
+using engine::SceneObject;
+using engine::SphereCollider;
+using engine::Transform;
+using engine::Vec3;
 
 constexpr int kGems = 5000;
 constexpr float kStep = 0.02f;

@@ -18,7 +18,13 @@
 
 namespace {
 
-using namespace engine;
+using engine::Engine;
+using engine::RegisterEngineTypes;
+using engine::Scene;
+using engine::SceneObject;
+using engine::SplineComputer;
+using engine::SplineFollower;
+using engine::Vec3;
 
 void BM_FollowerSpeedOnUnevenPath(benchmark::State& state) {
   RegisterEngineTypes();

@@ -41,6 +41,17 @@ struct HandTween {
   float elapsed;
 };
 
+// The hand loop the manager is measured against: the same endless out-quad yoyo, written out.
+void StepHandLoop(std::vector<HandTween>& hand) {
+  for (HandTween& h : hand) {
+    h.elapsed += kDt;
+    if (h.elapsed >= 2 * kDuration) h.elapsed -= 2 * kDuration;
+    const float loopT = h.elapsed < kDuration ? h.elapsed / kDuration : 2 - h.elapsed / kDuration;
+    const float p = engine::EaseValue(engine::Ease::OutQuad, loopT);
+    h.target->SetLocalPosition(h.from + (h.to - h.from) * p);
+  }
+}
+
 void BM_TweenManagerVsHandLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   engine::RegisterEngineTypes();
@@ -90,13 +101,7 @@ void BM_TweenManagerVsHandLoop(benchmark::State& state) {
     manager.Step(kDt);
     const double t1 = bench::ThreadCpuNs();
     allocations += platform::AllocationCount() - before;
-    for (HandTween& h : hand) {
-      h.elapsed += kDt;
-      if (h.elapsed >= 2 * kDuration) h.elapsed -= 2 * kDuration;
-      const float loopT = h.elapsed < kDuration ? h.elapsed / kDuration : 2 - h.elapsed / kDuration;
-      const float p = engine::EaseValue(engine::Ease::OutQuad, loopT);
-      h.target->SetLocalPosition(h.from + (h.to - h.from) * p);
-    }
+    StepHandLoop(hand);
     const double t2 = bench::ThreadCpuNs();
 #if FR_HAVE_TWEENY
     for (Tweeny& tw : tweeny) {

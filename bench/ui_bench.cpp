@@ -19,7 +19,22 @@
 
 namespace {
 
-using namespace engine;
+using engine::Canvas;
+using engine::ClassDescriptor;
+using engine::Engine;
+using engine::EventSystem;
+using engine::Image;
+using engine::Mat4;
+using engine::RaycastResult;
+using engine::Rect;
+using engine::RectTransform;
+using engine::RegisterEngineTypes;
+using engine::Registry;
+using engine::Scene;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
 
 struct HandRect {
   Mat4 worldToLocal;

@@ -2,7 +2,11 @@
 
 #include <cctype>
 
+#include "engine/sdk/outside_sdks.h"
+
 namespace engine {
+
+std::shared_ptr<OutsideSdks> MakeNullSdks() { return std::make_shared<OutsideSdks>(); }
 
 bool IsWebAddress(const std::string& url) {
   auto starts = [&](const char* p) {

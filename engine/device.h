@@ -5,9 +5,12 @@
 #include <string>
 
 #include "engine/audio/audio.h"
-#include "engine/sdk/outside_sdks.h"
 
 namespace engine {
+
+// The outside SDKs (engine/sdk/outside_sdks.h): only the code that reports to one includes them,
+// and with them the JSON library their calls take.
+struct OutsideSdks;
 
 class IBrowser {
  public:
@@ -36,12 +39,15 @@ class NullHaptics final : public IHaptics {
 // True for an absolute http or https address without spaces or control characters.
 bool IsWebAddress(const std::string& url);
 
+// The do-nothing forms of the outside SDKs, for an engine that nothing else was installed in.
+std::shared_ptr<OutsideSdks> MakeNullSdks();
+
 struct Devices {
   std::shared_ptr<IBrowser> browser = std::make_shared<NullBrowser>();
   std::shared_ptr<IHaptics> haptics = std::make_shared<NullHaptics>();
   // Silent until an output and the sounds are installed (Audio::Install).
   std::shared_ptr<Audio> audio = std::make_shared<Audio>();
-  OutsideSdks sdks;
+  std::shared_ptr<OutsideSdks> sdks = MakeNullSdks();  // never null
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 // Vector types and the engine's rotation conventions: world y up, z forward, x right; Euler
 // angles in degrees applied z, then x, then y; a positive y rotation turns +z toward +x.
-#define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -178,64 +178,11 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
     return nullptr;
   }
   if (!CountObject(path, ctx)) return nullptr;
-  const ClassDescriptor* transformType = &Registry::Of<Transform>();
-  if (j.contains("transform") && j["transform"].is_object() && j["transform"].contains("type")) {
-    const json& t = j["transform"]["type"];
-    const ClassDescriptor* d = t.is_string() ? Registry::Find(t.get<std::string>()) : nullptr;
-    if (!d || !d->isTransform || !d->create) {
-      ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
-    } else {
-      transformType = d;
-    }
-  }
+  const ClassDescriptor* transformType = TransformTypeOf(j, path, ctx);
   SceneObject* obj = ctx.scene->CreateObject(*header.name, parent, transformType);
   ApplyHeader(header, *obj);
   if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *obj);
-  if (j.contains("components")) {
-    const json& comps = j["components"];
-    if (!comps.is_array()) {
-      ctx.Error(path + "/components", "expected an array of components");
-    } else {
-      for (size_t i = 0; i < comps.size(); ++i) {
-        const std::string cpath = path + "/components/" + std::to_string(i);
-        const json& c = comps[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          ctx.Error(cpath + "/type", "expected a component type name");
-          continue;
-        }
-        CheckKeys(c, {"type", "enabled", "settings"}, cpath, [&](auto& p, auto& w) { ctx.Error(p, w); });
-        const std::string type = c["type"].get<std::string>();
-        const ClassDescriptor* d = Registry::Find(type);
-        if (!d) {
-          ctx.Error(cpath + "/type", "expected a known component type, not \"" + type + "\"");
-          continue;
-        }
-        if (!d->create || d->isTransform) {
-          ctx.Error(cpath + "/type", "expected a concrete component type (\"" + type + "\" is abstract or a transform)");
-          continue;
-        }
-        // A component that an earlier one required may already be there.
-        Component* comp = nullptr;
-        for (const auto& existing : obj->Components())
-          if (&existing->Descriptor() == d && existing.get() != &obj->GetTransform()) comp = existing.get();
-        bool reuse = comp != nullptr;
-        if (reuse) {
-          // Only reuse a component added by a requirement, not one listed twice.
-          size_t listed = 0;
-          for (size_t k = 0; k < i; ++k)
-            if (comps[k].is_object() && comps[k].value("type", "") == type) ++listed;
-          reuse = listed == 0;
-        }
-        if (!reuse) comp = obj->AddComponent(*d);
-        if (!comp) continue;
-        if (c.contains("enabled")) {
-          if (c["enabled"].is_boolean()) comp->SetEnabled(c["enabled"].get<bool>());
-          else ctx.Error(cpath + "/enabled", "expected true or false");
-        }
-        if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *comp);
-      }
-    }
-  }
+  if (j.contains("components")) BuildComponents(j["components"], path + "/components", ctx, *obj);
   if (j.contains("children")) {
     const json& ch = j["children"];
     if (!ch.is_array()) ctx.Error(path + "/children", "expected an array of objects");
@@ -243,6 +190,65 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
       for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], path + "/children/" + std::to_string(i), ctx, obj);
   }
   return obj;
+}
+
+// The object's transform class: Transform unless its transform names another (a UI rectangle).
+const ClassDescriptor* SceneLoader::TransformTypeOf(const json& j, const std::string& path, Ctx& ctx) {
+  if (j.contains("transform") && j["transform"].is_object() && j["transform"].contains("type")) {
+    const json& t = j["transform"]["type"];
+    const ClassDescriptor* d = t.is_string() ? Registry::Find(t.get<std::string>()) : nullptr;
+    if (!d || !d->isTransform || !d->create) {
+      ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
+    } else {
+      return d;
+    }
+  }
+  return &Registry::Of<Transform>();
+}
+
+void SceneLoader::BuildComponents(const json& comps, const std::string& path, Ctx& ctx, SceneObject& obj) {
+  if (!comps.is_array()) {
+    ctx.Error(path, "expected an array of components");
+    return;
+  }
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::string cpath = path + "/" + std::to_string(i);
+    const json& c = comps[i];
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      ctx.Error(cpath + "/type", "expected a component type name");
+      continue;
+    }
+    CheckKeys(c, {"type", "enabled", "settings"}, cpath, [&](auto& p, auto& w) { ctx.Error(p, w); });
+    const std::string type = c["type"].get<std::string>();
+    const ClassDescriptor* d = Registry::Find(type);
+    if (!d) {
+      ctx.Error(cpath + "/type", "expected a known component type, not \"" + type + "\"");
+      continue;
+    }
+    if (!d->create || d->isTransform) {
+      ctx.Error(cpath + "/type", "expected a concrete component type (\"" + type + "\" is abstract or a transform)");
+      continue;
+    }
+    // A component that an earlier one required may already be there.
+    Component* comp = nullptr;
+    for (const auto& existing : obj.Components())
+      if (&existing->Descriptor() == d && existing.get() != &obj.GetTransform()) comp = existing.get();
+    bool reuse = comp != nullptr;
+    if (reuse) {
+      // Only reuse a component added by a requirement, not one listed twice.
+      size_t listed = 0;
+      for (size_t k = 0; k < i; ++k)
+        if (comps[k].is_object() && comps[k].value("type", "") == type) ++listed;
+      reuse = listed == 0;
+    }
+    if (!reuse) comp = obj.AddComponent(*d);
+    if (!comp) continue;
+    if (c.contains("enabled")) {
+      if (c["enabled"].is_boolean()) comp->SetEnabled(c["enabled"].get<bool>());
+      else ctx.Error(cpath + "/enabled", "expected true or false");
+    }
+    if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *comp);
+  }
 }
 
 void SceneLoader::ApplyTransform(const json& j, const std::string& path, Ctx& ctx, SceneObject& obj) {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class EngineCore;
+struct ClassDescriptor;
 class Scene;
 class SceneObject;
 
@@ -55,6 +56,8 @@ class SceneLoader {
   bool CountObject(const std::string& path, Ctx& ctx);
   SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   SceneObject* BuildPrefabInstance(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
+  const ClassDescriptor* TransformTypeOf(const nlohmann::json& j, const std::string& path, Ctx& ctx);
+  void BuildComponents(const nlohmann::json& comps, const std::string& path, Ctx& ctx, SceneObject& obj);
   void ApplyTransform(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject& obj);
   // Every key of settings but skip is a setting of c.
   void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c,

@@ -29,10 +29,14 @@ class FortuneObjectTriggerHandler final : public engine::Component {
   engine::Routine WaitToDestroyCollectable();
 
   bool isUp = false;
-  static inline bool isDestroyed = false;
   bool _holdsLock = false;  // this piece's pickup set isDestroyed and its timer has not run out
   engine::Handle<engine::MeshRenderer> _meshRenderer;
   engine::Handle<engine::ParticleSystem> particle;  // set in the scene; the first child's wins
+
+  // Hooks of this class alone.
+  static inline bool isDestroyed = false;
+  // Resets every gameplay hook of every class (game/gameplay_hooks.h).
+  friend void ResetGameplayHooks();
 };
 
 }  // namespace game

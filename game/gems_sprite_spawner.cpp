@@ -13,8 +13,6 @@
 
 namespace game {
 
-bool GemsSpriteSpawner::isAnimated = false;
-
 void GemsSpriteSpawner::Describe(engine::ClassBuilder<GemsSpriteSpawner>& c) {
   c.Setting("UI_Element", &GemsSpriteSpawner::UI_Element);
   c.Setting("progressBar", &GemsSpriteSpawner::progressBar);

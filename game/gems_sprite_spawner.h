@@ -53,7 +53,6 @@ class GemsSpriteSpawner final : public engine::Component {
   engine::Handle<engine::RectTransform> UI_Element;
   engine::Handle<engine::RectTransform> progressBar;
   engine::Handle<engine::Transform> progressBarTransform;
-  static bool isAnimated;
 
   // Icons are copies of the template made once and used again for later flights, so that a
   // pickup neither creates nor destroys objects.
@@ -63,6 +62,11 @@ class GemsSpriteSpawner final : public engine::Component {
   };
   std::vector<Leaving> _leaving;                      // icons done flying, in the order they leave
   std::vector<engine::Handle<engine::SceneObject>> _idle;  // put away, ready for the next flight
+
+  // Hooks of this class alone.
+  static inline bool isAnimated = false;
+  // Resets every gameplay hook of every class (game/gameplay_hooks.h).
+  friend void ResetGameplayHooks();
 };
 
 }  // namespace game

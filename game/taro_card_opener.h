@@ -51,10 +51,14 @@ class TaroCardOpener final : public engine::Component {
 
   engine::Handle<engine::Transform> finalView;    // set in the scene
   engine::Handle<engine::Transform> currentView;  // set in the scene
-  static inline bool isChoosedCard = false;
   engine::Handle<engine::Text> text;
   bool isChosenBonusCard = false;
+
+  // Hooks of this class alone.
+  static inline bool isChoosedCard = false;
   static inline bool isAllowedToShowAllCards = false;
+  // Resets every gameplay hook of every class (game/gameplay_hooks.h).
+  friend void ResetGameplayHooks();
 };
 
 }  // namespace game

@@ -13,9 +13,6 @@
 
 namespace game {
 
-game::CallbackList<engine::SceneObject&> TriggerCollectableGems::MoveSprite;
-int32_t TriggerCollectableGems::gemsAmount = 0;
-
 void TriggerCollectableGems::Describe(engine::ClassBuilder<TriggerCollectableGems>& c) {
   c.Setting("particle", &TriggerCollectableGems::particle);
 }

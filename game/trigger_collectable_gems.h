@@ -22,9 +22,9 @@ class TriggerCollectableGems final : public engine::Component {
   static void Describe(engine::ClassBuilder<TriggerCollectableGems>& c);
 
   // Fired with the picked gem's own object, to the flying icons.
-  static game::CallbackList<engine::SceneObject&> MoveSprite;
+  static inline game::CallbackList<engine::SceneObject&> MoveSprite;
   // Gems picked up in this level.
-  static int32_t gemsAmount;
+  static inline int32_t gemsAmount = 0;
 
   // Progress points of one gem.
   static constexpr float kGemProgress = 0.005f;

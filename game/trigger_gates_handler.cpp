@@ -18,17 +18,6 @@
 
 namespace game {
 
-game::CallbackList<float> TriggerGatesHandler::CalculateProgress;
-game::CallbackList<const std::string&> TriggerGatesHandler::ShowCollectedText;
-bool TriggerGatesHandler::isGirlRotating = false;
-int32_t TriggerGatesHandler::i = 0;
-
-namespace {
-// Room for the longest phrase of the level, taken at the first frame, so that a gate's phrase is
-// delivered without allocating.
-std::string g_phraseBuffer;
-}  // namespace
-
 void TriggerGatesHandler::Describe(engine::ClassBuilder<TriggerGatesHandler>& c) {
   c.Setting("_particleSystem", &TriggerGatesHandler::_particleSystem);
   c.Setting("emojiParticle", &TriggerGatesHandler::emojiParticle);
@@ -46,7 +35,7 @@ void TriggerGatesHandler::Start() {
   _gatesTextHandler = GetSceneObject().GetComponentInParent<GatesTextHandler>(true);
   if (const GatesTextHandler* texts = _gatesTextHandler.Get())
     for (const std::string& phrase : texts->GatesText())
-      if (phrase.size() > g_phraseBuffer.capacity()) g_phraseBuffer.reserve(phrase.size());
+      if (phrase.size() > _phraseBuffer.capacity()) _phraseBuffer.reserve(phrase.size());
 }
 
 namespace {
@@ -86,10 +75,10 @@ void TriggerGatesHandler::OnTriggerEnter(engine::Collider& other) {
   if (i < 0 || static_cast<size_t>(i) >= phrases.size()) return;
   // A copy: a subscriber may change the phrase list while the phrase is delivered. It is made in
   // the kept buffer (a delivery inside a delivery finds it taken and makes its own).
-  std::string phrase = std::move(g_phraseBuffer);
+  std::string phrase = std::move(_phraseBuffer);
   phrase.assign(phrases[static_cast<size_t>(i)]);
   ShowCollectedText.Fire(phrase);
-  g_phraseBuffer = std::move(phrase);
+  _phraseBuffer = std::move(phrase);
   if (static_cast<size_t>(i) < phrases.size()) ++i;
 }
 

@@ -27,9 +27,9 @@ class TriggerGatesHandler final : public engine::Component {
   static void Describe(engine::ClassBuilder<TriggerGatesHandler>& c);
 
   // Progress points (1.0 is a full bar), to the fortune bar.
-  static game::CallbackList<float> CalculateProgress;
+  static inline game::CallbackList<float> CalculateProgress;
   // The phrase of the gate just passed, to the banner.
-  static game::CallbackList<const std::string&> ShowCollectedText;
+  static inline game::CallbackList<const std::string&> ShowCollectedText;
 
   // Progress points of one gate.
   static constexpr float kGateProgress = 0.2f;
@@ -50,9 +50,15 @@ class TriggerGatesHandler final : public engine::Component {
   engine::Handle<engine::ParticleSystem> _particleSystem;
   std::vector<engine::Handle<engine::ParticleSystem>> emojiParticle;
   engine::Handle<GatesTextHandler> _gatesTextHandler;
+  // Room for the longest phrase of the level, taken at the first frame, so that the gate's phrase
+  // is delivered without allocating.
+  std::string _phraseBuffer;
 
-  static bool isGirlRotating;
-  static int32_t i;
+  // Hooks of this class alone.
+  static inline bool isGirlRotating = false;
+  static inline int32_t i = 0;
+  // Resets every gameplay hook of every class (game/gameplay_hooks.h).
+  friend void ResetGameplayHooks();
 };
 
 }  // namespace game

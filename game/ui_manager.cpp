@@ -16,8 +16,6 @@ namespace game {
 using framework::SceneProgression;
 using services::AnalyticsHandler;
 
-UIManager::GameState UIManager::currentState = UIManager::GameState::None;
-
 void UIManager::Describe(engine::ClassBuilder<UIManager>& c) {
   c.Setting("mainMenuScreen", &UIManager::mainMenuScreen);
   c.Setting("hudScreen", &UIManager::hudScreen);

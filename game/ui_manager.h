@@ -35,7 +35,7 @@ class UIManager final : public engine::Component {
   };
 
   // The state every runner component polls; one value for the process, surviving scene loads.
-  static GameState currentState;
+  static inline GameState currentState = GameState::None;
 
   void Awake() override;
   void Update() override;

@@ -1,462 +1,24 @@
 #include "platform/gl_renderer.h"
 
-#include "platform/driver_allocation.h"
-#include "platform/gl_api.h"
-
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <glm/gtc/type_ptr.hpp>
-#include <unordered_map>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#include "engine/log.h"
-#include "platform/png_file.h"
-#include "platform/shader_source.h"
-#include "platform/shaders.h"
+#include "platform/driver_allocation.h"
+#include "platform/gl_gpu.h"
 
 namespace platform {
 
-namespace {
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
-    error = std::string("shader: ") + log.data();
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-// The program of two shaders, each this build's version line, then `defines`, then its body.
-GLuint Link(const char* vertex, const char* fragment, std::string& error, const std::string& defines = "") {
-  const std::string v = ShaderSource(kGlslTarget, defines, vertex), f = ShaderSource(kGlslTarget, defines, fragment);
-  GLuint vs = Compile(GL_VERTEX_SHADER, v.c_str(), error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, f.c_str(), error) : 0;
-  if (!fs) {
-    if (vs) glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::array<char, 1024> log{};
-    glGetProgramInfoLog(p, GLsizei(log.size()), nullptr, log.data());
-    error = std::string("shader link: ") + log.data();
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
-}  // namespace
-
-namespace {
-
-// The overlay's programs, one per OverlayMode.
-constexpr int kOverlayModes = 5;
-
-// The mesh program's variants: bit 0 a texture is sampled, bit 1 the shape is faceted.
-constexpr int kMeshVariants = 4;
-int MeshVariant(bool textured, bool faceted) { return (textured ? 1 : 0) | (faceted ? 2 : 0); }
-
-struct MeshInstance {
-  float model[16];
-  float color[4];
-};
-
-// A vertex of a batch: a small shape's corner already in the world, with its instance's colour.
-// A software renderer pays for every instance of an instanced draw as for a draw of its own, so
-// many copies of a small shape are drawn as one mesh transformed here instead.
-struct BatchVertex {
-  engine::Vec3 position;
-  engine::Vec3 normal;
-  engine::Vec2 uv;
-  engine::Vec4 color;
-  engine::Vec4 instanceColor;
-};
-struct FloatAttribute {
-  GLint size;
-  size_t offset;
-};
-// Float attributes at locations first, first + 1, ... of the bound buffer, stride bytes a corner.
-void FloatAttributes(GLsizei stride, std::initializer_list<FloatAttribute> attributes, GLuint first = 0) {
-  GLuint location = first;
-  for (const FloatAttribute& a : attributes) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
-    ++location;
-  }
-}
-// Attributes 0-3 of a mesh corner (position, normal, uv, colour), from the bound buffer of V.
-template <class V>
-void CornerAttributes() {
-  FloatAttributes(sizeof(V), {{3, offsetof(V, position)}, {3, offsetof(V, normal)}, {2, offsetof(V, uv)},
-                              {4, offsetof(V, color)}});
-}
-// The batch buffer's attributes from `base` bytes on: the corner's, and its instance's colour at
-// 8. The model is the identity (attributes 4-7 left to their constant values).
-void BatchAttributes(size_t base) {
-  FloatAttributes(sizeof(BatchVertex), {{3, base + offsetof(BatchVertex, position)}, {3, base + offsetof(BatchVertex, normal)},
-                                        {2, base + offsetof(BatchVertex, uv)}, {4, base + offsetof(BatchVertex, color)}});
-  FloatAttributes(sizeof(BatchVertex), {{4, base + offsetof(BatchVertex, instanceColor)}}, 8);
-}
-// Runs at least this long of a shape with at most kBatchCorners corners are batched.
-constexpr size_t kBatchRun = 16, kBatchCorners = 128;
-
-struct BillboardVertex {
-  engine::Vec3 position;
-  engine::Vec2 uv;
-  engine::Color color;
-};
-
-}  // namespace
-
-struct GlRenderer::Gpu {
-  struct MeshProgram {
-    GLuint id = 0;
-    GLint viewProjection, ahead, bend, bendCenter, bendDirection, bendPower, bendOffset, tiling, offset,
-        texture, lit, gloss, toLight, sun, sky, ground, fog, fogRange, cameraPos;
-  };
-  std::array<MeshProgram, kMeshVariants> mesh{};
-  struct OverlayProgram {
-    GLuint id = 0;
-    GLint screen = -1;
-  };
-  std::array<OverlayProgram, kOverlayModes> overlay{};
-  GLuint billboardProgram = 0, skyProgram = 0;
-  GLint bbViewProjection = -1, bbTexture = -1;
-  GLint skyHorizon = -1, skyZenith = -1;
-  struct Mesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
-  };
-  std::array<Mesh, kPrimitiveShapeCount> meshes{};
-  GLuint instanceVbo = 0;
-  // The frame's batches: their corners streamed into one buffer, and per shape the indices of
-  // as many copies as the longest run so far (kept; grown when a run is longer).
-  GLuint batchVao = 0, batchVbo = 0;
-  size_t batchRoom = 0;
-  struct BatchIndices {
-    GLuint ibo = 0;
-    size_t copies = 0;
-  };
-  std::array<BatchIndices, kPrimitiveShapeCount> batchIndices{};
-  std::array<MeshData, kPrimitiveShapeCount> shapes{};  // the corners of the batched shapes
-  std::vector<BatchVertex> batchScratch;
-  std::vector<uint32_t> indexScratch;
-  // A batched run: its first mesh in the list and its first corner in the batch buffer.
-  struct Batch {
-    size_t first;
-    GLint baseVertex;
-  };
-  std::vector<Batch> batches;
-  size_t nextBatch = 0;
-  GLuint billboardVao = 0, billboardVbo = 0;
-  GLuint overlayVao = 0, overlayVbo = 0, atlasTexture = 0, whiteTexture = 0, sparkTexture = 0;
-  GLuint skyVao = 0;  // no attributes: the sky's corners are the shader's
-  // The streamed buffers' sizes: they grow and are then written in place each frame, so the
-  // driver does not allocate (and the system page in) fresh storage every frame.
-  size_t instanceRoom = 0, billboardRoom = 0, overlayRoom = 0;
-  std::filesystem::path texturesDir;
-  std::unordered_map<std::string, GLuint> textures;  // 0: could not be read (warned once)
-  // The overlay's pictures apart: drawn near their size, they need no smaller levels, and
-  // a software renderer reads a texture of one level faster.
-  std::unordered_map<std::string, GLuint> overlayTextures;
-  std::vector<MeshInstance> instanceScratch;
-  std::vector<BillboardVertex> billboardScratch;
-
-  ~Gpu() {
-    for (Mesh& m : meshes) {
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
-      glDeleteVertexArrays(1, &m.vao);
-    }
-    glDeleteBuffers(1, &instanceVbo);
-    glDeleteBuffers(1, &batchVbo);
-    glDeleteVertexArrays(1, &batchVao);
-    for (BatchIndices& b : batchIndices) glDeleteBuffers(1, &b.ibo);
-    glDeleteBuffers(1, &billboardVbo);
-    glDeleteVertexArrays(1, &billboardVao);
-    glDeleteBuffers(1, &overlayVbo);
-    glDeleteVertexArrays(1, &overlayVao);
-    glDeleteVertexArrays(1, &skyVao);
-    glDeleteTextures(1, &atlasTexture);
-    glDeleteTextures(1, &whiteTexture);
-    glDeleteTextures(1, &sparkTexture);
-    for (const auto* known : {&textures, &overlayTextures})
-      for (auto& [name, t] : *known)
-        if (t) glDeleteTextures(1, &t);
-    for (const MeshProgram& p : mesh) glDeleteProgram(p.id);
-    glDeleteProgram(billboardProgram);
-    for (const OverlayProgram& p : overlay) glDeleteProgram(p.id);
-    glDeleteProgram(skyProgram);
-  }
-
-  // This frame's data into a streamed vertex buffer (bound to GL_ARRAY_BUFFER after).
-  static void Stream(GLuint buffer, size_t& room, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    if (bytes > room) {
-      room = std::max({bytes, room * 2, size_t(64 * 1024)});
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(room), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
-  }
-
-  // A picture of the overlay: one level, read bilinearly and clamped.
-  static GLuint UploadFlat(int w, int h, const unsigned char* rgba) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-  }
-
-  static GLuint Upload(int w, int h, const unsigned char* rgba, bool repeat) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // Bilinear within the nearest mip level: half the texel reads of trilinear, per pixel.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    return t;
-  }
-
-  // The texture of a file under the textures folder ("water" or "water.png"), read once; 0
-  // when it cannot be read.
-  GLuint Texture(const std::string& name, bool overlay = false) {
-    if (name.empty()) return 0;
-    auto& known = overlay ? overlayTextures : textures;
-    if (auto it = known.find(name); it != known.end()) return it->second;
-    std::filesystem::path file = texturesDir / name;
-    if (!file.has_extension()) file += ".png";
-    GLuint t = 0;
-    // Only names inside the textures folder: a scene cannot point the renderer elsewhere.
-    const bool inside = name.find("..") == std::string::npos && !std::filesystem::path(name).is_absolute();
-    Picture picture;
-    if (inside && ReadPng(file, picture)) {
-      t = overlay ? UploadFlat(picture.width, picture.height, picture.rgba.data())
-                  : Upload(picture.width, picture.height, picture.rgba.data(), true);
-    } else {
-      engine::Log::WarningF("Texture '{}' cannot be read ({}); drawn without it", name, file.string());
-    }
-    known.emplace(name, t);
-    return t;
-  }
-};
-
-GlRenderer::GlRenderer() = default;
-GlRenderer::~GlRenderer() {
-  DriverAllocationScope driver;
-  _gpu.reset();
-}
-
-namespace {
-
-void InstanceAttributes(GLuint vbo, size_t firstInstance) {
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  const size_t base = firstInstance * sizeof(MeshInstance);
-  for (int c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(GLuint(4 + c));
-    glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + size_t(c) * 16));
-    glVertexAttribDivisor(GLuint(4 + c), 1);
-  }
-  glEnableVertexAttribArray(8);
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                        reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-  glVertexAttribDivisor(8, 1);
-}
-
-// A soft round spark with a four-pointed glint, for effects without a sprite of their own.
-std::vector<unsigned char> SparkPixels(int size) {
-  std::vector<unsigned char> p(size_t(size * size * 4));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float u = (float(x) + 0.5f) / float(size) * 2 - 1, v = (float(y) + 0.5f) / float(size) * 2 - 1;
-      const float r = std::sqrt(u * u + v * v);
-      const float glow = std::pow(std::max(0.0f, 1 - r), 2.0f);
-      const float star = std::max(0.0f, 1 - std::abs(u) * 9) * std::max(0.0f, 1 - std::abs(v)) +
-                         std::max(0.0f, 1 - std::abs(v) * 9) * std::max(0.0f, 1 - std::abs(u));
-      unsigned char* px = &p[size_t((y * size + x) * 4)];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = (unsigned char)(std::min(1.0f, glow + star * 0.8f) * 255);
-    }
-  return p;
-}
-
-}  // namespace
-
-bool GlRenderer::Init(const std::filesystem::path& fontPath, std::string& error,
-                      const std::filesystem::path& texturesDir) {
-#if defined(__GLIBC__)
-  // A software renderer allocates its frame's command memory (megabytes with many meshes) and
-  // frees it when the frame is drawn; the C library would hand that back to the system each
-  // time and fault it in again the next frame. Freed memory is kept for reuse instead.
-  static const bool keepFreedMemory = [] {
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    return true;
-  }();
-  (void)keepFreedMemory;
-#endif
-  if (!_atlas.BakeFile(fontPath, 48, error)) return false;
-  DriverAllocationScope driver;
-  auto gpu = std::make_unique<Gpu>();
-  gpu->texturesDir = texturesDir.empty() ? fontPath.parent_path().parent_path() / "textures" : texturesDir;
-  for (int v = 0; v < kMeshVariants; ++v) {
-    std::string defines = (v & 1) ? "#define TEXTURED\n" : "";
-    defines += (v & 2) ? "#define FACET flat\n" : "#define FACET\n";
-    Gpu::MeshProgram& p = gpu->mesh[size_t(v)];
-    p.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, error, defines);
-    if (!p.id) return false;
-    auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.viewProjection = u("uViewProjection");
-    p.ahead = u("uAhead");
-    p.bend = u("uBend");
-    p.bendCenter = u("uBendCenter");
-    p.bendDirection = u("uBendDirection");
-    p.bendPower = u("uBendPower");
-    p.bendOffset = u("uBendOffset");
-    p.tiling = u("uTiling");
-    p.offset = u("uOffset");
-    p.texture = u("uTexture");
-    p.lit = u("uLit");
-    p.gloss = u("uGloss");
-    p.toLight = u("uToLight");
-    p.sun = u("uSun");
-    p.sky = u("uSky");
-    p.ground = u("uGround");
-    p.fog = u("uFog");
-    p.fogRange = u("uFogRange");
-    p.cameraPos = u("uCameraPos");
-  }
-  gpu->billboardProgram = Link(shaders::kBillboardVertex, shaders::kBillboardFragment, error);
-  if (!gpu->billboardProgram) return false;
-  for (int m = 0; m < kOverlayModes; ++m) {
-    Gpu::OverlayProgram& p = gpu->overlay[size_t(m)];
-    p.id = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error, "#define MODE " + std::to_string(m) + "\n");
-    if (!p.id) return false;
-    p.screen = glGetUniformLocation(p.id, "uScreen");
-    glUseProgram(p.id);
-    glUniform1i(glGetUniformLocation(p.id, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(p.id, "uPicture"), 1);
-    glUniform1f(glGetUniformLocation(p.id, "uDistanceScale"), GlyphAtlas::kDistanceScale);
-  }
-  gpu->skyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, error);
-  if (!gpu->skyProgram) return false;
-  gpu->bbViewProjection = glGetUniformLocation(gpu->billboardProgram, "uViewProjection");
-  gpu->bbTexture = glGetUniformLocation(gpu->billboardProgram, "uTexture");
-  gpu->skyHorizon = glGetUniformLocation(gpu->skyProgram, "uHorizon");
-  gpu->skyZenith = glGetUniformLocation(gpu->skyProgram, "uZenith");
-
-  glGenBuffers(1, &gpu->instanceVbo);
-  for (int s = 0; s < kPrimitiveShapeCount; ++s) {
-    const MeshData data = BuildPrimitive(PrimitiveShape(s));
-    auto& m = gpu->meshes[size_t(s)];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    CornerAttributes<MeshVertex>();
-    InstanceAttributes(gpu->instanceVbo, 0);
-    m.count = GLsizei(data.indices.size());
-    if (data.vertices.size() <= kBatchCorners) gpu->shapes[size_t(s)] = data;
-  }
-  glGenVertexArrays(1, &gpu->batchVao);
-  glBindVertexArray(gpu->batchVao);
-  glGenBuffers(1, &gpu->batchVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu->batchVbo);
-  BatchAttributes(0);
-
-  glGenVertexArrays(1, &gpu->billboardVao);
-  glBindVertexArray(gpu->billboardVao);
-  glGenBuffers(1, &gpu->billboardVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu->billboardVbo);
-  FloatAttributes(sizeof(BillboardVertex), {{3, offsetof(BillboardVertex, position)},
-                                            {2, offsetof(BillboardVertex, uv)},
-                                            {4, offsetof(BillboardVertex, color)}});
-
-  glGenVertexArrays(1, &gpu->overlayVao);
-  glBindVertexArray(gpu->overlayVao);
-  glGenBuffers(1, &gpu->overlayVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu->overlayVbo);
-  FloatAttributes(sizeof(Vertex2D), {{2, offsetof(Vertex2D, position)},
-                                     {2, offsetof(Vertex2D, uv)},
-                                     {4, offsetof(Vertex2D, color)},
-                                     {4, offsetof(Vertex2D, box)},
-                                     {2, offsetof(Vertex2D, step)},
-                                     {4, offsetof(Vertex2D, edge)},
-                                     {1, offsetof(Vertex2D, width)}});
-  glGenVertexArrays(1, &gpu->skyVao);
-  glBindVertexArray(0);
-
-  glGenTextures(1, &gpu->atlasTexture);
-  glBindTexture(GL_TEXTURE_2D, gpu->atlasTexture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  {
-    // Coverage and distance side by side, as the overlay's glyph shaders read them.
-    std::vector<uint8_t> texels(_atlas.Pixels().size() * 2);
-    for (size_t i = 0; i < _atlas.Pixels().size(); ++i) {
-      texels[2 * i] = _atlas.Pixels()[i];
-      texels[2 * i + 1] = _atlas.Distances()[i];
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, _atlas.Width(), _atlas.Height(), 0, GL_RG, GL_UNSIGNED_BYTE, texels.data());
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const unsigned char white[4] = {255, 255, 255, 255};
-  gpu->whiteTexture = Gpu::Upload(1, 1, white, true);
-  const auto spark = SparkPixels(32);
-  gpu->sparkTexture = Gpu::Upload(32, 32, spark.data(), false);
-  if (glGetError() != GL_NO_ERROR) {
-    error = "the GL context refused the renderer's buffers";
-    return false;
-  }
-  _gpu = std::move(gpu);
-  return true;
-}
-
-namespace {
-
-}  // namespace
+using gl::BatchAttributes;
+using gl::BatchVertex;
+using gl::BillboardVertex;
+using gl::InstanceAttributes;
+using gl::kBatchRun;
+using gl::kOverlayModes;
+using gl::MeshInstance;
+using gl::MeshVariant;
 
 Sky SkyOf(const engine::Color& clear) {
   const engine::Vec3 c(clear.r, clear.g, clear.b);
@@ -613,66 +175,7 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end)
     const MeshDraw& d = list.meshes[i];
     const size_t j = RunEnd(list, i, end);
     const MeshLook& look = d.look >= 0 && size_t(d.look) < list.looks.size() ? list.looks[size_t(d.look)] : MeshLook{};
-    const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
-    const int variant = MeshVariant(texture != 0, IsFacetedShape(d.shape));
-    const Gpu::MeshProgram& p = g.mesh[size_t(variant)];
-    if (variant != _mesh.variant) {
-      _mesh.variant = variant;
-      _mesh.look = _mesh.lit = -1;  // each program keeps its own uniforms
-      glUseProgram(p.id);
-      ++_stats.stateChanges;
-    }
-    if (texture && texture != _mesh.texture) {
-      glBindTexture(GL_TEXTURE_2D, texture);
-      _mesh.texture = texture;
-      ++_stats.stateChanges;
-    }
-    if (d.look != _mesh.look) {
-      _mesh.look = d.look;
-      glUniform2f(p.tiling, look.tiling.x, look.tiling.y);
-      glUniform2f(p.offset, look.offset.x, look.offset.y);
-      glUniform1i(p.bend, look.bend);
-      glUniform3fv(p.bendCenter, 1, glm::value_ptr(look.bendCenter));
-      glUniform3fv(p.bendDirection, 1, glm::value_ptr(look.bendDirection));
-      glUniform1f(p.bendPower, look.bendPower);
-      glUniform1f(p.bendOffset, look.bendOffset);
-      glUniform1f(p.gloss, look.gloss);
-    }
-    if (int(look.blend) != _mesh.blend) {
-      _mesh.blend = int(look.blend);
-      ++_stats.stateChanges;
-      if (look.blend == Blend::Opaque) {
-        glDisable(GL_BLEND);
-      } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      }
-    }
-    if (int(look.depthWrite) != _mesh.depthWrite) {
-      _mesh.depthWrite = int(look.depthWrite);
-      glDepthMask(look.depthWrite ? GL_TRUE : GL_FALSE);
-    }
-    // Closed shapes only show their outside: the faces turned away are left out, which spares
-    // the software renderer half their triangles. A mirrored model turns the winding over.
-    const int cull = !IsClosedShape(d.shape) ? 0 : d.mirrored ? 2 : 1;
-    if (cull != _mesh.cull) {
-      _mesh.cull = cull;
-      ++_stats.stateChanges;
-      if (cull == 0) {
-        glDisable(GL_CULL_FACE);
-      } else {
-        // The meshes turn counter-clockwise seen from outside in the world, which is
-        // left-handed; the view takes that to clockwise on the screen.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(cull == 1 ? GL_CW : GL_CCW);
-      }
-    }
-    const int lit = d.lit && look.lit ? 1 : 0;
-    if (lit != _mesh.lit) {
-      _mesh.lit = lit;
-      glUniform1i(p.lit, lit);
-    }
+    SetMeshState(d, look);
     const auto& m = g.meshes[size_t(d.shape)];
     if (g.nextBatch < g.batches.size() && g.batches[g.nextBatch].first == i) {
       DrawBatch(d.shape, j - i, g.batches[g.nextBatch++].baseVertex);
@@ -686,6 +189,76 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end)
     _stats.triangles += long(m.count / 3) * long(j - i);
     i = j;
   }
+}
+
+void GlRenderer::SetMeshState(const MeshDraw& d, const MeshLook& look) {
+  Gpu& g = *_gpu;
+  const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
+  const int variant = MeshVariant(texture != 0, IsFacetedShape(d.shape));
+  const Gpu::MeshProgram& p = g.mesh[size_t(variant)];
+  if (variant != _mesh.variant) {
+    _mesh.variant = variant;
+    _mesh.look = _mesh.lit = -1;  // each program keeps its own uniforms
+    glUseProgram(p.id);
+    ++_stats.stateChanges;
+  }
+  if (texture && texture != _mesh.texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    _mesh.texture = texture;
+    ++_stats.stateChanges;
+  }
+  if (d.look != _mesh.look) {
+    _mesh.look = d.look;
+    glUniform2f(p.tiling, look.tiling.x, look.tiling.y);
+    glUniform2f(p.offset, look.offset.x, look.offset.y);
+    glUniform1i(p.bend, look.bend);
+    glUniform3fv(p.bendCenter, 1, glm::value_ptr(look.bendCenter));
+    glUniform3fv(p.bendDirection, 1, glm::value_ptr(look.bendDirection));
+    glUniform1f(p.bendPower, look.bendPower);
+    glUniform1f(p.bendOffset, look.bendOffset);
+    glUniform1f(p.gloss, look.gloss);
+  }
+  const int lit = d.lit && look.lit ? 1 : 0;
+  if (lit != _mesh.lit) {
+    _mesh.lit = lit;
+    glUniform1i(p.lit, lit);
+  }
+  SetBlendAndDepth(look);
+  // Closed shapes only show their outside: the faces turned away are left out, which spares
+  // the software renderer half their triangles. A mirrored model turns the winding over.
+  SetCulling(!IsClosedShape(d.shape) ? 0 : d.mirrored ? 2 : 1);
+}
+
+void GlRenderer::SetBlendAndDepth(const MeshLook& look) {
+  if (int(look.blend) != _mesh.blend) {
+    _mesh.blend = int(look.blend);
+    ++_stats.stateChanges;
+    if (look.blend == Blend::Opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+  }
+  if (int(look.depthWrite) != _mesh.depthWrite) {
+    _mesh.depthWrite = int(look.depthWrite);
+    glDepthMask(look.depthWrite ? GL_TRUE : GL_FALSE);
+  }
+}
+
+void GlRenderer::SetCulling(int cull) {
+  if (cull == _mesh.cull) return;
+  _mesh.cull = cull;
+  ++_stats.stateChanges;
+  if (cull == 0) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  // The meshes turn counter-clockwise seen from outside in the world, which is left-handed;
+  // the view takes that to clockwise on the screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(cull == 1 ? GL_CW : GL_CCW);
 }
 
 void GlRenderer::DrawBatch(PrimitiveShape shape, size_t copies, GLint baseVertex) {

@@ -8,7 +8,7 @@ namespace services {
 using engine::ProgressionStatus;
 
 GameAnalyticsProvider::GameAnalyticsProvider(engine::Engine& engine)
-    : GameAnalyticsProvider(engine.GetDevices().sdks.gameAnalytics) {}
+    : GameAnalyticsProvider(engine.GetDevices().sdks->gameAnalytics) {}
 
 GameAnalyticsProvider::GameAnalyticsProvider(std::shared_ptr<engine::IGameAnalyticsSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_wasInit) {

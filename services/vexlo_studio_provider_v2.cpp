@@ -7,7 +7,7 @@
 namespace services {
 
 VexloStudioProviderV2::VexloStudioProviderV2(engine::Engine& engine)
-    : VexloStudioProviderV2(engine.GetDevices().sdks.social) {}
+    : VexloStudioProviderV2(engine.GetDevices().sdks->social) {}
 
 VexloStudioProviderV2::VexloStudioProviderV2(std::shared_ptr<engine::ISocialSdk> sdk) : _sdk(std::move(sdk)) {
   if (!_sdk->IsInitialized()) _sdk->Init();

@@ -10,7 +10,7 @@
 namespace services {
 
 VexloStudioProviderV3::VexloStudioProviderV3(engine::Engine& engine)
-    : VexloStudioProviderV3(engine.GetDevices().sdks.publisher) {}
+    : VexloStudioProviderV3(engine.GetDevices().sdks->publisher) {}
 
 VexloStudioProviderV3::VexloStudioProviderV3(std::shared_ptr<engine::IPublisherAnalyticsSdk> sdk)
     : _sdk(std::move(sdk)) {}

@@ -264,90 +264,103 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
   return SegmentBoxDistance(box, round.p0, round.p1) <= round.radius;
 }
 
-std::optional<ShapeRayHit> Raycast(const WorldShape& s, const Vec3& origin, const Vec3& direction, float maxDistance) {
+namespace {
+std::optional<ShapeRayHit> RaycastSphere(const WorldShape& s, const Vec3& origin, const Vec3& direction,
+                                       float maxDistance) {
   ShapeRayHit hit;
+  auto t = RaySphereT(origin, direction, s.center, s.radius);
+  if (!t || *t > maxDistance) return std::nullopt;
+  hit.distance = *t;
+  hit.point = origin + direction * *t;
+  hit.normal = glm::normalize(hit.point - s.center);
+  return hit;
+}
+
+std::optional<ShapeRayHit> RaycastCapsule(const WorldShape& s, const Vec3& origin, const Vec3& direction,
+                                       float maxDistance) {
+  ShapeRayHit hit;
+  if (s.Distance(origin) == 0) return std::nullopt;
+  float best = std::numeric_limits<float>::infinity();
+  Vec3 bestCenter{0};
+  for (const Vec3& c : {s.p0, s.p1}) {
+    auto t = RaySphereT(origin, direction, c, s.radius);
+    if (t && *t < best) {
+      best = *t;
+      bestCenter = c;
+    }
+  }
+  // The cylinder between the caps.
+  const Vec3 axis = s.p1 - s.p0;
+  const float len2 = glm::dot(axis, axis);
+  if (len2 > kEpsilon) {
+    const Vec3 m = origin - s.p0;
+    const float md = glm::dot(m, axis), nd = glm::dot(direction, axis);
+    const float a = len2 - nd * nd;
+    const float k = glm::dot(m, m) - s.radius * s.radius;
+    const float b = len2 * glm::dot(m, direction) - nd * md;
+    const float c = len2 * k - md * md;
+    if (std::fabs(a) > kEpsilon) {
+      const float disc = b * b - a * c;
+      if (disc >= 0) {
+        const float t = (-b - std::sqrt(disc)) / a;
+        const float along = md + t * nd;
+        if (t >= 0 && along >= 0 && along <= len2 && t < best) {
+          best = t;
+          bestCenter = s.p0 + axis * (along / len2);
+        }
+      }
+    }
+  }
+  // Nothing hit leaves best infinite, which an endless ray's limit does not rule out.
+  if (!std::isfinite(best) || !(best <= maxDistance)) return std::nullopt;
+  hit.distance = best;
+  hit.point = origin + direction * best;
+  hit.normal = glm::normalize(hit.point - bestCenter);
+  return hit;
+}
+
+std::optional<ShapeRayHit> RaycastBox(const WorldShape& s, const Vec3& origin, const Vec3& direction,
+                                       float maxDistance) {
+  ShapeRayHit hit;
+  const Vec3 lo = ToBoxLocal(s, origin);
+  const Vec3 ld(glm::dot(direction, s.axes[0]), glm::dot(direction, s.axes[1]), glm::dot(direction, s.axes[2]));
+  const Aabb local{-s.halfExtents, s.halfExtents};
+  float tmin = 0, tmax = maxDistance;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(ld[i]) < kEpsilon) {
+      if (lo[i] < local.min[i] || lo[i] > local.max[i]) return std::nullopt;
+      continue;
+    }
+    const float inv = 1.0f / ld[i];
+    float t1 = (local.min[i] - lo[i]) * inv, t2 = (local.max[i] - lo[i]) * inv;
+    float n = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      n = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = n;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return std::nullopt;
+  }
+  if (axis < 0) return std::nullopt;  // starts inside
+  hit.distance = tmin;
+  hit.point = origin + direction * tmin;
+  hit.normal = s.axes[axis] * sign;
+  return hit;
+}
+}  // namespace
+
+std::optional<ShapeRayHit> Raycast(const WorldShape& s, const Vec3& origin, const Vec3& direction, float maxDistance) {
   switch (s.kind) {
-    case ShapeKind::Sphere: {
-      auto t = RaySphereT(origin, direction, s.center, s.radius);
-      if (!t || *t > maxDistance) return std::nullopt;
-      hit.distance = *t;
-      hit.point = origin + direction * *t;
-      hit.normal = glm::normalize(hit.point - s.center);
-      return hit;
-    }
-    case ShapeKind::Capsule: {
-      if (s.Distance(origin) == 0) return std::nullopt;
-      float best = std::numeric_limits<float>::infinity();
-      Vec3 bestCenter{0};
-      for (const Vec3& c : {s.p0, s.p1}) {
-        auto t = RaySphereT(origin, direction, c, s.radius);
-        if (t && *t < best) {
-          best = *t;
-          bestCenter = c;
-        }
-      }
-      // The cylinder between the caps.
-      const Vec3 axis = s.p1 - s.p0;
-      const float len2 = glm::dot(axis, axis);
-      if (len2 > kEpsilon) {
-        const Vec3 m = origin - s.p0;
-        const float md = glm::dot(m, axis), nd = glm::dot(direction, axis);
-        const float a = len2 - nd * nd;
-        const float k = glm::dot(m, m) - s.radius * s.radius;
-        const float b = len2 * glm::dot(m, direction) - nd * md;
-        const float c = len2 * k - md * md;
-        if (std::fabs(a) > kEpsilon) {
-          const float disc = b * b - a * c;
-          if (disc >= 0) {
-            const float t = (-b - std::sqrt(disc)) / a;
-            const float along = md + t * nd;
-            if (t >= 0 && along >= 0 && along <= len2 && t < best) {
-              best = t;
-              bestCenter = s.p0 + axis * (along / len2);
-            }
-          }
-        }
-      }
-      // Nothing hit leaves best infinite, which an endless ray's limit does not rule out.
-      if (!std::isfinite(best) || !(best <= maxDistance)) return std::nullopt;
-      hit.distance = best;
-      hit.point = origin + direction * best;
-      hit.normal = glm::normalize(hit.point - bestCenter);
-      return hit;
-    }
-    case ShapeKind::Box: {
-      const Vec3 lo = ToBoxLocal(s, origin);
-      const Vec3 ld(glm::dot(direction, s.axes[0]), glm::dot(direction, s.axes[1]), glm::dot(direction, s.axes[2]));
-      const Aabb local{-s.halfExtents, s.halfExtents};
-      float tmin = 0, tmax = maxDistance;
-      int axis = -1;
-      float sign = 0;
-      for (int i = 0; i < 3; ++i) {
-        if (std::fabs(ld[i]) < kEpsilon) {
-          if (lo[i] < local.min[i] || lo[i] > local.max[i]) return std::nullopt;
-          continue;
-        }
-        const float inv = 1.0f / ld[i];
-        float t1 = (local.min[i] - lo[i]) * inv, t2 = (local.max[i] - lo[i]) * inv;
-        float n = -1;
-        if (t1 > t2) {
-          std::swap(t1, t2);
-          n = 1;
-        }
-        if (t1 > tmin) {
-          tmin = t1;
-          axis = i;
-          sign = n;
-        }
-        tmax = std::min(tmax, t2);
-        if (tmin > tmax) return std::nullopt;
-      }
-      if (axis < 0) return std::nullopt;  // starts inside
-      hit.distance = tmin;
-      hit.point = origin + direction * tmin;
-      hit.normal = s.axes[axis] * sign;
-      return hit;
-    }
+    case ShapeKind::Sphere: return RaycastSphere(s, origin, direction, maxDistance);
+    case ShapeKind::Capsule: return RaycastCapsule(s, origin, direction, maxDistance);
+    case ShapeKind::Box: return RaycastBox(s, origin, direction, maxDistance);
   }
   return std::nullopt;
 }

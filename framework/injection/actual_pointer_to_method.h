@@ -1,10 +1,10 @@
 #pragma once
 // One subscription of the signal bus: a target component and the method to call on it. The
 // target is a weak handle, so a subscription never calls into a destroyed component.
-#include <exception>
 #include <memory>
 
 #include "engine/component.h"
+#include "engine/guard.h"
 #include "engine/object.h"
 #include "framework/injection/signal_method.h"
 
@@ -16,17 +16,14 @@ class ActualPointerToMethod {
       : _obj(obj), _info(std::move(info)) {}
 
   // Calls the method on the target with the signal; does nothing when either is absent (or the
-  // target was destroyed). A failing handler is logged as an error and the call returns normally.
+  // target was destroyed). The call goes through the engine's guard: a failing handler is logged
+  // as "<handler> of <class> on '<object>' failed: ..." and the call returns normally.
   void CallAll(const void* data) const {
     engine::Component* target = _obj.Get();
     // Held as locals: a handler that subscribes may move this subscription inside its list.
     const SignalMethod* method = _info.get();
     if (!target || !method) return;
-    try {
-      method->Invoke(*target, data);
-    } catch (...) {
-      ReportFailure(*method, std::current_exception());
-    }
+    engine::Guarded(*target, method->HookName(), [&] { method->Invoke(*target, data); });
   }
   // The very same target (identity, not the engine's equality of empty handles) and an equal
   // method.
@@ -36,8 +33,6 @@ class ActualPointerToMethod {
   const SignalMethod* Method() const { return _info.get(); }
 
  private:
-  static void ReportFailure(const SignalMethod& method, const std::exception_ptr& error);
-
   engine::Handle<engine::Component> _obj;
   std::shared_ptr<const SignalMethod> _info;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
@@ -28,20 +29,24 @@ class SignalMethod {
   virtual bool IsMember(const std::type_info& type, const void* pointer) const = 0;
   virtual std::type_index SignalType() const = 0;
   virtual std::string Name() const = 0;
+  // What a failure of the call is logged as (the guard's hook): the handler's own name where it
+  // has one. Lives as long as the method.
+  std::string_view HookName() const { return _hook; }
 
  protected:
-  explicit SignalMethod(const Invoker& invoke) : _invoke(&invoke) {}
+  SignalMethod(const Invoker& invoke, std::string_view hook) : _invoke(&invoke), _hook(hook) {}
   SignalMethod(const SignalMethod&) = delete;
   SignalMethod& operator=(const SignalMethod&) = delete;
 
  private:
   const Invoker* _invoke;  // owned by the subclass or by the class descriptor
+  std::string_view _hook;
 };
 
 // A handler listed with ClassBuilder::Sub; descriptors live for the process.
 class DescribedSignalMethod final : public SignalMethod {
  public:
-  explicit DescribedSignalMethod(const engine::SubInfo& info) : SignalMethod(info.call), _info(&info) {}
+  explicit DescribedSignalMethod(const engine::SubInfo& info) : SignalMethod(info.call, info.name), _info(&info) {}
   bool Equals(const SignalMethod& other) const override {
     if (auto* o = dynamic_cast<const DescribedSignalMethod*>(&other)) return o->_info == _info;
     return other.Equals(*this);  // a member function asks IsMember below
@@ -64,7 +69,7 @@ class MemberSignalMethod final : public SignalMethod {
   static_assert(std::is_base_of_v<engine::Component, C>);
   using Record = std::remove_cvref_t<S>;
   explicit MemberSignalMethod(void (C::*method)(S))
-      : SignalMethod(_call), _method(method), _call([method](engine::Component& target, const void* signal) {
+      : SignalMethod(_call, "member signal handler"), _method(method), _call([method](engine::Component& target, const void* signal) {
           Record copy = *static_cast<const Record*>(signal);
           (static_cast<C&>(target).*method)(std::move(copy));
         }) {}

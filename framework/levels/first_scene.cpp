@@ -3,6 +3,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/sdk/outside_sdks.h"
 #include "engine/scene.h"
 #include "engine/value_codec.h"
 #include "framework/levels/scene_progression.h"
@@ -33,7 +34,7 @@ engine::Routine FirstScene::Boot() {
 }
 
 void FirstScene::VexloV3() {
-  auto& sdks = GetEngine().GetDevices().sdks;
+  engine::OutsideSdks& sdks = *GetEngine().GetDevices().sdks;
   if (sdks.social->IsInitialized()) {
     sdks.social->ActivateApp();
   } else {
@@ -58,7 +59,7 @@ void FirstScene::StartAttribution() {
   config.logLevel = engine::AttributionLogLevel::Info;
   config.sendInBackground = true;
 
-  auto& sdk = *GetEngine().GetDevices().sdks.attribution;
+  auto& sdk = *GetEngine().GetDevices().sdks->attribution;
   engine::SceneObject* holder = GetScene().CreateObject(sdk.CallbackObjectName());
   sdk.AddCallbackComponent(*holder);
   sdk.Start(config);

@@ -8,7 +8,7 @@ namespace platform::sdk {
 
 std::shared_ptr<SdkEventLog> InstallSdkStandIns(engine::Engine& engine, const std::filesystem::path& dataDir) {
   auto log = std::make_shared<SdkEventLog>(dataDir.empty() ? std::filesystem::path{} : dataDir / SdkEventLog::kFileName);
-  auto& sdks = engine.GetDevices().sdks;
+  engine::OutsideSdks& sdks = *engine.GetDevices().sdks;
   sdks.publisher = std::make_shared<PublisherSdkStandIn>(log);
   sdks.gameAnalytics = std::make_shared<GameAnalyticsSdkStandIn>(log);
   sdks.social = std::make_shared<SocialSdkStandIn>(log);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/device.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/alloc_count.h"
@@ -207,9 +208,11 @@ bool SdlFrontend::Start() {
 void SdlFrontend::Pause(bool paused) {
   if (paused == _paused) return;
   _paused = paused;
+  _engine->GetDevices().audio->SetSuspended(_paused || _pause.Paused());
   if (paused) {
     for (auto& release : _input.ReleaseAll()) Give(std::move(release));
     Flush();  // a paused phone app may be killed without another word
+    _drawPaused = true;
   }
   _last = _clock.Now();
 }
@@ -221,7 +224,10 @@ void SdlFrontend::PollEvents() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) _running = false;
     _overlay.HandleEvent(e);
     _times.HandleEvent(e);
-    if (_pause.Observe(e) && _pause.Paused()) {
+    const bool pauseChanged = _pause.Observe(e);
+    // Nothing sounds while the game stands still; the sound device goes with it.
+    if (pauseChanged) _engine->GetDevices().audio->SetSuspended(_pause.Paused() || _paused);
+    if (pauseChanged && _pause.Paused()) {
       for (auto& release : _input.ReleaseAll()) Give(std::move(release));
       Flush();
       _drawPaused = true;

@@ -202,6 +202,7 @@ void WebFrontend::InstallCallbacks() {
 void WebFrontend::Pause(bool paused) {
   if (paused == _paused) return;
   _paused = paused;
+  _engine->GetDevices().audio->SetSuspended(paused);  // nothing sounds from a hidden page
   engine::Log::InfoF("The page is {}; the game {}", paused ? "hidden" : "shown", paused ? "stands still" : "goes on");
   if (paused) {
     for (auto& release : _input.ReleaseAll()) Give(std::move(release));

@@ -171,6 +171,31 @@ TEST_F(LifecycleTest, InstantiateDuringPlayRunsCreationHooksInsideTheCall) {
   EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "T.Start"), 1);
 }
 
+// The scene-order lists against a walk of the tree: the components in order, the frame-hook
+// list, the components waiting for their first frame; and every probe n<first>..n<end-1> still
+// alive had its first frame (its Start is among calls).
+void ExpectOrderListsMatchTheTree(engine::Scene& scene, const std::vector<std::string>& calls, int first, int end) {
+  std::vector<Component*> walked;
+  scene.ForEachObject([&](SceneObject& o) {
+    for (const auto& comp : o.Components()) walked.push_back(comp.get());
+  });
+  EXPECT_EQ(scene.ComponentsInOrder(), walked);
+  std::vector<Component*> updates, waiting;
+  for (Component* comp : walked) {
+    if (comp->Hooks() & kHookUpdate) updates.push_back(comp);
+    if (!comp->Life().started) waiting.push_back(comp);
+  }
+  EXPECT_EQ(scene.ComponentsWith(engine::Scene::HookList::Update), updates);
+  EXPECT_EQ(scene.PendingStart(), waiting);
+  const auto probes = scene.FindAll<Probe>();
+  for (int i = first; i < end; ++i) {
+    const std::string label = "n" + std::to_string(i);
+    const bool alive = std::any_of(probes.begin(), probes.end(), [&](Probe* p) { return p->label == label; });
+    const bool started = std::find(calls.begin(), calls.end(), label + ".Start") != calls.end();
+    EXPECT_TRUE(started || !alive) << label;
+  }
+}
+
 // The scene-order lists are mended, not walked again, when objects are made or destroyed; after
 // any mix of changes they must still be what a walk of the tree gives, and new components must
 // still get their first frame.
@@ -244,27 +269,7 @@ TEST_F(LifecycleTest, SceneOrderListsStayInSceneOrderAsObjectsComeAndGo) {
     const int before = made;
     c.change();
     Frames(1);
-    std::vector<Component*> walked;
-    Scene().ForEachObject([&](SceneObject& o) {
-      for (const auto& comp : o.Components()) walked.push_back(comp.get());
-    });
-    EXPECT_EQ(Scene().ComponentsInOrder(), walked);
-    // The hook lists and the components still waiting for their first frame, likewise.
-    std::vector<Component*> updates, waiting;
-    for (Component* comp : walked) {
-      if (comp->Hooks() & kHookUpdate) updates.push_back(comp);
-      if (!comp->Life().started) waiting.push_back(comp);
-    }
-    EXPECT_EQ(Scene().ComponentsWith(engine::Scene::HookList::Update), updates);
-    EXPECT_EQ(Scene().PendingStart(), waiting);
-    const auto calls = rec.Take();
-    const auto probes = Scene().FindAll<Probe>();
-    for (int i = before; i < made; ++i) {
-      const std::string label = "n" + std::to_string(i);
-      const bool alive = std::any_of(probes.begin(), probes.end(), [&](Probe* p) { return p->label == label; });
-      const bool started = std::find(calls.begin(), calls.end(), label + ".Start") != calls.end();
-      EXPECT_TRUE(started || !alive) << label;
-    }
+    ExpectOrderListsMatchTheTree(Scene(), rec.Take(), before, made);
   }
 }
 

@@ -52,6 +52,33 @@ struct NotAStdException {};
 class FrameGuardTest : public EngineTest {
  protected:
   Hooky* MakeHooky(const std::string& name) { return Scene().CreateObject(name)->AddComponent<Hooky>(); }
+
+  // h's object becomes a trigger whose handler throws; a ball enters it in the next frame.
+  void ArmThrowingTrigger(Hooky& h) {
+    auto* gate = h.GetSceneObject().AddComponent<BoxCollider>();
+    gate->SetSize(Vec3(4));
+    gate->SetIsTrigger(true);
+    h.onTrigger = [](Collider&) { throw NotAStdException{}; };
+    SceneObject* ball = Scene().CreateObject("Ball");
+    ball->GetTransform().SetPosition(Vec3(0, 0, -20));
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    Frames(1, 0.05f);
+    ball->GetTransform().SetPosition(Vec3(0));
+  }
+  // A full-screen button whose listener throws, pressed now and released in the next frame.
+  void ArmThrowingButton() {
+    engine->GetInput().SetScreenSize(100, 100);
+    SceneObject* canvas = Scene().CreateObject("Canvas", nullptr, &Registry::Of<RectTransform>());
+    canvas->AddComponent<Canvas>();
+    SceneObject* b = Scene().CreateObject("Button", canvas, &Registry::Of<RectTransform>());
+    auto& r = static_cast<RectTransform&>(b->GetTransform());
+    r.SetLayout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->onClick.AddListener([] { throw NotAStdException{}; });
+    engine->GetInput().QueueButton(0, true, Vec2(50, 50));
+    Frames(1, 0.05f);
+    engine->GetInput().QueueButton(0, false, Vec2(50, 50));
+  }
 };
 
 TEST_F(FrameGuardTest, AThrowFromAnySystemIsLoggedAndTheFrameReachesItsEnd) {
@@ -89,34 +116,8 @@ TEST_F(FrameGuardTest, AThrowFromAnySystemIsLoggedAndTheFrameReachesItsEnd) {
          Tweens::LocalMove(h.GetTransform(), Vec3(1), 0.01f).OnComplete([] { throw NotAStdException{}; });
        },
        "tween completion of Transform on 'H' failed"},
-      {"trigger handler",
-       [this](Hooky& h) {
-         auto* gate = h.GetSceneObject().AddComponent<BoxCollider>();
-         gate->SetSize(Vec3(4));
-         gate->SetIsTrigger(true);
-         h.onTrigger = [](Collider&) { throw NotAStdException{}; };
-         SceneObject* ball = Scene().CreateObject("Ball");
-         ball->GetTransform().SetPosition(Vec3(0, 0, -20));
-         ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
-         Frames(1, 0.05f);
-         ball->GetTransform().SetPosition(Vec3(0));
-       },
-       "OnTriggerEnter of Hooky on 'H' failed"},
-      {"button handler",
-       [this](Hooky&) {
-         engine->GetInput().SetScreenSize(100, 100);
-         SceneObject* canvas = Scene().CreateObject("Canvas", nullptr, &Registry::Of<RectTransform>());
-         canvas->AddComponent<Canvas>();
-         SceneObject* b = Scene().CreateObject("Button", canvas, &Registry::Of<RectTransform>());
-         auto& r = static_cast<RectTransform&>(b->GetTransform());
-         r.SetLayout(Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
-         b->AddComponent<Image>();
-         b->AddComponent<Button>()->onClick.AddListener([] { throw NotAStdException{}; });
-         engine->GetInput().QueueButton(0, true, Vec2(50, 50));
-         Frames(1, 0.05f);
-         engine->GetInput().QueueButton(0, false, Vec2(50, 50));
-       },
-       "listener of EventList failed"},
+      {"trigger handler", [this](Hooky& h) { ArmThrowingTrigger(h); }, "OnTriggerEnter of Hooky on 'H' failed"},
+      {"button handler", [this](Hooky&) { ArmThrowingButton(); }, "listener of EventList failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,8 +16,7 @@ using State = UIManager::GameState;
 class CharacterMovementTest : public RunnerTest {
  protected:
   void Load(const std::string& movement = "") {
-    UIManager::currentState = State::None;
-    DoorOpener::isNearDoors = false;
+    game::ResetGameplayHooks();  // each case starts as a fresh run
     LoadLevel("[" + JoystickCanvas() + "," + Runner(movement) + "]");
     Frames(1);
   }

@@ -26,7 +26,7 @@ class FortuneBarTest : public FortuneTest {
     // The previous level's bar stores its fill as it unloads: unload before setting the store.
     if (engine->HasScene()) engine->UnloadScene();
     SetFortune(1, 0, unlocked, fill);
-    TriggerGatesHandler::CalculateProgress.Reset();  // no gates here to reset it
+    game::ResetGameplayHooks();  // no gates here to reset their hooks
     LoadScene(Manager(2, 5, kHud));
     Frames(1);
   }

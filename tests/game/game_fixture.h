@@ -16,6 +16,7 @@
 #include "engine/scene_object.h"
 #include "framework/injection/register_types.h"
 #include "framework/levels/register_types.h"
+#include "game/gameplay_hooks.h"
 #include "game/register_types.h"
 #include "runtime/register_types.h"
 #include "services/register_types.h"
@@ -39,6 +40,7 @@ class GameTest : public testing_support::EngineTest {
     framework::RegisterLevelsTypes();
     ui::RegisterUiTypes();
     game::RegisterGameTypes();
+    game::ResetGameplayHooks();  // whatever an earlier test of this process left
     engine::Registry::Of<HookRecorder>();
     Record().Clear();
     sdk = fakes::Install(*engine);

@@ -26,7 +26,6 @@ constexpr const char* kPath = R"([
 class PathFollowerTest : public GameTest {
  protected:
   void SetUp() override {
-    UIManager::currentState = State::None;
     LoadLevel(kPath);
     Frames(1);
   }

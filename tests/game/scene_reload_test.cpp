@@ -2,10 +2,12 @@
 // function and the new scene's subscribers, and counters and flags start again.
 #include <string>
 
+#include "game/gameplay_hooks.h"
 #include "game/gems_sprite_spawner.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
 #include "game/trigger_gates_handler.h"
+#include "game/ui_manager.h"
 #include "tests/game/runner_fixture.h"
 
 using game::GemsSpriteSpawner;
@@ -99,6 +101,31 @@ TEST_F(SceneReloadTest, ASubscriberOfAnUnloadedSceneIsNeverCalled) {
   EXPECT_EQ(TriggerCollectableGems::gemsAmount, 1);
   EXPECT_TRUE(Record().progress.empty());
   EXPECT_EQ(TriggerGatesHandler::CalculateProgress.LiveSubscribers(), 0u);
+}
+
+// What test fixtures call between runs: every hook back to its value at program start, the
+// private ones too, without a scene to run creation hooks.
+TEST_F(SceneReloadTest, ResettingTheGameplayHooksPutsEveryOneBackAsAtProgramStart) {
+  LoadLevel(WithRunner(kLevel));
+  Frames(1);
+  game::UIManager::currentState = game::UIManager::GameState::Game;
+  Play();
+  ASSERT_EQ(TriggerCollectableGems::gemsAmount, 1);
+  ASSERT_EQ(TriggerGatesHandler::PhraseIndex(), 1);
+  ASSERT_TRUE(TriggerGatesHandler::IsGirlRotating());  // for 0.35 s after the gate
+  engine->UnloadScene();
+  game::ResetGameplayHooks();
+  EXPECT_EQ(game::UIManager::currentState, game::UIManager::GameState::None);
+  EXPECT_EQ(TriggerCollectableGems::gemsAmount, 0);
+  EXPECT_EQ(TriggerGatesHandler::PhraseIndex(), 0);
+  EXPECT_FALSE(TriggerGatesHandler::IsGirlRotating());
+  EXPECT_FALSE(GemsSpriteSpawner::IsAnimated());
+  // The do-nothing function alone.
+  EXPECT_EQ(TriggerGatesHandler::CalculateProgress.Count(), 1u);
+  EXPECT_EQ(TriggerGatesHandler::ShowCollectedText.Count(), 1u);
+  EXPECT_EQ(TriggerCollectableGems::MoveSprite.Count(), 1u);
+  EXPECT_EQ(game::TaroCardOpener::MoveGem.Count(), 1u);
+  EXPECT_EQ(game::TaroCardOpener::CountBonusGems.Count(), 1u);
 }
 
 }  // namespace

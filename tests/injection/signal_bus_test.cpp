@@ -153,8 +153,8 @@ TEST_F(SignalBusTest, ThrowingHandlerIsLoggedAndTheOthersStillRun) {
   EXPECT_EQ(rec.Take(), (std::vector<std::string>{"A.OnFinish 1", "B.OnFinish 1"}));
   const auto errors = log->Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("BusListener.OnFinish"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("broken handler"), std::string::npos) << errors[0];
+  // The engine guard's line: handler, class, object, what went wrong.
+  EXPECT_EQ(errors[0], "OnFinish of BusListener on 'A' failed: broken handler");
 }
 
 TEST_F(SignalBusTest, DestroyedComponentReceivesNothing) {

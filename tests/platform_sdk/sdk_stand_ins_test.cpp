@@ -40,7 +40,7 @@ class SdkStandInTest : public EngineTest {
     RegisterPlatformSdkTypes();
     events = InstallSdkStandIns(*engine, data);
   }
-  engine::OutsideSdks& Sdks() { return engine->GetDevices().sdks; }
+  engine::OutsideSdks& Sdks() { return *engine->GetDevices().sdks; }
   std::shared_ptr<SdkEventLog> events;
 };
 

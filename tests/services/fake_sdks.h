@@ -98,7 +98,7 @@ struct Installed {
 
 inline Installed Install(engine::Engine& e) {
   auto c = std::make_shared<SdkCalls>();
-  auto& s = e.GetDevices().sdks;
+  engine::OutsideSdks& s = *e.GetDevices().sdks;
   auto social = std::make_shared<Social>(c);
   s.publisher = std::make_shared<Publisher>(c);
   s.gameAnalytics = std::make_shared<GameAnalytics>(c);
