@@ -25,8 +25,11 @@ fr_web_header_target(CLI11::CLI11)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Exceptions on, at compile and link: a bad scene file is an error message, never an abort.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions (the prebuilt libraries have them) cost less than the JavaScript
+# kind while nothing throws; -DFR_WEB_EXCEPTIONS=-fexceptions picks the JavaScript kind.
+set(FR_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the browser build's exceptions work")
+add_compile_options(${FR_WEB_EXCEPTIONS})
+add_link_options(${FR_WEB_EXCEPTIONS})
 # The coroutines of libc++ 13 are std::experimental's (engine/coroutine_compat.h), which clang 14
 # accepts and warns will go in clang 15.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

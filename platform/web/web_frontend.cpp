@@ -236,8 +236,9 @@ void WebFrontend::Frame() {
     fr_page_sync();
   }
   if (_paused) return;
-  // Without drawing, frames run back to back for most of the animation frame.
-  const double budgetEnd = emscripten_get_now() + (_options.render ? 0.0 : 12.0);
+  // Without drawing, frames run back to back for a long slice of time before the browser gets
+  // the thread back: the page is a benchmark then, not a game to look at.
+  const double budgetEnd = emscripten_get_now() + (_options.render ? 0.0 : 250.0);
   do {
     if (_options.moreInput) {
       _scripted.clear();

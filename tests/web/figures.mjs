@@ -4,7 +4,7 @@
 // 2. time from navigation to the first drawn menu frame in headless Chromium (target under 2 s);
 // 3. simulation speed: the page's autopilot over 3 levels without drawing against native
 //    `autoplay --levels 3` (medians of the runs; target at most 2x native time);
-// 4. frame time of level 1: the page's frame (simulation, drawing, gl.finish) on SwiftShader
+// 4. frame time of level 1: the page's frame (simulation, drawing, a pixel read back) on SwiftShader
 //    against the window's (simulation + render, glFinish) on Mesa llvmpipe under Xvfb, replaying
 //    the page's own recording (medians).
 import { execFileSync } from 'node:child_process';
@@ -54,8 +54,9 @@ for (let r = 0; r < runs; ++r) {
       window.Module = { frTimes: [] };
       Module.preMainLoop = () => { Module.frStart = performance.now(); };
       Module.postMainLoop = () => {
+        // Chrome's finish() does not wait; reading a pixel back does, for the whole frame.
         const gl = Module.canvas && Module.canvas.getContext('webgl2');
-        if (gl) gl.finish();
+        if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
         Module.frTimes.push(performance.now() - Module.frStart);
       };
     });
