@@ -17,8 +17,11 @@
 #include "app/level_run.h"
 #include "app/progress_line.h"
 #include "app/runtime_folder.h"
+#include "app/stop_request.h"
 #include "engine/engine.h"
+#include "engine/gui/gui.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "game/feedback.h"
 
 #include "app/option_values.h"
@@ -52,6 +55,41 @@ std::filesystem::path PlayerDataFolder() {
 
 namespace {
 
+// Play without a window: the autopilot plays 3 levels headless. A recording is refused: what
+// would be recorded is the autopilot's input, not a player's.
+int PlayHeadless(std::string_view why, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.recordFile.empty()) {
+    err << fmt::format("{}; play --record needs the game window, so nothing was recorded to {} (run it on a display, "
+                       "or write an input script: docs/headless.md)\n",
+                       why, options.recordFile.string());
+    return 1;
+  }
+  err << fmt::format("{}; the autopilot plays 3 levels headless instead, on a fresh data folder unless --data-dir is "
+                     "given\n",
+                     why);
+  LevelRunOptions levels;
+  levels.run = options;
+  levels.run.scene = "0";
+  return RunLevels(levels, out, err);
+}
+
+}  // namespace
+
+void ShowUnsavedWarning(engine::Engine& engine) {
+  if (!engine.Prefs().WriteFailed()) return;
+  engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
+  if (!gui) return;
+  engine::GuiStyle style;
+  style.fontSize = 16;
+  style.color = engine::Color{0.8f, 0.05f, 0.05f, 1.0f};  // dark red reads on the light sky
+  style.alignment = engine::TextAnchor::UpperCenter;
+  const float width = static_cast<float>(engine.GetInput().ScreenWidth());
+  gui->AddLabel(engine::Rect{8, 8, std::max(width - 16, 1.0f), 24}, "Progress is not being saved: the data folder cannot be written",
+                style);
+}
+
+namespace {
+
 // The script and the recording of a play session, opened before anything is created.
 bool OpenPlayInput(RunOptions& options, std::optional<InputScript>& script, InputRecorder& recorder,
                    std::ostream& err) {
@@ -71,6 +109,36 @@ bool OpenPlayInput(RunOptions& options, std::optional<InputScript>& script, Inpu
   return true;
 }
 
+// What play's frontend is given: a level line per completed level, a script's events, the
+// recording's fixed step and its events.
+platform::FrontendOptions PlayHooks(const RunOptions& run, int maxWindowFrames, LevelTracker& tracker,
+                                    std::optional<InputScript>& script, InputRecorder& recorder, int& levelsDone,
+                                    long& framesDrawn, std::ostream& out) {
+  platform::FrontendOptions window;
+  window.maxFrames = maxWindowFrames;
+  // One line per completed level, as the headless runner prints them, so that a replay of
+  // the recorded input can be held against the session.
+  window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
+    ++framesDrawn;
+    ShowUnsavedWarning(e);
+    if (auto report = tracker.AfterFrame(e)) {
+      out << report->Line() << std::endl;
+      ++levelsDone;
+    }
+  };
+  // A script plays the session in the window (a demo, or a recorded session watched again):
+  // its events reach the game, and a recording, as the device's would.
+  if (script)
+    window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) { script->TakeDue(now, events); };
+  if (!run.recordFile.empty()) {
+    // As the headless replay steps, so that it replays frame for frame: on a display slower
+    // than 60 frames a second the game then runs slower than real time, and says so below.
+    window.fixedFrameTime = 1.0f / 60.0f;
+    window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
+  }
+  return window;
+}
+
 // Plays the session on the frontend: its status, platform::kNoWindow when it cannot open.
 int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, const std::filesystem::path& dataDir,
                    int maxWindowFrames, std::ostream& out, std::ostream& err) {
@@ -84,40 +152,23 @@ int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, cons
   InputRecorder recorder;
   RunOptions run = options;
   if (!OpenPlayInput(run, script, recorder, err)) return 1;
-  int status = 1;
-  int levelsDone = 0;
+  int status = 1, levelsDone = 0;
   long framesDrawn = 0;
   double wallSeconds = 0;
   if (auto eng = StartSession(run, dataDir, err)) {
     if (auto sound = frontend.MakeAudioOutput()) game::Feedback::InstallSounds(*eng, std::move(sound));
-    platform::FrontendOptions window;
-    window.maxFrames = maxWindowFrames;
-    // One line per completed level, as the headless runner prints them, so that a replay of
-    // the recorded input can be held against the session.
     LevelTracker tracker;
-    window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
-      ++framesDrawn;
-      if (auto report = tracker.AfterFrame(e)) {
-        out << report->Line() << std::endl;
-        ++levelsDone;
-      }
-    };
-    // A script plays the session in the window (a demo, or a recorded session watched again):
-    // its events reach the game, and a recording, as the device's would.
-    if (script)
-      window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) {
-        script->TakeDue(now, events);
-      };
-    if (!run.recordFile.empty()) {
-      // As the headless replay steps, so that it replays frame for frame: on a display slower
-      // than 60 frames a second the game then runs slower than real time, and says so below.
-      window.fixedFrameTime = 1.0f / 60.0f;
-      window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
-    }
+    const auto window = PlayHooks(run, maxWindowFrames, tracker, script, recorder, levelsDone, framesDrawn, out);
     std::string error;
     const auto started = std::chrono::steady_clock::now();
     status = frontend.Create(*eng, window, error) ? frontend.Run() : platform::kNoWindow;
     wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The same rule as headless: progress that did not reach the disk fails the run.
+    if (status == 0 && !eng->Prefs().FlushNow()) {
+      err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
+                         eng->Prefs().WriteProblem());
+      status = 1;
+    }
   }  // the engine's destructor writes the preference store
   if (!run.recordFile.empty()) {
     if (!recorder.Close()) {
@@ -139,20 +190,16 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
   RuntimeFolder runtime;
   auto frontend = platform::MakeFrontend();
   // Asked first: without a device the player's folder is never opened.
-  std::string unavailable = frontend->Unavailable();
-  if (unavailable.empty()) {
-    const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
-    const int status = PlayOnFrontend(*frontend, options, dataDir, maxWindowFrames, out, err);
-    if (status != platform::kNoWindow) return status;
-    unavailable = "The game window cannot open";
-  }
-  err << unavailable << "; the autopilot plays 3 levels headless instead, on a fresh data folder "
-         "unless --data-dir is given\n";
-  LevelRunOptions levels;
-  levels.run = options;
-  levels.run.scene = "0";
-  return RunLevels(levels, out, err);
+  const std::string unavailable = frontend->Unavailable();
+  if (!unavailable.empty()) return PlayHeadless(unavailable, options, out, err);
+  const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
+  const int status = PlayOnFrontend(*frontend, options, dataDir, maxWindowFrames, out, err);
+  if (status != platform::kNoWindow) return status;
+  std::error_code ec;
+  if (!options.recordFile.empty()) std::filesystem::remove(options.recordFile, ec);  // it holds no session
+  return PlayHeadless("The game window cannot open", options, out, err);
 }
+
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {
   int width = 0, height = 0;
   if (!ParseSize(request.size, width, height)) {
@@ -163,8 +210,8 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     err << "screenshot: --out FILE.png is required\n";
     return 2;
   }
-  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0) {
-    err << "screenshot: --at: expected a game time in seconds, 0 or more\n";
+  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0 || request.atSeconds > kMaxScreenshotSeconds) {
+    err << fmt::format("screenshot: --at: expected a game time in seconds from 0 to {:.0f}\n", kMaxScreenshotSeconds);
     return 2;
   }
   InputScript script;
@@ -192,7 +239,8 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     // autopilot plays, so that --at picks a moment of a real run.
     const bool scripted = !request.run.inputScript.empty();
     Autopilot autopilot(run.seed);
-    while (eng->GetTime().time + 1e-9 < request.atSeconds) {
+    const StopRequest stop;
+    while (eng->GetTime().time + 1e-9 < request.atSeconds && !StopRequest::Signal()) {
       if (scripted) {
         script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
       } else {
@@ -201,6 +249,11 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
       eng->Frame(request.run.frameTime);
       progress.Update(eng->GetTime().time, request.atSeconds);
       if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
+    }
+    if (StopRequest::Signal()) {
+      err << fmt::format("screenshot: stopped by signal {} at game time {:.1f} s; nothing written\n",
+                         StopRequest::Signal(), eng->GetTime().time);
+      return StopRequest::ExitStatus();
     }
     status = platform::MakeFrontend()->Screenshot(*eng, request.out, width, height);
     at = eng->GetTime().time;

@@ -2,9 +2,11 @@
 // Reading setting values from scene data, and fixing up references when a subtree is copied.
 // ValueCodec<T> has Load (JSON to value, throwing DataError with the JSON path) and Remap (point
 // handles into a copy). Layers add specialisations for their own value types.
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -56,11 +58,24 @@ struct ValueCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static void Remap(T&, const CopyContext&) {}
 };
 
+namespace detail {
+// A number that T holds: 1e39 would become infinity in a float, silently.
+template <class T>
+T ReadFinite(const nlohmann::json& j, const std::string& path) {
+  if (!j.is_number()) throw DataError(path, "a number");
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+    throw DataError(path, fmt::format("a number within the range of a {}-bit float (at most {:g}), not {:g}",
+                                      sizeof(T) * 8, static_cast<double>(std::numeric_limits<T>::max()), d));
+  }
+  return static_cast<T>(d);
+}
+}  // namespace detail
+
 template <class T>
 struct ValueCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(T& v, const nlohmann::json& j, LoadContext&, const std::string& path) {
-    if (!j.is_number()) throw DataError(path, "a number");
-    v = j.get<T>();
+    v = detail::ReadFinite<T>(j, path);
   }
   static void Remap(T&, const CopyContext&) {}
 };
@@ -91,8 +106,7 @@ std::array<float, N> ReadFloats(const nlohmann::json& j, const std::string& path
   if (!j.is_array() || j.size() < minimum || j.size() > N)
     throw DataError(path, "an array of " + (minimum == N ? std::to_string(N) : std::to_string(minimum) + " to " + std::to_string(N)) + " numbers");
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw DataError(path + "/" + std::to_string(i), "a number");
-    out[i] = j[i].get<float>();
+    out[i] = ReadFinite<float>(j[i], path + "/" + std::to_string(i));
   }
   return out;
 }

@@ -74,9 +74,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       for (var id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) contexts.push(AL.contexts[id].audioCtx);
     }
     contexts.forEach(function (c) { if (c.state === 'suspended') c.resume(); });
+    if (!contexts.length) return;  // no sound device yet: the next gesture tries again
     window.removeEventListener('pointerdown', unlockAudio, true);
+    window.removeEventListener('touchend', unlockAudio, true);
     window.removeEventListener('keydown', unlockAudio, true);
   }
   window.addEventListener('pointerdown', unlockAudio, true);
+  window.addEventListener('touchend', unlockAudio, true);  // iOS Safari unlocks on touchend
   window.addEventListener('keydown', unlockAudio, true);
 })();

@@ -217,7 +217,7 @@ TEST_F(ScreensTest, CounterUnlockBannerAndWalletOverALevel) {
   PlayLevels(1, [&] {
     if (eng->ActiveBuildIndex() != 1 || !Find("/Canvas/Hud/GemCount") || !Find("/Canvas/Hud/UnlockBanner")) return;
     if (Shown("/Canvas/Hud")) {
-      const std::string count = Label("/Canvas/Hud/GemCount");
+      const std::string count = Label("/Canvas/Hud/GemCount/Label");
       if (count != std::to_string(game::TriggerCollectableGems::gemsAmount)) ++counterBehind;
       if (count != lastCount) {
         ++changes;
