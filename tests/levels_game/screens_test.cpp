@@ -233,7 +233,7 @@ TEST_F(ScreensTest, CounterUnlockBannerAndWalletOverALevel) {
     if (Shown("/Canvas/LevelComplete/FinalView/Wallet/Amount")) finalWallet = Label("/Canvas/LevelComplete/FinalView/Wallet/Amount");
   });
   ASSERT_EQ(reports.size(), 1u);
-  const auto& r = reports[0];
+  const auto r = reports[0];  // a copy: PlayLevels below grows the list
   // The counter shows every pickup in the frame that counted it (it reads after the pickups).
   EXPECT_EQ(counterBehind, 0);
   EXPECT_GT(changes, 50);
