@@ -17,8 +17,11 @@
 #include "app/level_run.h"
 #include "app/progress_line.h"
 #include "app/runtime_folder.h"
+#include "app/stop_request.h"
 #include "engine/engine.h"
+#include "engine/gui/gui.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "game/feedback.h"
 
 // FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
@@ -55,6 +58,41 @@ std::filesystem::path PlayerDataFolder() {
   if (auto d = platform::PlayerDataDir(); !d.empty()) return d;
 #endif
   return FallbackUserDataDir();
+}
+
+namespace {
+
+// Play without a window: the autopilot plays 3 levels headless. A recording is refused: what
+// would be recorded is the autopilot's input, not a player's.
+int PlayHeadless(std::string_view why, const RunOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.recordFile.empty()) {
+    err << fmt::format("{}; play --record needs the game window, so nothing was recorded to {} (run it on a display, "
+                       "or write an input script: docs/headless.md)\n",
+                       why, options.recordFile.string());
+    return 1;
+  }
+  err << fmt::format("{}; the autopilot plays 3 levels headless instead, on a fresh data folder unless --data-dir is "
+                     "given\n",
+                     why);
+  LevelRunOptions levels;
+  levels.run = options;
+  levels.run.scene = "0";
+  return RunLevels(levels, out, err);
+}
+
+}  // namespace
+
+void ShowUnsavedWarning(engine::Engine& engine) {
+  if (!engine.Prefs().WriteFailed()) return;
+  engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
+  if (!gui) return;
+  engine::GuiStyle style;
+  style.fontSize = 16;
+  style.color = engine::Color(0.8f, 0.05f, 0.05f, 1.0f);  // dark red reads on the light sky
+  style.alignment = engine::TextAnchor::UpperCenter;
+  const float width = static_cast<float>(engine.GetInput().ScreenWidth());
+  gui->AddLabel(engine::Rect{8, 8, std::max(width - 16, 1.0f), 24}, "Progress is not being saved: the data folder cannot be written",
+                style);
 }
 
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
@@ -100,6 +138,7 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       LevelTracker tracker;
       window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
         ++framesDrawn;
+        ShowUnsavedWarning(e);
         if (auto report = tracker.AfterFrame(e)) {
           out << report->Line() << std::endl;
           ++levelsDone;
@@ -118,6 +157,12 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       const auto started = std::chrono::steady_clock::now();
       status = platform::RunWindow(*eng, window);
       wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      // The same rule as headless: progress that did not reach the disk fails the run.
+      if (status == 0 && !eng->Prefs().FlushNow()) {
+        err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
+                           eng->Prefs().WriteProblem());
+        status = 1;
+      }
     }  // the engine's destructor writes the preference store
     engine::Log::SetFile({});
     if (!options.recordFile.empty()) {
@@ -132,21 +177,15 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       }
     }
     if (status != platform::kNoWindow) return status;
-    err << "The game window cannot open; the autopilot plays 3 levels headless instead, on a fresh data folder "
-           "unless --data-dir is given\n";
-  } else {
-    err << "No display available; the autopilot plays 3 levels headless instead, on a fresh data folder unless "
-           "--data-dir is given\n";
+    std::error_code ec;
+    if (!options.recordFile.empty()) std::filesystem::remove(options.recordFile, ec);  // it holds no session
+    return PlayHeadless("The game window cannot open", options, out, err);
   }
+  return PlayHeadless("No display available", options, out, err);
 #else
-  err << "This build has no window frontend; the autopilot plays 3 levels headless instead, on a fresh data folder "
-         "unless --data-dir is given\n";
-#endif
   (void)maxWindowFrames;
-  LevelRunOptions levels;
-  levels.run = options;
-  levels.run.scene = "0";
-  return RunLevels(levels, out, err);
+  return PlayHeadless("This build has no window frontend", options, out, err);
+#endif
 }
 
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {
@@ -160,8 +199,8 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     err << "screenshot: --out FILE.png is required\n";
     return 2;
   }
-  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0) {
-    err << "screenshot: --at: expected a game time in seconds, 0 or more\n";
+  if (!std::isfinite(request.atSeconds) || request.atSeconds < 0 || request.atSeconds > kMaxScreenshotSeconds) {
+    err << fmt::format("screenshot: --at: expected a game time in seconds from 0 to {:.0f}\n", kMaxScreenshotSeconds);
     return 2;
   }
   InputScript script;
@@ -189,7 +228,8 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     // autopilot plays, so that --at picks a moment of a real run.
     const bool scripted = !request.run.inputScript.empty();
     Autopilot autopilot(run.seed);
-    while (eng->GetTime().time + 1e-9 < request.atSeconds) {
+    const StopRequest stop;
+    while (eng->GetTime().time + 1e-9 < request.atSeconds && !StopRequest::Signal()) {
       if (scripted) {
         script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
       } else {
@@ -198,6 +238,11 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
       eng->Frame(request.run.frameTime);
       progress.Update(eng->GetTime().time, request.atSeconds);
       if (eng->GetTime().timeScale <= 0 && eng->GetTime().unscaledTime > request.atSeconds + 600) break;
+    }
+    if (StopRequest::Signal()) {
+      err << fmt::format("screenshot: stopped by signal {} at game time {:.1f} s; nothing written\n",
+                         StopRequest::Signal(), eng->GetTime().time);
+      return StopRequest::ExitStatus();
     }
     status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
     at = eng->GetTime().time;

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <ostream>
 
 #include "app/data_folder.h"
 #include "app/input_script.h"
+#include "app/stop_request.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -62,8 +65,10 @@ void LevelTracker::Begin(engine::Engine& engine) {
   _scene = engine.ActiveBuildIndex();
   _level = engine.Prefs().GetInt("TotalFinishedScenes", 1);
   _start = engine.GetTime().time + engine.GetTime().deltaTime;  // the scene's first frame
+  _unscaledStart = engine.GetTime().unscaledTime + engine.GetTime().unscaledDeltaTime;
   _initialGems = ChildCount(_view.gems);
   _seen = {};
+  _completeShown = false;
   _seen.level = _level;
   _seen.scene = _scene;
   _seen.gems = 0;
@@ -71,6 +76,10 @@ void LevelTracker::Begin(engine::Engine& engine) {
 
 double LevelTracker::SecondsInLevel(engine::Engine& engine) const {
   return engine.GetTime().time + engine.GetTime().deltaTime - _start;
+}
+
+double LevelTracker::UnscaledSecondsInLevel(engine::Engine& engine) const {
+  return engine.GetTime().unscaledTime + engine.GetTime().unscaledDeltaTime - _unscaledStart;
 }
 
 void LevelTracker::Snapshot() {
@@ -108,11 +117,17 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
   const SceneObject* root = RootOf(engine);
   if (_view.root.Get() != root || !root) {
     // The scene was replaced at the end of this frame. The level is done when its number grew.
-    if (_inLevel && engine.Prefs().GetInt("TotalFinishedScenes", 1) > _level) {
+    // A level number at its largest stays there: the level is then done when its complete
+    // screen was shown (leaving it is pressing Next).
+    const int32_t now = engine.Prefs().GetInt("TotalFinishedScenes", 1);
+    const bool completed = now > _level || (now == _level && _level == INT32_MAX && _completeShown);
+    if (_inLevel && completed) {
       LevelReport r = _seen;
       r.seconds = SecondsInLevel(engine);
       r.bar = engine.Prefs().GetFloat("CurrentFillBarProgress", 0);
-      r.sentences = engine.Prefs().GetInt("FortuneNumberSentence", 0);
+      // The count may run past a shorter fortune's sentences; the line says how many are shown.
+      const int32_t unlocked = engine.Prefs().GetInt("FortuneNumberSentence", 0);
+      r.sentences = std::clamp(unlocked, 0, r.sentencesTotal > 0 ? r.sentencesTotal : std::max(unlocked, 0));
       report = r;
     }
     if (root) {
@@ -123,7 +138,10 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
     }
     return report;
   }
-  if (_inLevel && Shown(_view.levelComplete)) Snapshot();
+  if (_inLevel && Shown(_view.levelComplete)) {
+    _completeShown = true;
+    Snapshot();
+  }
   return report;
 }
 
@@ -136,15 +154,24 @@ int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optiona
   LevelTracker tracker;
   int done = 0;
   while (done < options.levels) {
+    if (StopRequest::Signal()) {
+      err << fmt::format("autoplay: stopped by signal {} after {} level{} of {}; the data is saved\n",
+                         StopRequest::Signal(), done, done == 1 ? "" : "s", options.levels);
+      return StopRequest::ExitStatus();
+    }
     if (script) script->Feed(eng.GetInput(), eng.GetTime().unscaledTime);
     else pilot.BeforeFrame(eng);
     eng.Frame(options.run.frameTime);
     if (auto report = tracker.AfterFrame(eng)) {
-      out << (options.json ? report->Json() : report->Line()) << "\n";
+      // Flushed at once: a run that is killed keeps the lines of the levels it completed.
+      out << (options.json ? report->Json() : report->Line()) << std::endl;
       ++done;
       continue;
     }
-    const bool stuck = tracker.InLevel() ? tracker.SecondsInLevel(eng) > options.levelTimeout
+    // A game paused for good (a script that pauses and ends) stands its game time still: the
+    // unscaled clock then ends it, with the same allowance again for the pauses of a level.
+    const bool stuck = tracker.InLevel() ? tracker.SecondsInLevel(eng) > options.levelTimeout ||
+                                               tracker.UnscaledSecondsInLevel(eng) > 2 * options.levelTimeout
                                          : eng.GetTime().time > options.levelTimeout * (done + 1);
     if (stuck) {
       err << fmt::format("autoplay: {} level{} of {} completed; ", done, done == 1 ? "" : "s", options.levels);
@@ -152,6 +179,7 @@ int PlayLevels(engine::Engine& eng, const LevelRunOptions& options, std::optiona
         err << fmt::format("level {} (scene {}) was not completed within {:.0f} s of game time", tracker.Level(),
                            tracker.Scene(), options.levelTimeout);
         if (!script) err << fmt::format(" (the autopilot was at: {})", pilot.Phase());
+        if (eng.GetTime().timeScale <= 0) err << " (the game stood paused)";
         if (script && script->next >= script->events.size()) err << " (the input script had ended)";
       } else {
         err << fmt::format("no level scene was reached (active scene: build index {})", eng.ActiveBuildIndex());
@@ -180,7 +208,8 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   }
   auto folder = DataFolder::Open(options.run.dataDir, options.run.keepData, err, options.run.waitLock);
   if (!folder) return 1;
-  engine::Log::SetFile(folder->Path() / "fortune-run.log");
+  const StopRequest stop;
+  const bool logOpened = engine::Log::SetFile(folder->Path() / "fortune-run.log");
   ShowLog(options.run);
   struct LogFileReset {
     ~LogFileReset() { engine::Log::SetFile({}); }
@@ -192,7 +221,17 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   if (!eng) return 1;
   LevelRunOptions played = options;
   played.run = run;
-  const int status = PlayLevels(*eng, played, script, out, err);
+  int status = PlayLevels(*eng, played, script, out, err);
+  // A read-only or full data folder was said once during the run, which went on; the exit code
+  // still tells a script that the levels' progress is not on disk (as for a run of frames).
+  if (!eng->Prefs().FlushNow() || !logOpened) {
+    std::string problem = logOpened ? "" : "the log file could not be opened";
+    if (!eng->Prefs().WriteProblem().empty()) {
+      problem += (problem.empty() ? "" : "; ") + std::string("preferences: ") + eng->Prefs().WriteProblem();
+    }
+    err << fmt::format("The data folder {} could not be written: {}\n", folder->Path().string(), problem);
+    if (status == 0) status = 1;
+  }
   eng.reset();  // writes the preference store, before the folder can go
   if (folder->Stays() && options.run.keepData) err << fmt::format("autoplay: data in {}\n", folder->Path().string());
   return status;

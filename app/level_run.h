@@ -46,6 +46,8 @@ class LevelTracker {
   int Level() const { return _level; }
   int Scene() const { return _scene; }
   double SecondsInLevel(engine::Engine& engine) const;
+  // The same in unscaled time, which goes on while the game is paused.
+  double UnscaledSecondsInLevel(engine::Engine& engine) const;
 
  private:
   void Begin(engine::Engine& engine);
@@ -53,8 +55,9 @@ class LevelTracker {
 
   LevelView _view;
   bool _inLevel = false;  // the scene being watched is a level (its objects are gone once it is left)
+  bool _completeShown = false;  // its level complete screen has been up
   int _level = 0, _scene = -1;
-  double _start = 0;
+  double _start = 0, _unscaledStart = 0;
   int _initialGems = 0;
   LevelReport _seen;  // what the level showed at its end
 };

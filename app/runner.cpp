@@ -9,21 +9,34 @@
 #include "app/data_folder.h"
 #include "app/input_script.h"
 #include "app/progress_line.h"
+#include "app/stop_request.h"
 #include "app/wiring.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "services/game_settings.h"
 
 namespace app {
 
 void ShowLog(const RunOptions& options) {
-  engine::Log::SetStderr(!options.quiet);
-  engine::Log::SetStderrLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  // --quiet keeps the errors: a failure is never only "see the errors above" with nothing above.
+  engine::Log::SetStderr(true);
+  engine::Log::SetStderrLevel(options.quiet     ? engine::LogLevel::Error
+                              : options.verbose ? engine::LogLevel::Info
+                                                : engine::LogLevel::Warning);
 }
 
 std::unique_ptr<engine::Engine> StartSession(const RunOptions& options, const std::filesystem::path& dataDir,
                                              std::ostream& err) {
   RegisterAllTypes();
+  // A settings file that cannot be used would be an error in the middle of the run (the boot
+  // scene reads it); it stops the run before anything starts, as a bad scene does.
+  const auto settingsFile = options.assetsDir / "settings.json";
+  if (const auto settings = services::LoadGameSettings(settingsFile); !settings.errors.empty()) {
+    for (const auto& e : settings.errors) err << "error: " << e << "\n";
+    err << fmt::format("{} cannot be used; `fortune-run check` lists every problem of the assets\n", settingsFile.string());
+    return nullptr;
+  }
   engine::EngineConfig config;
   config.assetsDir = options.assetsDir;
   config.dataDir = dataDir;
@@ -73,6 +86,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
   }
   auto folder = DataFolder::Open(options.dataDir, options.keepData, err, options.waitLock);
   if (!folder) return result;
+  const StopRequest stop;
   const auto& dataDir = folder->Path();
   ShowLog(options);
   {
@@ -80,7 +94,7 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
     if (!engine::Log::SetFile(dataDir / "fortune-run.log")) result.dataProblem = "the log file could not be opened";
     if (auto eng = StartSession(options, dataDir, err)) {
       ProgressLine progress(err, options.progress && StderrIsTerminal(), "autoplay: frame", false);
-      for (int f = 0; f < options.frames; ++f) {
+      for (int f = 0; f < options.frames && !StopRequest::Signal(); ++f) {
         script.Feed(eng->GetInput(), eng->GetTime().unscaledTime);
         eng->Frame(options.frameTime);
         ++result.framesRun;
@@ -102,6 +116,11 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
     out << fmt::format("Ran {} frames; scene '{}' (build index {}); {} errors, {} warnings{}\n", result.framesRun,
                        result.finalScene, result.finalBuildIndex, result.errors, result.warnings,
                        folder->Stays() ? "; data in " + dataDir.string() : "");
+  }
+  if (const int status = StopRequest::ExitStatus(); status != 0 && result.exitCode == 0) {
+    err << fmt::format("autoplay: stopped by signal {} after {} frames; the data is saved\n", StopRequest::Signal(),
+                       result.framesRun);
+    result.exitCode = status;
   }
   // A read-only or full data folder was said once during the run, which went on; the exit code
   // still tells a script that the run's data is not all on disk.

@@ -25,7 +25,7 @@ struct RunOptions {
   bool seedGiven = false;             // --seed was given: it wins over a script's seed line
   std::filesystem::path inputScript;  // empty: no input
   std::filesystem::path recordFile;   // play: write the session's input here as a script
-  bool quiet = false;
+  bool quiet = false;                // errors only on standard error
   bool verbose = false;              // the log's information lines on stderr too (else only in the log file)
   bool developer = false;            // --dev: the game's developer keys (always on in a debug build)
   bool progress = false;             // a progress line on stderr for long runs (when it is a terminal)
@@ -45,7 +45,8 @@ struct RunResult {
 };
 
 // The log on standard error for a run: warnings and errors, information lines too when
-// verbose, nothing when quiet. Every line still goes to the log file in the data folder.
+// verbose, errors only when quiet (never nothing: a failure must not be only "see the errors
+// above"). Every line still goes to the log file in the data folder.
 void ShowLog(const RunOptions& options);
 
 // Results on out, errors on err. Exit code 1 when the data folder, the input script or the scene

@@ -14,3 +14,5 @@ if(TARGET render_bench)
 endif()
 # The platform layer (linked through the app) counts allocations itself.
 fr_bench(levels_bench SOURCES levels_bench.cpp DEPS fortune_app game platform)
+# The window with sound on against off; it needs a display (scripts/sound-perf gives it one).
+fr_bench(sound_bench SOURCES sound_bench.cpp DEPS fortune_app game platform)

@@ -452,10 +452,10 @@ bool Engine::DoLoad(const std::filesystem::path& file, int buildIndex) {
 
 std::optional<BuildList> BuildList::Load(const std::filesystem::path& assetsDir, std::string& error) {
   const auto file = assetsDir / "build.json";
-  DiskFileSystem fs;
-  auto text = fs.ReadAll(file);
+  std::string problem;
+  auto text = ReadRegularFile(file, &problem);
   if (!text) {
-    error = file.string() + ": cannot be read";
+    error = file.string() + ": " + problem;
     return std::nullopt;
   }
   auto j = nlohmann::json::parse(*text, nullptr, false);

@@ -1,23 +1,80 @@
 #include "engine/file_system.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
 
-std::optional<std::string> DiskFileSystem::ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+namespace {
+
+std::string SystemProblem(int error) {
+  if (error == ENOENT) return "does not exist";
+  return fmt::format("cannot be read ({})", std::strerror(error));
 }
+
+std::string KindProblem(const struct stat& st, size_t maxBytes) {
+  if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file (a device, pipe or socket)";
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return fmt::format("is larger than {} MB", maxBytes >> 20);
+  return {};
+}
+
+}  // namespace
+
+std::string UnreadableReason(const std::filesystem::path& path, size_t maxBytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return SystemProblem(errno);
+  return KindProblem(st, maxBytes);
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem, size_t maxBytes) {
+  const auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (problem) *problem = std::move(why);
+    return std::nullopt;
+  };
+  // O_NONBLOCK: opening a pipe with no writer would wait for one.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(SystemProblem(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail(SystemProblem(error));
+  }
+  if (auto kind = KindProblem(st, maxBytes); !kind.empty()) {
+    ::close(fd);
+    return fail(std::move(kind));
+  }
+  std::string text;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(SystemProblem(error));
+    }
+    if (n == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (text.size() + static_cast<size_t>(n) > maxBytes) {
+      ::close(fd);
+      return fail(fmt::format("is larger than {} MB", maxBytes >> 20));
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+std::optional<std::string> DiskFileSystem::ReadAll(const std::filesystem::path& path) { return ReadRegularFile(path); }
 
 bool DiskFileSystem::WriteAndFlush(const std::filesystem::path& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -10,7 +10,8 @@ namespace engine {
 class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
-  // The whole content, or nothing when the file is absent or unreadable.
+  // The whole content, or nothing when the file is absent, unreadable, not a regular file or
+  // larger than kMaxFileBytes (ReadRegularFile).
   virtual std::optional<std::string> ReadAll(const std::filesystem::path& path) = 0;
   // Creates or truncates the file, writes all bytes and flushes them to the device.
   virtual bool WriteAndFlush(const std::filesystem::path& path, const std::string& bytes) = 0;
@@ -33,6 +34,20 @@ class DiskFileSystem final : public IFileSystem {
   bool Remove(const std::filesystem::path& path) override;
   bool CreateFolders(const std::filesystem::path& folder) override;
 };
+
+// The most any reader of outside files takes in: far above every file the game writes or ships,
+// far below what would exhaust memory (a device such as /dev/zero never ends).
+constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+// The whole content of a regular file of at most maxBytes, or nothing with the reason in
+// `problem`, worded to follow the file's name: "does not exist", "is a folder, not a file", "is
+// not a regular file (a device, pipe or socket)", "is larger than 64 MB", "cannot be read
+// (Permission denied)". Never blocks on a pipe.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string* problem = nullptr,
+                                           size_t maxBytes = kMaxFileBytes);
+// Why ReadRegularFile would refuse the path, from its kind and size alone; empty when nothing
+// stands against reading it.
+std::string UnreadableReason(const std::filesystem::path& path, size_t maxBytes = kMaxFileBytes);
 
 // Temporary file in the same folder, flush, rename over the target, flush the folder. A crash at
 // any point leaves the old content or the new one, never a mix.

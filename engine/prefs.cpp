@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -76,6 +77,79 @@ bool DecodeInt(const nlohmann::json& j, int32_t& out) {
   return true;
 }
 
+// Builds the document as far as the text makes sense, so that a file cut short (a full disk, a
+// copy that stopped) still gives every entry before the cut. An entry the cut falls inside is
+// left out: a number such as 42 cut to 4 would otherwise read as a value never stored.
+class SalvageParser final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  nlohmann::json root;
+  size_t errorAt = 0;
+  bool failed = false;
+  std::string openEntry;  // the entry of "values" that the cut fell inside
+
+  bool null() override { return Add(nullptr); }
+  bool boolean(bool v) override { return Add(v); }
+  bool number_integer(number_integer_t v) override { return Add(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Add(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Add(v); }
+  bool string(string_t& v) override { return Add(v); }
+  bool binary(binary_t& v) override { return Add(nlohmann::json::binary(v)); }
+  bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
+  bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
+  bool key(string_t& k) override {
+    _key = k;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+    failed = true;
+    errorAt = position;
+    // root / "values" / the entry: an entry still open when the text stopped making sense.
+    if (_open.size() >= 3 && _openKeys[1] == "values") openEntry = _openKeys[2];
+    return false;
+  }
+
+ private:
+  nlohmann::json* Place(nlohmann::json v) {
+    if (_open.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    nlohmann::json& top = *_open.back();
+    if (top.is_array()) {
+      // Only the last element of an array is ever open, so the pointers kept stay valid.
+      top.push_back(std::move(v));
+      return &top.back();
+    }
+    return &(top[_key] = std::move(v));
+  }
+  bool Add(nlohmann::json v) {
+    Place(std::move(v));
+    return true;
+  }
+  bool Open(nlohmann::json v) {
+    const std::string key = !_open.empty() && _open.back()->is_object() ? _key : std::string();
+    _open.push_back(Place(std::move(v)));
+    _openKeys.push_back(key);
+    return true;
+  }
+  bool Close() {
+    _open.pop_back();
+    _openKeys.pop_back();
+    return true;
+  }
+  std::vector<nlohmann::json*> _open;
+  std::vector<std::string> _openKeys;
+  std::string _key;
+};
+
+std::filesystem::path BackupOf(const std::filesystem::path& file) {
+  std::filesystem::path backup = file;
+  backup += ".bak";
+  return backup;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, std::shared_ptr<IFileSystem> fs)
@@ -89,17 +163,40 @@ PreferenceStore::~PreferenceStore() { FlushNow(); }
 
 void PreferenceStore::Load() {
   if (_file.empty()) return;
-  auto text = _fs->ReadAll(_file);
-  if (!text) return;  // first run
   std::vector<std::string> problems;
-  const bool usable = Decode(*text, _values, problems);
-  if (problems.empty()) return;
+  bool usable = false;
+  auto text = _fs->ReadAll(_file);
+  if (!text) {
+    if (!_fs->Exists(_file)) return;  // first run
+    const std::string why = UnreadableReason(_file);
+    problems.push_back(why.empty() ? "cannot be read" : why);
+  } else if (text->empty()) {
+    problems.push_back("is empty");
+  } else {
+    usable = Decode(*text, _values, problems);
+    if (problems.empty()) {
+      _writer->SetLastGood(*text);  // the backup the next write makes
+      return;
+    }
+  }
   const std::string file = _file.string();
+  std::map<std::string, Value> backup;
+  const bool haveBackup = LoadBackup(backup);
+  const std::string backupName = BackupOf(_file).string();
   if (!usable) {
     _values.clear();
     const auto aside = SetFileAside(*_fs, _file);
-    Log::WarningF("Preferences: {} could not be read ({}); kept as {} and starting with defaults", file, problems[0],
-                  aside.empty() ? std::string("(could not be renamed)") : aside.string());
+    const std::string what = text && !text->empty() ? "could not be read (" + problems[0] + ")" : problems[0];
+    const std::string kept = aside.empty() ? std::string("it could not be renamed") : "it is kept as " + aside.string();
+    if (haveBackup) {
+      _values = std::move(backup);
+      Log::WarningF("Preferences: {} {}; {}, and the backup {} is used ({} entries)", file,
+                    what, kept, backupName, _values.size());
+    } else {
+      Log::WarningF("Preferences: {} {}; {}, and the store starts with defaults", file,
+                    what, kept);
+    }
+    _dirty = true;
     return;
   }
   // Keep the readable values; the file as it was goes aside (a copy, so that a crash before the
@@ -112,10 +209,30 @@ void PreferenceStore::Load() {
   }
   const bool copied = !aside.empty() && ReplaceFileAtomically(*_fs, aside, *text);
   for (const auto& p : problems) {
-    Log::WarningF("Preferences: {}: {}; this entry is left out (the file as it was is kept as {})", file, p,
+    Log::WarningF("Preferences: {}: {}{} (the file as it was is kept as {})", file, p,
+                  p.starts_with("/") ? "; this entry is left out" : "",
                   copied ? aside.string() : std::string("(could not be copied)"));
   }
+  // What the file lost, the last good file still holds.
+  std::string restored;
+  for (auto& [key, value] : backup) {
+    if (_values.contains(key)) continue;
+    _values.emplace(key, std::move(value));
+    restored += (restored.empty() ? "" : ", ") + key;
+  }
+  if (!restored.empty()) Log::WarningF("Preferences: taken from the backup {}: {}", backupName, restored);
   _dirty = true;
+}
+
+bool PreferenceStore::LoadBackup(std::map<std::string, Value>& out) {
+  const auto text = _fs->ReadAll(BackupOf(_file));
+  if (!text || text->empty()) return false;
+  std::vector<std::string> problems;
+  std::map<std::string, Value> values;
+  // Only a backup that reads in full: it was a good file when it was made.
+  if (!Decode(*text, values, problems) || !problems.empty()) return false;
+  out = std::move(values);
+  return true;
 }
 
 int32_t PreferenceStore::GetInt(const std::string& key, int32_t d) const {
@@ -189,10 +306,24 @@ std::string PreferenceStore::Encode(const std::map<std::string, Value>& values) 
 
 bool PreferenceStore::Decode(const std::string& text, std::map<std::string, Value>& out,
                              std::vector<std::string>& problems) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    problems.push_back("not JSON");
-    return false;
+  SalvageParser parser;
+  nlohmann::json::sax_parse(text, &parser);
+  nlohmann::json& doc = parser.root;
+  if (parser.failed) {
+    const std::string where =
+        fmt::format("the text stops making sense at byte {} of {}", std::min(parser.errorAt, text.size()), text.size());
+    const bool store = doc.is_object() && doc.contains("format") && doc["format"] == 1 && doc.contains("values") &&
+                       doc["values"].is_object();
+    if (!store) {
+      problems.push_back("not JSON: " + where);
+      return false;
+    }
+    // The entries before that point are kept; the one it fell inside is not.
+    problems.push_back(where + " (cut short?): the entries after that point are lost");
+    if (!parser.openEntry.empty()) {
+      doc["values"].erase(parser.openEntry);
+      problems.push_back("/values/" + parser.openEntry + ": cut short");
+    }
   }
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != 1 || !doc.contains("values") ||
       !doc["values"].is_object()) {

@@ -5,10 +5,12 @@
 // the file atomically; the frame never waits for the disk. FlushNow writes on the calling thread
 // (pause, exit, the destructor).
 //
-// Every value round-trips, non-finite floats included. A file that cannot be read at all is set
-// aside with a warning and the store starts empty; a file with some unreadable entries keeps the
-// others, is copied aside with a warning naming each bad entry, and is rewritten without them.
-// Nothing is ever silently thrown away.
+// Every value round-trips, non-finite floats included. Each successful replace of the file first
+// keeps the file it replaces as "<file>.bak". A file that cannot be read at all (not JSON, empty,
+// not a file) is set aside with a warning, and the store starts from the backup, or empty when
+// there is none; a file with some unreadable entries, or cut short, keeps every entry that still
+// reads, takes the entries it lost from the backup, is copied aside with a warning naming each
+// bad entry, and is rewritten. Nothing is ever silently thrown away.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,6 +66,9 @@ class PreferenceStore {
 
  private:
   void Load();
+  // The values of "<file>.bak", the file as it was before the last replace; false when it
+  // cannot be read in full.
+  bool LoadBackup(std::map<std::string, Value>& out);
   std::filesystem::path _file;
   std::shared_ptr<IFileSystem> _fs;
   std::unique_ptr<PreferenceWriter> _writer;  // none for a store in memory

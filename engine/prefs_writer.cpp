@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
@@ -23,6 +24,7 @@ struct PreferenceWriter::State {
   bool failing = false;
   std::string problem;
   uint64_t writes = 0;
+  std::optional<std::string> lastGood;  // what the file holds, when it is known good
 };
 
 PreferenceWriter::PreferenceWriter(std::filesystem::path file, std::shared_ptr<IFileSystem> fs)
@@ -37,6 +39,11 @@ PreferenceWriter::~PreferenceWriter() {
   std::unique_lock lock(_state->mutex);
   _state->idle.wait(lock, [&] { return !_state->writing; });
   _state->next.reset();
+}
+
+void PreferenceWriter::SetLastGood(std::string text) {
+  std::lock_guard lock(_state->mutex);
+  _state->lastGood = std::move(text);
 }
 
 void PreferenceWriter::Submit(std::string text) {
@@ -59,6 +66,20 @@ bool PreferenceWriter::WriteOne(State& s, const std::string& text) {
     ok = false;
   }
   const int error = errno;
+  std::optional<std::string> replaced;
+  {
+    std::lock_guard lock(s.mutex);
+    if (ok) replaced = std::exchange(s.lastGood, text);
+  }
+  if (replaced && *replaced != text) {
+    // The backup is a second chance, not the store: a failure here is not a failed write.
+    std::filesystem::path backup = s.file;
+    backup += ".bak";
+    try {
+      ReplaceFileAtomically(*s.fs, backup, *replaced);
+    } catch (...) {
+    }
+  }
   std::lock_guard lock(s.mutex);
   if (ok) {
     ++s.writes;

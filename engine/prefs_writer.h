@@ -3,7 +3,8 @@
 // snapshot) at the end of a frame in which something changed; a snapshot not yet started is
 // replaced by a newer one, so a burst of changes costs one write. Writes run one at a time on
 // the shared thread pool, each through ReplaceFileAtomically (temporary file, flush, rename,
-// flush the folder). WriteNow writes on the calling thread, for pause and exit.
+// flush the folder), and then the text it replaced goes to "<file>.bak" the same way (when that
+// text was good: a damaged file never overwrites the backup). WriteNow writes on the calling thread, for pause and exit.
 //
 // A failed write is said once (one warning per run of failures, one line when writing works
 // again); the snapshot is kept and written by the next Submit or WriteNow.
@@ -23,6 +24,9 @@ class PreferenceWriter {
   PreferenceWriter(const PreferenceWriter&) = delete;
   PreferenceWriter& operator=(const PreferenceWriter&) = delete;
 
+  // The file's text as it stands, known good (read in full): the first replace keeps it as the
+  // backup "<file>.bak". Each replace after that keeps the text it replaces.
+  void SetLastGood(std::string text);
   void Submit(std::string text);
   // Waits for a write under way, then writes `text`, or else the newest snapshot not yet on
   // disk. True when the file holds the newest snapshot.

@@ -6,6 +6,7 @@
 
 #include "engine/engine_core.h"
 #include "engine/file_system.h"
+#include "engine/json_text.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/transform.h"
@@ -74,15 +75,21 @@ void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const 
 std::optional<SceneData> SceneLoader::Parse(const std::filesystem::path& file, std::vector<std::string>& errors) {
   auto text = _engine.FileSystem().ReadAll(file);
   if (!text) {
-    errors.push_back(fmt::format("{}: /: the file cannot be read", file.string()));
+    const std::string why = UnreadableReason(file);
+    errors.push_back(fmt::format("{}: /: the file {}", file.string(), why.empty() ? "cannot be read" : why));
     return std::nullopt;
   }
   json doc;
+  std::vector<std::string> duplicates;
   try {
-    doc = json::parse(*text);
+    doc = ParseJson(*text, duplicates);
   } catch (const json::exception& e) {
     // Syntax errors, and numbers out of range such as 1e400.
     errors.push_back(fmt::format("{}: /: expected valid JSON ({})", file.string(), e.what()));
+    return std::nullopt;
+  }
+  if (!duplicates.empty()) {
+    for (const auto& d : duplicates) errors.push_back(fmt::format("{}: {}: expected each key once in an object", file.string(), d));
     return std::nullopt;
   }
   if (!doc.is_object()) {
@@ -335,10 +342,15 @@ const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vecto
   if (!text) return nullptr;  // the caller names where it was referenced
   if (auto shared = SharedPrefabs().Find(key, *text)) return _prefabCache.emplace(key, std::move(shared)).first->second.get();
   json doc;
+  std::vector<std::string> duplicates;
   try {
-    doc = json::parse(*text);
+    doc = ParseJson(*text, duplicates);
   } catch (const json::exception& e) {
     errors.push_back(fmt::format("{}: /: expected valid JSON ({})", key, e.what()));
+    return nullptr;
+  }
+  if (!duplicates.empty()) {
+    for (const auto& d : duplicates) errors.push_back(fmt::format("{}: {}: expected each key once in an object", key, d));
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != kSceneFormat) {
@@ -375,7 +387,11 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
   const size_t errorsBefore = ctx.errors->size();
   const json* doc = PrefabDoc(file, *ctx.errors);
   if (!doc) {
-    if (ctx.errors->size() == errorsBefore) ctx.Error(path + "/prefab", "expected a readable prefab file, not \"" + rel + "\"");
+    if (ctx.errors->size() == errorsBefore) {
+      const std::string why = UnreadableReason(file);
+      ctx.Error(path + "/prefab", fmt::format("expected a readable prefab file: \"{}\" {}", rel,
+                                              why.empty() ? "cannot be read" : why));
+    }
     return nullptr;
   }
 

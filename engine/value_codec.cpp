@@ -1,8 +1,25 @@
 #include "engine/value_codec.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace engine::detail {
+namespace {
+// A number that T holds: 1e39 would become infinity in a float, silently.
+template <class T>
+T ReadFinite(const nlohmann::json& j, const std::string& path) {
+  if (!j.is_number()) throw DataError(path, "a number");
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+    throw DataError(path, fmt::format("a number within the range of a {}-bit float (at most {:g}), not {:g}",
+                                      sizeof(T) * 8, static_cast<double>(std::numeric_limits<T>::max()), d));
+  }
+  return static_cast<T>(d);
+}
+}  // namespace
 
 bool ReadBool(const nlohmann::json& j, const std::string& path) {
   if (!j.is_boolean()) throw DataError(path, "true or false");
@@ -27,15 +44,9 @@ uint64_t ReadUnsigned(const nlohmann::json& j, const std::string& path, uint64_t
   return x;
 }
 
-double ReadNumber(const nlohmann::json& j, const std::string& path) {
-  if (!j.is_number()) throw DataError(path, "a number");
-  return j.get<double>();
-}
+double ReadNumber(const nlohmann::json& j, const std::string& path) { return ReadFinite<double>(j, path); }
 
-float ReadFloat(const nlohmann::json& j, const std::string& path) {
-  if (!j.is_number()) throw DataError(path, "a number");
-  return j.get<float>();
-}
+float ReadFloat(const nlohmann::json& j, const std::string& path) { return ReadFinite<float>(j, path); }
 
 int64_t ReadEnumValue(const nlohmann::json& j, const std::string& path) {
   if (!j.is_number_integer()) throw DataError(path, "an integer (enumeration value)");
@@ -53,10 +64,7 @@ size_t ReadFloats(const nlohmann::json& j, const std::string& path, float* out, 
                               (minimum == maximum ? std::to_string(maximum)
                                                   : std::to_string(minimum) + " to " + std::to_string(maximum)) +
                               " numbers");
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) throw DataError(path + "/" + std::to_string(i), "a number");
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i) out[i] = ReadFinite<float>(j[i], path + "/" + std::to_string(i));
   return j.size();
 }
 

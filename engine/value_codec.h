@@ -31,6 +31,7 @@ bool ReadBool(const nlohmann::json& j, const std::string& path);
 int64_t ReadInteger(const nlohmann::json& j, const std::string& path, int64_t minimum, int64_t maximum);
 // A non-negative integer up to maximum.
 uint64_t ReadUnsigned(const nlohmann::json& j, const std::string& path, uint64_t maximum);
+// A number within the range of a double, or of a float (1e39 would become infinity in a float).
 double ReadNumber(const nlohmann::json& j, const std::string& path);
 float ReadFloat(const nlohmann::json& j, const std::string& path);
 // An enumeration's integer value (any 64-bit integer).

@@ -9,6 +9,7 @@
 #include "engine/registry.h"
 #include "engine/scene_object.h"
 #include "engine/value_codec.h"
+#include "game/feedback.h"
 #include "game/gems_sprite_spawner.h"
 #include "game/taro_card_opener.h"
 #include "game/trigger_collectable_gems.h"
@@ -45,6 +46,7 @@ void BonusGemsCounter::ShowCurrentNumberOfBonusGems(int bonusMultiplier) {
 void BonusGemsCounter::OnIconLanded(engine::Transform& target) {
   if (&target != &GetTransform() || _landed >= _steps) return;
   ++_landed;
+  Feedback::BonusCounted();
   const int64_t span = static_cast<int64_t>(bonusGemsNumber) - _from;
   Show(static_cast<int32_t>(_from + span * _landed / _steps));
 }

@@ -38,7 +38,7 @@ class Feedback {
   static void Finished();
   static void CardFlipped(bool chosen);  // the tapped card, or one of the others turning after it
   static void MultiplierRevealed();
-  static void BonusCounted();  // one bonus gem icon sent to the counter
+  static void BonusCounted();  // one step of the bonus label's count, as an icon lands on it
 
   // The gem's pitch at the n-th pickup of a streak (0: the first).
   static float StreakPitch(int n);

@@ -54,6 +54,15 @@ void FortuneManager::Awake() {
   chosenFortuneNumber = prefs.GetInt(ChosenFortuneNumberPrefsId, 0);
   currentFillBar = prefs.GetFloat(CurrentFillPrefsId, 0.0f);
 
+  if (numberOfUnLockedSentence < 0) {
+    // No count of unlocked sentences is below 0 (an edited or damaged store): the fortune starts
+    // again, drawn afresh, as a stored fortune that is not among the scene's is.
+    engine::Log::WarningF("FortuneManager: stored sentence count {} is below 0; drawing a fortune again",
+                          numberOfUnLockedSentence);
+    SetNumberOfUnLockedSentence(0);
+    isChosenFortune = 0;
+  }
+
   fortunesTransforms.clear();
   if (engine::Transform* chooser = fortuneTellingChoserTransform.Get()) {
     for (size_t i = 0; i < chooser->ChildCount(); ++i) fortunesTransforms.emplace_back(chooser->GetChild(i));

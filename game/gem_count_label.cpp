@@ -14,7 +14,7 @@ namespace game {
 void GemCountLabel::Describe(engine::ClassBuilder<GemCountLabel>&) {}
 
 void GemCountLabel::Start() {
-  _text = GetSceneObject().GetComponent<engine::Text>();
+  _text = GetSceneObject().GetComponentInChildren<engine::Text>(true);
   _restScale = GetTransform().LocalScale();
   Show(TriggerCollectableGems::gemsAmount);
 }

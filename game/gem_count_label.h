@@ -1,6 +1,7 @@
 #pragma once
-// The HUD's gem counter: shows the gems picked up in this level and pops on each pickup. It
-// watches the level's gem count, as the screens watch the game state.
+// The HUD's gem counter: shows the gems picked up in this level on its label (on its object or
+// beneath it) and pops on each pickup. It watches the level's gem count, as the screens watch
+// the game state.
 #include <cstdint>
 #include <string_view>
 

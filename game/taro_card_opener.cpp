@@ -110,7 +110,6 @@ engine::Routine TaroCardOpener::WaitToOpenCard() {
   co_await engine::WaitForSeconds(0.75f);
   for (int i = 0; i < m; ++i) {
     MoveGem.Fire(GetSceneObject());
-    Feedback::BonusCounted();
     co_await engine::WaitForSeconds(0.1f);
   }
   co_await engine::WaitForSeconds(2.25f);

@@ -23,7 +23,10 @@ std::vector<uint8_t> DiskFileInterface::ReadBytes(const std::string& filePath) {
   if (!content) {
     // A file that is there but cannot be read is not a missing file: reading it as empty would
     // let the next write replace the player's data.
-    if (_fileSystem->Exists(filePath)) throw std::runtime_error("could not read " + filePath);
+    if (_fileSystem->Exists(filePath)) {
+      const std::string why = engine::UnreadableReason(filePath);
+      throw std::runtime_error(filePath + " " + (why.empty() ? "cannot be read" : why));
+    }
     return {};
   }
   return std::vector<uint8_t>(content->begin(), content->end());

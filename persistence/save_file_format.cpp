@@ -1,5 +1,7 @@
 #include "persistence/save_file_format.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -39,6 +41,64 @@ void WriteSection(LittleEndianEncoder& encoder, uint16_t count, const std::vecto
 }
 
 }  // namespace
+
+const char* const kSectionNames[7] = {"int", "uint", "long", "ulong", "float", "double", "string"};
+
+Layout Inspect(std::span<const uint8_t> bytes) {
+  constexpr size_t kWidths[7] = {4, 4, 8, 8, 4, 8, 0};  // 0: texts, each its own length
+  Layout layout;
+  size_t at = 0;
+  const auto stop = [&](size_t where, std::string why) {
+    layout.stop = where;
+    layout.problem = std::move(why);
+    return layout;
+  };
+  for (int section = 0; section < 7; ++section) {
+    const char* name = kSectionNames[section];
+    if (bytes.size() - at < 2) {
+      return stop(at, fmt::format("the file ends where the count of the {} section should be", name));
+    }
+    const size_t count = bytes[at] | size_t{bytes[at + 1]} << 8;
+    const size_t start = at;
+    at += 2;
+    if (kWidths[section] != 0) {
+      const size_t need = count * (kWidths[section] + 2);
+      if (bytes.size() - at < need) {
+        return stop(start, fmt::format("the {} section's count, {}, needs {} bytes and {} remain", name, count, need,
+                                       bytes.size() - at));
+      }
+      at += need;
+    } else {
+      for (size_t i = 0; i < count; ++i) {
+        const size_t textStart = at;
+        uint64_t length = 0;
+        int group = 0;
+        for (;; ++group) {
+          if (group == 5) return stop(textStart, fmt::format("text {} of {} has a length prefix longer than 5 bytes", i, count));
+          if (at >= bytes.size()) return stop(textStart, fmt::format("text {} of {} ends inside its length", i, count));
+          const uint8_t b = bytes[at++];
+          length |= uint64_t{b & 0x7fu} << (7 * group);
+          if ((b & 0x80) == 0) break;
+        }
+        if (length > bytes.size() - at) {
+          return stop(textStart, fmt::format("text {} of {} is {} bytes long and {} remain", i, count, length,
+                                             bytes.size() - at));
+        }
+        at += static_cast<size_t>(length);
+      }
+      if (bytes.size() - at < 2 * count) {
+        return stop(start, fmt::format("the ids of the {} section need {} bytes and {} remain", name, 2 * count,
+                                       bytes.size() - at));
+      }
+      at += 2 * count;
+    }
+    layout.sections = section + 1;
+  }
+  layout.complete = true;
+  layout.end = at;
+  for (size_t i = at; i < bytes.size(); ++i) layout.paddingNotZero += bytes[i] != 0;
+  return layout;
+}
 
 DataSource Decode(std::span<const uint8_t> bytes, DataSource record) {
   LittleEndianDecoder decoder(bytes);

@@ -5,6 +5,7 @@
 // a power of two of at least 256 bytes; the reader ignores whatever follows section 7.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "persistence/data_source.h"
@@ -12,6 +13,23 @@
 namespace persistence {
 
 namespace save_file {
+
+// How far the bytes follow the layout, read strictly (the store's reader is lenient: values past
+// a cut read as defaults). `end` is the byte after section 7 when `complete`; otherwise `stop` is
+// where the bytes stop making sense, `problem` says why, and `sections` counts the sections read
+// whole before it.
+struct Layout {
+  bool complete = false;
+  size_t end = 0;
+  size_t stop = 0;
+  int sections = 0;
+  std::string problem;
+  size_t paddingNotZero = 0;  // bytes after section 7 that are not the writer's zero padding
+};
+Layout Inspect(std::span<const uint8_t> bytes);
+
+// The section names, in file order: "int", "uint", "long", "ulong", "float", "double", "string".
+extern const char* const kSectionNames[7];
 
 // Fills the counts and arrays of `record` from the bytes. Values past a cut read as defaults;
 // a broken text throws SaveFileError.

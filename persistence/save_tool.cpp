@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "engine/file_system.h"
 #include "engine/log.h"
 #include "persistence/byte_reader.h"
 #include "persistence/disk_file_interface.h"
@@ -81,47 +82,86 @@ void DumpSection(std::ostream& out, std::string_view type, uint16_t count, const
   }
 }
 
-int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err << "cannot dump " << path << ": it is a folder, not a save file\n";
-    return kFileError;
-  }
-  if (!std::filesystem::exists(path, ec)) {
-    err << "cannot dump " << path << ": no such file\n";
-    return kFileError;
-  }
-  // Read-only: decoding directly keeps a broken file where it is instead of setting it aside.
-  DiskFileInterface file;
-  DataSource data;
-  try {
-    const std::vector<uint8_t> bytes = file.ReadBytes(path);
-    if (bytes.empty()) {
-      err << path << ": an empty file, 0 entries\n";
-      return 0;
-    }
-    data = save_file::Decode(bytes, DataSource{});
-  } catch (const SaveFileError& error) {
-    err << "cannot decode " << path << ": " << error.what() << '\n';
-    return kFileError;
-  } catch (const std::exception& error) {
-    err << "cannot read " << path << ": " << error.what() << '\n';
-    return kFileError;
-  }
+// The sections read whole, one line per entry.
+void DumpSections(const DataSource& data, int sections, std::ostream& out) {
   const auto number = [](auto v) { return fmt::format("{}", v); };
-  DumpSection(out, "int", data.CountInts, data.IntIds, data.Ints, number);
-  DumpSection(out, "uint", data.CountUInts, data.UIntIds, data.UInts, number);
-  DumpSection(out, "long", data.CountLong, data.LongIds, data.Longs, number);
-  DumpSection(out, "ulong", data.CountULong, data.ULongIds, data.ULongs, number);
-  DumpSection(out, "float", data.CountFloat, data.FloatIds, data.Floats, number);
-  DumpSection(out, "double", data.CountDouble, data.DoubleIds, data.Doubles, number);
-  DumpSection(out, "string", data.CountString, data.StringIds, data.Strings, Quote);
+  if (sections > 0) DumpSection(out, "int", data.CountInts, data.IntIds, data.Ints, number);
+  if (sections > 1) DumpSection(out, "uint", data.CountUInts, data.UIntIds, data.UInts, number);
+  if (sections > 2) DumpSection(out, "long", data.CountLong, data.LongIds, data.Longs, number);
+  if (sections > 3) DumpSection(out, "ulong", data.CountULong, data.ULongIds, data.ULongs, number);
+  if (sections > 4) DumpSection(out, "float", data.CountFloat, data.FloatIds, data.Floats, number);
+  if (sections > 5) DumpSection(out, "double", data.CountDouble, data.DoubleIds, data.Doubles, number);
+  if (sections > 6) DumpSection(out, "string", data.CountString, data.StringIds, data.Strings, Quote);
+}
+
+// Why the bytes are not a save file as the store writes them; empty when they are one.
+std::string NotASaveFile(const save_file::Layout& layout, size_t size) {
+  if (!layout.complete) {
+    return fmt::format("the file stops making sense at byte {} of {}: {}", layout.stop, size, layout.problem);
+  }
+  if (layout.paddingNotZero > 0) {
+    return fmt::format("after its last section (byte {} of {}) it holds {} byte{} that {} not zero, where the store "
+                       "writes zero padding only",
+                       layout.end, size, layout.paddingNotZero, layout.paddingNotZero == 1 ? "" : "s",
+                       layout.paddingNotZero == 1 ? "is" : "are");
+  }
+  return {};
+}
+
+int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
+  // Read-only: the bytes are decoded here instead of through the store, which would set a broken
+  // file aside.
+  std::string problem;
+  const auto text = engine::ReadRegularFile(path, &problem);
+  if (!text) {
+    err << "cannot dump " << path << ": " << path << " " << problem << '\n';
+    return kFileError;
+  }
+  if (text->empty()) {
+    err << path << ": an empty file, 0 entries\n";
+    return 0;
+  }
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
+  const save_file::Layout layout = save_file::Inspect(bytes);
+  // Up to the point where the bytes stop making sense, the lenient reader reads the same entries;
+  // only the sections read whole are shown, so that nothing past that point is made up.
+  const DataSource data = save_file::Decode(bytes.first(layout.complete ? layout.end : layout.stop), DataSource{});
+  DumpSections(data, layout.sections, out);
+  if (const std::string why = NotASaveFile(layout, bytes.size()); !why.empty()) {
+    err << path << ": not a save file: " << why << "; "
+        << (layout.complete        ? std::string("every entry is shown above")
+            : layout.sections == 0 ? std::string("no entry could be read before that point")
+                                   : fmt::format("shown above: the entries of the {} section{} before that point",
+                                                 layout.sections, layout.sections == 1 ? "" : "s"))
+        << '\n';
+    return kFileError;
+  }
   if (data.CountInts + data.CountUInts + data.CountLong + data.CountULong + data.CountFloat + data.CountDouble +
           data.CountString ==
       0) {
     err << path << ": 0 entries\n";
   }
   return 0;
+}
+
+// An edit goes through the store, which would take whatever it is given for a save file and
+// rewrite it: a text file would become a store of junk entries, a missing file a new one. Only
+// an existing save file (or an empty file, an empty store) is edited.
+bool Editable(const std::string& path, std::ostream& err) {
+  std::string problem;
+  const auto text = engine::ReadRegularFile(path, &problem);
+  if (!text) {
+    err << "cannot edit " << path << ": " << path << " " << problem
+        << "; nothing was made or changed (a new save file starts as an empty file)\n";
+    return false;
+  }
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
+  if (const std::string why = bytes.empty() ? std::string() : NotASaveFile(save_file::Inspect(bytes), bytes.size());
+      !why.empty()) {
+    err << "cannot edit " << path << ": not a save file (" << why << "); it is left unchanged\n";
+    return false;
+  }
+  return true;
 }
 
 // The disk, with the first failed write kept: the store's worker retries a failed write
@@ -160,10 +200,7 @@ std::string WhyUnwritable(const std::string& path) {
 // Applies one change through the store and waits for its worker to write it.
 template <class Change>
 int Edit(const std::string& path, std::ostream& err, Change change) {
-  if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
-    err << "could not write " << path << ": it is a folder\n";
-    return kFileError;
-  }
+  if (!Editable(path, err)) return kFileError;
   auto disk = std::make_shared<WatchedDisk>();
   // The worker's "retrying" warning is for a game that keeps running; the tool reports the failure itself.
   engine::Log::SetStderr(false);
@@ -198,7 +235,9 @@ constexpr std::string_view kHelp =
     "  save set FILE TYPE ID VALUE    adds or replaces an entry\n"
     "  save delete FILE TYPE ID       removes an entry\n"
     "TYPE: int, uint, long, ulong, float, double, string. ID: 0 to 65535.\n"
-    "Exit status: 0 done, 1 the file cannot be read or written, 2 a usage error.\n";
+    "set and delete edit existing save files only; a new save file starts as an empty file.\n"
+    "Exit status: 0 done, 1 the file is missing, is not a save file, or cannot be read or written,\n"
+    "2 a usage error.\n";
 
 int SetValue(const std::string& path, ValueType type, uint16_t id, const std::string& text, std::ostream& err) {
   const auto invalid = [&] {

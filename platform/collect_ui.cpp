@@ -195,57 +195,69 @@ class CanvasWalk {
     Press(c, color);
     const float fill = image.type == engine::ImageType::Filled ? image.FillAmount() : 1.0f;
     if (fill <= 0) return;
-    const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
-    const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
-    const Vec2 size = hi - lo;
-    const bool upright = std::abs(c[0].x - c[1].x) < 0.5f && std::abs(c[0].y - c[3].y) < 0.5f;
     if (const PictureInfo* picture = FindPicture(_assets, image.sprite)) {
       // A picture of our own (an emoji, a card's back), tinted by the image's colour.
       _list.AddImage(picture->file, c, color);  // whole: fills belong to bars
       return;
     }
+    const bool upright = std::abs(c[0].x - c[1].x) < 0.5f && std::abs(c[0].y - c[3].y) < 0.5f;
     if (upright && (fill >= 1 || image.fillMethod == engine::FillMethod::Horizontal ||
-                    image.fillMethod == engine::FillMethod::Vertical)) {
-      // Rounded panels, pills and bars; what covers the whole screen (a backdrop) stays square.
-      const bool backdrop = size.x >= float(_list.width) * 0.95f && size.y >= float(_list.height) * 0.6f;
-      // Joystick parts are round; others get corners a fifth of their short side.
-      const float radius = backdrop ? 0.0f
-                           : (isStick || _stickDepth > 0) ? std::min(size.x, size.y) * 0.5f
-                                                          : std::min(std::min(size.x, size.y) * 0.22f, 36.0f);
-      Vec2 a = lo, b = hi;
-      if (fill < 1) {
-        const bool fromEnd = image.fillOrigin == 1;
-        if (image.fillMethod == engine::FillMethod::Horizontal) {
-          if (fromEnd) a.x = hi.x - size.x * fill;
-          else b.x = lo.x + size.x * fill;
-        } else {
-          if (fromEnd) a.y = hi.y - size.y * fill;
-          else b.y = lo.y + size.y * fill;
-        }
+                    image.fillMethod == engine::FillMethod::Vertical))
+      DrawPanel(image, c, color, fill, isStick);
+    else
+      DrawTurnedFill(image, c, color, fill);
+  }
+
+  // An upright image as a rounded panel, pill or bar (filled to its share), with its shadow and
+  // a light band on top; what covers the whole screen (a backdrop) stays square.
+  void DrawPanel(const engine::Image& image, const Vec2 (&c)[4], const Color& color, float fill, bool isStick) {
+    const Vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const Vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    const Vec2 size = hi - lo;
+    const bool backdrop = size.x >= float(_list.width) * 0.95f && size.y >= float(_list.height) * 0.6f;
+    // Joystick parts are round; others get corners a fifth of their short side.
+    const float radius = backdrop ? 0.0f
+                         : (isStick || _stickDepth > 0) ? std::min(size.x, size.y) * 0.5f
+                                                        : std::min(std::min(size.x, size.y) * 0.22f, 36.0f);
+    Vec2 a = lo, b = hi;
+    if (fill < 1) {
+      const bool fromEnd = image.fillOrigin == 1;
+      if (image.fillMethod == engine::FillMethod::Horizontal) {
+        if (fromEnd) a.x = hi.x - size.x * fill;
+        else b.x = lo.x + size.x * fill;
+      } else {
+        if (fromEnd) a.y = hi.y - size.y * fill;
+        else b.y = lo.y + size.y * fill;
       }
-      // A soft shadow under panels and buttons that stand on their own. Under an opaque panel
-      // only its lower edge shows: the rest is not drawn.
-      if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1) {
-        const Vec2 drop(0, -std::max(2.0f, size.y * 0.05f));
-        const Color shade{0.1f, 0.05f, 0.2f, 0.22f * color.a};
-        // Its top edge lies along the panel's straight sides, and it is tall enough to keep
-        // its lower corners as round as the panel's.
-        const float hidden = a.y + 2 * radius - drop.y + 1;
-        if (color.a >= 1 && hidden <= b.y - radius)
-          _list.AddRoundedRect(_atlas, a + drop, Vec2(b.x, hidden), radius, shade, true);
-        else
-          _list.AddRoundedRect(_atlas, a + drop, b + drop, radius, shade);
-      }
-      // A panel that a picture on it covers (a card's face under its back) is not seen.
-      if (fill >= 1 && !backdrop && CoveredByChild(image.GetSceneObject(), lo, hi, radius)) return;
-      _list.AddRoundedRect(_atlas, a, b, radius, color);
-      // A light band across the top half: the glossy look of casual buttons and bars.
-      if (!backdrop && radius > 3 && size.y > 14)
-        _list.AddRoundedRect(_atlas, Vec2(a.x + radius * 0.35f, (a.y + b.y) * 0.5f),
-                             Vec2(b.x - radius * 0.35f, b.y - std::max(1.5f, size.y * 0.08f)), radius * 0.7f,
-                             Color{1, 1, 1, 0.16f * color.a});
-      return;
     }
+    // A soft shadow under panels and buttons that stand on their own.
+    if (!backdrop && color.a > 0.6f && size.x > 48 && size.y > 32 && fill >= 1) DrawShadow(a, b, radius, color);
+    // A panel that a picture on it covers (a card's face under its back) is not seen.
+    if (fill >= 1 && !backdrop && CoveredByChild(image.GetSceneObject(), lo, hi, radius)) return;
+    _list.AddRoundedRect(_atlas, a, b, radius, color);
+    // A light band across the top half: the glossy look of casual buttons and bars.
+    if (!backdrop && radius > 3 && size.y > 14)
+      _list.AddRoundedRect(_atlas, Vec2(a.x + radius * 0.35f, (a.y + b.y) * 0.5f),
+                           Vec2(b.x - radius * 0.35f, b.y - std::max(1.5f, size.y * 0.08f)), radius * 0.7f,
+                           Color{1, 1, 1, 0.16f * color.a});
+  }
+
+  // The shadow of the panel [a, b] a little below it. Under an opaque panel only its lower
+  // edge shows: the rest is not drawn.
+  void DrawShadow(Vec2 a, Vec2 b, float radius, const Color& color) {
+    const Vec2 drop(0, -std::max(2.0f, (b.y - a.y) * 0.05f));
+    const Color shade{0.1f, 0.05f, 0.2f, 0.22f * color.a};
+    // Its top edge lies along the panel's straight sides, and it is tall enough to keep its
+    // lower corners as round as the panel's.
+    const float hidden = a.y + 2 * radius - drop.y + 1;
+    if (color.a >= 1 && hidden <= b.y - radius)
+      _list.AddRoundedRect(_atlas, a + drop, Vec2(b.x, hidden), radius, shade, true);
+    else
+      _list.AddRoundedRect(_atlas, a + drop, b + drop, radius, shade);
+  }
+
+  // A turned image, or a radial fill: its corners' quad, cut to its share along its sides.
+  void DrawTurnedFill(const engine::Image& image, const Vec2 (&c)[4], const Color& color, float fill) {
     if (fill >= 1) {
       _list.AddQuad(_atlas, c, color);
       return;

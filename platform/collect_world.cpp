@@ -339,7 +339,7 @@ class MeshCollector {
     }
     const bool bends = _list.looks[size_t(look.look)].bend != 0;
     const PrimitiveShape shape =
-        DrawnShape(ShapeOf(mesh.mesh), world, glm::length(Vec3(world[3]) - _list.camera.position), bends);
+        DrawnShape(ShapeOf(mesh.mesh), world, glm::length(Vec3(world[3]) - _list.camera.position), bends, _ahead);
     Add(look.look, look.queue, shape, world, tint, top);
   }
 

@@ -608,66 +608,7 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end)
     const MeshDraw& d = list.meshes[i];
     const size_t j = RunEnd(list, i, end);
     const MeshLook& look = d.look >= 0 && size_t(d.look) < list.looks.size() ? list.looks[size_t(d.look)] : MeshLook{};
-    const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
-    const int variant = MeshVariant(texture != 0, IsFacetedShape(d.shape));
-    const Gpu::MeshProgram& p = g.mesh[size_t(variant)];
-    if (variant != _mesh.variant) {
-      _mesh.variant = variant;
-      _mesh.look = _mesh.lit = -1;  // each program keeps its own uniforms
-      glUseProgram(p.id);
-      ++_stats.stateChanges;
-    }
-    if (texture && texture != _mesh.texture) {
-      glBindTexture(GL_TEXTURE_2D, texture);
-      _mesh.texture = texture;
-      ++_stats.stateChanges;
-    }
-    if (d.look != _mesh.look) {
-      _mesh.look = d.look;
-      glUniform2f(p.tiling, look.tiling.x, look.tiling.y);
-      glUniform2f(p.offset, look.offset.x, look.offset.y);
-      glUniform1i(p.bend, look.bend);
-      glUniform3fv(p.bendCenter, 1, glm::value_ptr(look.bendCenter));
-      glUniform3fv(p.bendDirection, 1, glm::value_ptr(look.bendDirection));
-      glUniform1f(p.bendPower, look.bendPower);
-      glUniform1f(p.bendOffset, look.bendOffset);
-      glUniform1f(p.gloss, look.gloss);
-    }
-    if (int(look.blend) != _mesh.blend) {
-      _mesh.blend = int(look.blend);
-      ++_stats.stateChanges;
-      if (look.blend == Blend::Opaque) {
-        glDisable(GL_BLEND);
-      } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      }
-    }
-    if (int(look.depthWrite) != _mesh.depthWrite) {
-      _mesh.depthWrite = int(look.depthWrite);
-      glDepthMask(look.depthWrite ? GL_TRUE : GL_FALSE);
-    }
-    // Closed shapes only show their outside: the faces turned away are left out, which spares
-    // the software renderer half their triangles. A mirrored model turns the winding over.
-    const int cull = !IsClosedShape(d.shape) ? 0 : d.mirrored ? 2 : 1;
-    if (cull != _mesh.cull) {
-      _mesh.cull = cull;
-      ++_stats.stateChanges;
-      if (cull == 0) {
-        glDisable(GL_CULL_FACE);
-      } else {
-        // The meshes turn counter-clockwise seen from outside in the world, which is
-        // left-handed; the view takes that to clockwise on the screen.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(cull == 1 ? GL_CW : GL_CCW);
-      }
-    }
-    const int lit = d.lit && look.lit ? 1 : 0;
-    if (lit != _mesh.lit) {
-      _mesh.lit = lit;
-      glUniform1i(p.lit, lit);
-    }
+    SetMeshState(d, look);
     const auto& m = g.meshes[size_t(d.shape)];
     if (g.nextBatch < g.batches.size() && g.batches[g.nextBatch].first == i) {
       DrawBatch(d.shape, j - i, g.batches[g.nextBatch++].baseVertex);
@@ -681,6 +622,76 @@ void GlRenderer::DrawMeshes(const FrameDrawList& list, size_t begin, size_t end)
     _stats.triangles += long(m.count / 3) * long(j - i);
     i = j;
   }
+}
+
+void GlRenderer::SetMeshState(const MeshDraw& d, const MeshLook& look) {
+  Gpu& g = *_gpu;
+  const GLuint texture = look.texture.empty() ? 0 : g.Texture(look.texture);
+  const int variant = MeshVariant(texture != 0, IsFacetedShape(d.shape));
+  const Gpu::MeshProgram& p = g.mesh[size_t(variant)];
+  if (variant != _mesh.variant) {
+    _mesh.variant = variant;
+    _mesh.look = _mesh.lit = -1;  // each program keeps its own uniforms
+    glUseProgram(p.id);
+    ++_stats.stateChanges;
+  }
+  if (texture && texture != _mesh.texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    _mesh.texture = texture;
+    ++_stats.stateChanges;
+  }
+  if (d.look != _mesh.look) {
+    _mesh.look = d.look;
+    glUniform2f(p.tiling, look.tiling.x, look.tiling.y);
+    glUniform2f(p.offset, look.offset.x, look.offset.y);
+    glUniform1i(p.bend, look.bend);
+    glUniform3fv(p.bendCenter, 1, glm::value_ptr(look.bendCenter));
+    glUniform3fv(p.bendDirection, 1, glm::value_ptr(look.bendDirection));
+    glUniform1f(p.bendPower, look.bendPower);
+    glUniform1f(p.bendOffset, look.bendOffset);
+    glUniform1f(p.gloss, look.gloss);
+  }
+  const int lit = d.lit && look.lit ? 1 : 0;
+  if (lit != _mesh.lit) {
+    _mesh.lit = lit;
+    glUniform1i(p.lit, lit);
+  }
+  SetBlendAndDepth(look);
+  // Closed shapes only show their outside: the faces turned away are left out, which spares
+  // the software renderer half their triangles. A mirrored model turns the winding over.
+  SetCulling(!IsClosedShape(d.shape) ? 0 : d.mirrored ? 2 : 1);
+}
+
+void GlRenderer::SetBlendAndDepth(const MeshLook& look) {
+  if (int(look.blend) != _mesh.blend) {
+    _mesh.blend = int(look.blend);
+    ++_stats.stateChanges;
+    if (look.blend == Blend::Opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, look.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+  }
+  if (int(look.depthWrite) != _mesh.depthWrite) {
+    _mesh.depthWrite = int(look.depthWrite);
+    glDepthMask(look.depthWrite ? GL_TRUE : GL_FALSE);
+  }
+}
+
+void GlRenderer::SetCulling(int cull) {
+  if (cull == _mesh.cull) return;
+  _mesh.cull = cull;
+  ++_stats.stateChanges;
+  if (cull == 0) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  // The meshes turn counter-clockwise seen from outside in the world, which is left-handed;
+  // the view takes that to clockwise on the screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(cull == 1 ? GL_CW : GL_CCW);
 }
 
 void GlRenderer::DrawBatch(PrimitiveShape shape, size_t copies, GLint baseVertex) {

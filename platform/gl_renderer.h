@@ -57,6 +57,11 @@ class GlRenderer {
   // The solid meshes are list.meshes[0, solid).
   void BeginMeshes(const FrameDrawList& list, size_t solid);
   void DrawMeshes(const FrameDrawList& list, size_t begin, size_t end);
+  // The GL state of a run of meshes (program, texture, look's uniforms, blending, depth writes,
+  // culling: 0 none, 1 back faces, 2 back faces of a mirrored model), set where it changed.
+  void SetMeshState(const MeshDraw& d, const MeshLook& look);
+  void SetBlendAndDepth(const MeshLook& look);
+  void SetCulling(int cull);
   // A run of `copies` of a small shape from the frame's batch buffer, its corners from
   // baseVertex on.
   void DrawBatch(PrimitiveShape shape, size_t copies, int baseVertex);

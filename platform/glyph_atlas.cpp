@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/file_system.h"
 
 namespace platform {
 
@@ -172,12 +172,13 @@ bool GlyphAtlas::Bake(std::span<const unsigned char> ttf, float pixelHeight, std
 }
 
 bool GlyphAtlas::BakeFile(const std::filesystem::path& ttf, float pixelHeight, std::string& error) {
-  std::ifstream in(ttf, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + ttf.string();
+  std::string problem;
+  const auto text = engine::ReadRegularFile(ttf, &problem);
+  if (!text) {
+    error = "the font " + ttf.string() + " " + problem;
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(text->begin(), text->end());
   if (!Bake(bytes, pixelHeight, error)) {
     error = ttf.string() + ": " + error;
     return false;

@@ -237,14 +237,18 @@ MeshData BuildPrimitive(PrimitiveShape shape) {
   return m;
 }
 
-PrimitiveShape DrawnShape(PrimitiveShape shape, const engine::Mat4& model, float distance, bool bends) {
+PrimitiveShape DrawnShape(PrimitiveShape shape, const engine::Mat4& model, float distance, bool bends,
+                          engine::Vec3 heading) {
   switch (shape) {
     case PrimitiveShape::Cube: {
       const float x = glm::length(Vec3(model[0])), z = glm::length(Vec3(model[2]));
       const float length = std::max(x, z);
       if (length > kLongPiece) return x > z ? PrimitiveShape::CubeLongX : PrimitiveShape::CubeLongZ;
-      if (bends && length > 1) return x > z ? PrimitiveShape::CubeCutX : PrimitiveShape::CubeCutZ;
-      return shape;
+      if (!bends || length <= 1) return shape;
+      // Along the axis that runs more with the heading: the bend changes most along it.
+      const float alongX = std::abs(glm::dot(Vec3(model[0]), heading)) / std::max(x, 1e-6f);
+      const float alongZ = std::abs(glm::dot(Vec3(model[2]), heading)) / std::max(z, 1e-6f);
+      return alongX > alongZ ? PrimitiveShape::CubeCutX : PrimitiveShape::CubeCutZ;
     }
     case PrimitiveShape::Bank: {
       const float length = glm::length(Vec3(model[2]));

@@ -31,9 +31,11 @@ inline constexpr int kPrimitiveShapeCount = 24;
 
 // The world bending moves corners, and the faces between them stay flat, below the curve: a
 // cut piece's sag is tiny, so the end of the next piece of a path, which lies inside this one,
-// does not show through its top. Longer than kLongPiece (in world units), a piece is cut in
-// kLongPieces whether it bends or not, for the fog, which is also worked out at the corners.
-inline constexpr int kCutPieces = 8, kCutAcross = 4;
+// does not show through its top. Across the heading the bend changes only where a piece turns
+// from it, so fewer cuts do there: a software renderer pays for every triangle. Longer than
+// kLongPiece (in world units), a piece is cut in kLongPieces whether it bends or not, for the
+// fog, which is also worked out at the corners.
+inline constexpr int kCutPieces = 8, kCutAcross = 2;
 inline constexpr int kLongPieces = 32;
 inline constexpr float kLongPiece = 24;
 // Past these distances a gem is drawn with fewer facets: it covers a few pixels there.
@@ -59,8 +61,10 @@ struct MeshData {
 
 // The version of a mesh renderer's shape to draw with this model, its origin this far from the
 // camera, bent by the world bending or not: cubes and banks cut along their length where they
-// bend or are long, far gems with fewer facets.
-PrimitiveShape DrawnShape(PrimitiveShape shape, const engine::Mat4& model, float distance, bool bends);
+// are long, and where they bend, a cube along its horizontal axis nearer the bend's heading
+// (over the ground), which the bend curves it along; far gems with fewer facets.
+PrimitiveShape DrawnShape(PrimitiveShape shape, const engine::Mat4& model, float distance, bool bends,
+                          engine::Vec3 heading);
 
 // Triangles run counter-clockwise seen from the side their normals point to. A faceted
 // shape's triangles take their normal and colour from their last corner alone (flat shading):

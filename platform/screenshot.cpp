@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 
+#include "engine/file_system.h"
 #include "engine/log.h"
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
@@ -57,10 +58,12 @@ struct Framebuffer {
 }  // namespace
 
 bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& build, int width, int height,
-                     const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error) {
+                     const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error,
+                     bool* noContext) {
   GlWindow window;
   if (!window.Open("Fortune Run (offscreen)", 16, 16, SDL_WINDOW_HIDDEN, error)) {
     error = "no OpenGL context could be made (" + error + ")";
+    if (noContext) *noContext = true;
     return false;
   }
   GlRenderer renderer;
@@ -90,17 +93,24 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
   const auto font = options.fontPath.empty() ? DefaultFontPath(engine.Config().assetsDir) : options.fontPath;
   std::vector<uint8_t> rgba;
   std::string error;
+  // A missing font is named as such: it has nothing to do with the display.
+  if (const std::string why = engine::UnreadableReason(font); !why.empty()) {
+    engine::Log::ErrorF("Screenshot: the font {} {}", font.string(), why);
+    return 1;
+  }
+  bool noContext = false;
   const bool drawn = RenderOffscreen(
       [&](const GlyphAtlas& atlas) { return BuildDrawList(engine, atlas, options.width, options.height); },
-      options.width, options.height, font, rgba, error);
+      options.width, options.height, font, rgba, error, &noContext);
   if (!drawn) {
     const char* display = std::getenv("DISPLAY");
-    engine::Log::ErrorF("Screenshot: {}{}", error, display && *display ? "" : "; no display is set: try xvfb-run");
+    const bool hint = noContext && !(display && *display);
+    engine::Log::ErrorF("Screenshot: {}{}", error, hint ? "; no display is set: try xvfb-run" : "");
     return 1;
   }
   const std::string out = options.out.string();
-  if (!WritePng(options.out, Picture{options.width, options.height, std::move(rgba)})) {
-    engine::Log::ErrorF("Screenshot: cannot write {}", out);
+  if (std::string why; !WritePng(options.out, Picture{options.width, options.height, std::move(rgba)}, &why)) {
+    engine::Log::ErrorF("Screenshot: cannot write {}: {}", out, why);
     return 1;
   }
   engine::Log::InfoF("Screenshot written: {} ({}x{})", out, options.width, options.height);

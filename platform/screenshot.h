@@ -24,9 +24,11 @@ struct ScreenshotOptions {
 bool ParseSize(std::string_view text, int& width, int& height);
 
 // Renders the draw list that build makes (with the renderer's glyph atlas) offscreen at the
-// given size; the RGBA pixels, top row first. False, with the reason, when there is no context.
+// given size; the RGBA pixels, top row first. False, with the reason, when there is no context
+// (then *noContext is set) or the renderer cannot start.
 bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& build, int width, int height,
-                     const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error);
+                     const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error,
+                     bool* noContext = nullptr);
 
 // Renders the scene as it stands (run the frames first) and writes the PNG. Returns 0 when
 // written; 1, with an error line saying why, when no GL context can be made (no display: run

@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/device.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/alloc_count.h"
@@ -163,7 +164,10 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) running = false;
       overlay.HandleEvent(e);
       times.HandleEvent(e);
-      if (pause.Observe(e) && pause.Paused()) {
+      const bool pauseChanged = pause.Observe(e);
+      // Nothing sounds while the game stands still; the sound device goes with it.
+      if (pauseChanged) engine.GetDevices().audio->SetSuspended(pause.Paused());
+      if (pauseChanged && pause.Paused()) {
         for (auto& release : input.ReleaseAll()) give(std::move(release));
         // A paused phone app may be killed without another word: what is stored goes to disk now.
         engine.Prefs().FlushNow();

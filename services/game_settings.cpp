@@ -1,9 +1,9 @@
 #include "services/game_settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/file_system.h"
+#include "engine/json_text.h"
 
 namespace services {
 
@@ -31,11 +31,20 @@ GameSettingsLoad ParseGameSettings(std::string_view text, const std::filesystem:
   GameSettingsLoad out;
   out.fileFound = true;
   const std::string name = file.string();
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  std::vector<std::string> duplicates;
+  try {
+    j = engine::ParseJson(text, duplicates);
+  } catch (const nlohmann::json::exception& e) {
+    out.errors.push_back(name + ": /: expected valid JSON (" + e.what() + ")");
+    return out;
+  }
+  if (!j.is_object()) {
     out.errors.push_back(name + ": expected a JSON object of settings");
     return out;
   }
+  for (const auto& d : duplicates) out.errors.push_back(name + ": " + d + ": expected each setting once");
+  if (!duplicates.empty()) return out;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const auto& v = it.value();
@@ -68,16 +77,15 @@ GameSettingsLoad ParseGameSettings(std::string_view text, const std::filesystem:
 GameSettingsLoad LoadGameSettings(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string problem;
+  const auto text = engine::ReadRegularFile(file, &problem);
+  if (!text) {
     GameSettingsLoad out;
     out.fileFound = true;
-    out.errors.push_back(file.string() + ": cannot be read");
+    out.errors.push_back(file.string() + ": " + problem);
     return out;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseGameSettings(text.str(), file);
+  return ParseGameSettings(*text, file);
 }
 
 }  // namespace services

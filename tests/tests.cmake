@@ -59,6 +59,17 @@ if(FR_WINDOW)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/replay_session.sh $<TARGET_FILE:fortune-run> ${CMAKE_SOURCE_DIR})
   set_tests_properties(ReplayTest.ARecordedWindowSessionReplaysHeadlessToTheSameLevelLine PROPERTIES LABELS app
                        SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # The paused window is drawn, not left black: X11 comes with SDL2's development package.
+  find_package(X11 QUIET)
+  if(X11_FOUND)
+    add_executable(focus_thief ${CMAKE_CURRENT_SOURCE_DIR}/app/window_tools/focus_thief.cpp)
+    target_link_libraries(focus_thief PRIVATE X11::X11)
+    add_test(NAME PausedWindowTest.AnUnfocusedWindowShowsItsFrameDimmedAndPaused
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/paused_window.sh $<TARGET_FILE:fortune-run>
+                     $<TARGET_FILE:focus_thief> ${CMAKE_SOURCE_DIR})
+    set_tests_properties(PausedWindowTest.AnUnfocusedWindowShowsItsFrameDimmedAndPaused PROPERTIES LABELS app
+                         SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endif()
 endif()
 
 # The include graph follows the link graph (scripts/check-includes), and the check itself finds

@@ -23,7 +23,7 @@ void Audio::Install(std::shared_ptr<IAudioOutput> output, std::vector<SoundClip>
   _clips = std::move(clips);
   _voiceCount = std::clamp(_output->Voices(), 0, kMaxVoices);
   _warnedNoDevice = false;
-  if (!_muted) OpenOutput();
+  if (!Silent()) OpenOutput();
 }
 
 void Audio::Install(std::shared_ptr<IAudioOutput> output, IFileSystem& fs, const std::filesystem::path& folder,
@@ -121,7 +121,17 @@ bool Audio::MusicPlaying() const { return Ready() && _voices[kMusicVoice].clip >
 void Audio::SetMuted(bool muted) {
   if (muted == _muted) return;
   _muted = muted;
-  if (muted) {
+  SilenceChanged();
+}
+
+void Audio::SetSuspended(bool suspended) {
+  if (suspended == _suspended) return;
+  _suspended = suspended;
+  SilenceChanged();
+}
+
+void Audio::SilenceChanged() {
+  if (Silent()) {
     CloseOutput();
   } else {
     OpenOutput();

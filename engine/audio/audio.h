@@ -52,6 +52,10 @@ class Audio {
   // until unmuted, when the music that was asked for starts again.
   void SetMuted(bool muted);
   bool Muted() const { return _muted; }
+  // The same while the game stands still (in the background, minimised), apart from the
+  // player's switch: resuming brings back what the player's setting allows.
+  void SetSuspended(bool suspended);
+  bool Suspended() const { return _suspended; }
   void SetEffectsVolume(float volume);
   float EffectsVolume() const { return _effectsVolume; }
   void SetMusicVolume(float volume);
@@ -76,7 +80,9 @@ class Audio {
   int FindClip(std::string_view name) const;
   double Now() const { return _clock ? _clock->unscaledTime : 0; }
   double GameTime() const { return _clock ? _clock->time : 0; }
-  bool Ready() const { return !_muted && _open; }
+  bool Silent() const { return _muted || _suspended; }
+  bool Ready() const { return !Silent() && _open; }
+  void SilenceChanged();
   void OpenOutput();
   void CloseOutput();
   int PickEffectVoice(double now) const;
@@ -90,6 +96,7 @@ class Audio {
   int _voiceCount = 0;
   bool _open = false;
   bool _muted = false;
+  bool _suspended = false;
   bool _warnedNoDevice = false;
   float _effectsVolume = 1;
   float _musicVolume = 1;

@@ -74,6 +74,10 @@ std::optional<SoundClip> DecodeOggVorbis(std::string_view bytes, std::string nam
 std::vector<SoundClip> LoadSoundClips(IFileSystem& fs, const std::filesystem::path& folder,
                                       const std::vector<std::string>& names, bool withSamples) {
   std::vector<SoundClip> clips;
+  if (!fs.Exists(folder)) {
+    Log::WarningF("{}: no sounds there; the game plays silent", folder.string());
+    return clips;
+  }
   clips.reserve(names.size());
   for (const std::string& name : names) {
     const std::filesystem::path file = folder / (name + ".ogg");

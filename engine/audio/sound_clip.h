@@ -27,7 +27,7 @@ std::optional<SoundClip> DecodeOggVorbis(std::string_view bytes, std::string nam
                                          std::string& error);
 
 // Loads folder/NAME.ogg for every name, in that order. A file that is missing or cannot be
-// decoded is one warning naming the file; the other sounds load.
+// decoded is one warning naming the file; the other sounds load. A missing folder is one warning.
 std::vector<SoundClip> LoadSoundClips(IFileSystem& fs, const std::filesystem::path& folder,
                                       const std::vector<std::string>& names, bool withSamples);
 

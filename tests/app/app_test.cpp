@@ -162,13 +162,14 @@ TEST_F(AppTest, CheckReportsEveryProblemWithFileAndPath) {
   std::ostringstream out, err;
   EXPECT_EQ(app::RunCheck(assets, out, err), 1);
   const std::string text = out.str() + err.str();
-  EXPECT_NE(text.find("ok " + (assets / "scenes/a.json").string()), std::string::npos) << text;
   EXPECT_NE(text.find("b.json: /objects/0/components/0/type: expected a known component type, not \"NoSuchType\""),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("b.json: /objects/1/components/0/type: expected a concrete component type"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("2 scenes, 2 errors"), std::string::npos) << text;
+  // a.json is no boot scene, which build index 0 must be.
+  EXPECT_NE(text.find("a.json: /objects: expected a boot scene at build index 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 scenes, 3 errors"), std::string::npos) << text;
 }
 
 TEST_F(AppTest, PrefsCommandPrintsSortedKeysWithExactFloats) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +65,22 @@ class CommandLineTest : public ::testing::Test {
     r.err = ReadFile(errFile);
     return r;
   }
+  // As Run, with the signal sent after `delay` seconds.
+  Ran RunStopped(const std::string& args, const char* signal, double delay) {
+    const auto outFile = dir.Path() / "stdout.txt", errFile = dir.Path() / "stderr.txt";
+    const auto statusFile = dir.Path() / "status.txt";
+    const std::string command = "cd '" FR_SOURCE_DIR "' && (env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmp.string() +
+                                "' HOME='" + home.string() + "' '" FORTUNE_RUN_BINARY "' " + args + " >'" +
+                                outFile.string() + "' 2>'" + errFile.string() + "' & pid=$!; sleep " +
+                                std::to_string(delay) + "; kill -" + signal + " $pid; wait $pid; echo $? >'" +
+                                statusFile.string() + "')";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    Ran r;
+    r.status = std::stoi(ReadFile(statusFile));
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    return r;
+  }
   static std::string Q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
   static size_t Entries(const std::filesystem::path& folder) {
     size_t n = 0;
@@ -90,6 +108,15 @@ TEST_F(CommandLineTest, AnUnusableDataFolderIsOneErrorLineAndStatusOne) {
   WriteFile(home / "data", "not a folder");
   const Ran r = Run("play --frames 2 --quiet");
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(CommandLineTest, PlayRecordWithoutADisplayIsRefusedAndRecordsNothing) {
+  const auto record = dir.Path() / "session.txt";
+  const Ran r = Run("play --frames 3 --quiet --record " + Q(record));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_HAS(r.err, "play --record needs the game window");
+  EXPECT_EQ(r.out, "") << "no headless levels played in its place";
+  EXPECT_FALSE(std::filesystem::exists(record));
 }
 
 TEST_F(CommandLineTest, PlayWithoutADisplayLeavesThePlayersProgressAlone) {
@@ -152,20 +179,193 @@ TEST_F(CommandLineTest, ADataFolderServesOneProcessAtATime) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(CommandLineTest, SaveDumpSaysWhatItFound) {
+// A device that never ends, a pipe nobody writes to, or a folder, wherever a file is read: a
+// clear refusal, never a hang or a memory flood.
+TEST_F(CommandLineTest, EveryReaderRefusesWhatIsNotARegularFile) {
+  const auto fifo = dir.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto folder = dir.Path() / "folder";
+  std::filesystem::create_directories(folder);
+  struct Source {
+    std::filesystem::path path;
+    std::string says;
+  };
+  for (const Source& source : {Source{"/dev/zero", "is not a regular file"}, Source{fifo, "is not a regular file"},
+                               Source{folder, "is a folder"}}) {
+    const std::string p = Q(source.path);
+    const auto data = dir.Path() / "data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(source.path, data / "prefs.json");
+    const std::pair<std::string, std::string> runs[] = {
+        {"autoplay --frames 2 --quiet --input " + p, source.path.string()},
+        {"autoplay --frames 2 --quiet --scene " + p, source.path.string()},
+        {"save dump " + p, source.path.string()},
+        {"prefs --data-dir " + Q(data), (data / "prefs.json").string()},
+    };
+    for (const auto& [args, named] : runs) {
+      const auto start = std::chrono::steady_clock::now();
+      const Ran r = Run(args);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << args;
+      EXPECT_EQ(r.status, 1) << args << "\n" << r.err;
+      EXPECT_HAS(r.err, named);
+      EXPECT_HAS(r.err, source.says);
+    }
+    // The game itself keeps the thing that stands in the place of its store, and starts afresh.
+    const Ran r = Run("autoplay --frames 2 --data-dir " + Q(data));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_HAS(r.err, source.says);
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "prefs.json.corrupt-1")) << source.path;
+  }
+}
+
+TEST_F(CommandLineTest, ThePrefsViewerSaysWhatIsWrongAndShowsWhatItCan) {
+  const auto data = dir.Path() / "data";
+  WriteFile(dir.Path() / "a-file", "x");
+  Ran r = Run("prefs --data-dir " + Q(dir.Path() / "a-file"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "a-file: not a folder");
+
+  WriteFile(data / "prefs.json", "");
+  r = Run("prefs --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "prefs.json: is empty");
+
+  const std::string full = R"({"format":1,"values":{"Attempt":{"int":3},"TotalFinishedScenes":{"int":42}}})";
+  WriteFile(data / "prefs.json", full.substr(0, full.find("42") + 1));
+  r = Run("prefs --data-dir " + Q(data));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Attempt=3\n") << "what was read before the cut, and nothing made up";
+  EXPECT_HAS(r.err, "stops making sense at byte");
+  EXPECT_HAS(r.err, "/values/TotalFinishedScenes: cut short");
+  EXPECT_EQ(Entries(data), 1u) << "a viewer changes nothing";
+}
+
+// A save file as the store writes it: int 1 = 42 and string 3 = "hello", zero padding to 256.
+std::string ASaveFile() {
+  std::string bytes("\x01\x00\x2a\x00\x00\x00\x01\x00", 8);
+  bytes += std::string(10, '\0');  // five empty sections
+  bytes += std::string("\x01\x00\x05hello\x03\x00", 10);
+  return bytes + std::string(256 - bytes.size(), '\0');
+}
+
+TEST_F(CommandLineTest, ASignalStopsAHeadlessRunAtTheEndOfAFrameAndLosesNothing) {
+  const auto data = dir.Path() / "data";
+  struct Case {
+    std::string args;
+    const char* signal;
+    int status;
+  };
+  for (const Case& c : {Case{"autoplay --levels 500 --data-dir " + Q(data), "INT", 130},
+                        Case{"autoplay --levels 500 --keep-data", "TERM", 143},
+                        Case{"autoplay --frames 100000000", "TERM", 143}}) {
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp);
+    const Ran r = RunStopped(c.args + " --quiet", c.signal, 2.5);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_HAS(r.err, "stopped by signal");
+    if (c.args.find("--levels") == std::string::npos) {
+      EXPECT_HAS(r.out, "Ran ");
+      EXPECT_EQ(Entries(tmp), 0u) << "the temporary folder goes as at any end";
+      continue;
+    }
+    // Every level line printed reached the file, and the store holds every level reported.
+    const auto lines = std::count(r.out.begin(), r.out.end(), '\n');
+    if (lines == 0) continue;  // a slow build (sanitizers) may not finish a level in time
+    const auto folder = c.args.find("--keep-data") == std::string::npos ? data : std::filesystem::directory_iterator(tmp)->path();
+    const Ran prefs = Run("prefs --data-dir " + Q(folder));
+    EXPECT_HAS(prefs.out, "TotalFinishedScenes=" + std::to_string(lines + 1));
+  }
+}
+
+// Stored values at or past their ends: the run still ends, and what it prints stays in range.
+TEST_F(CommandLineTest, StoredProgressAtItsLimitsNeitherHangsNorPrintsCountsOutOfRange) {
+  struct Case {
+    std::string values;  // the store's entries
+    int levels;
+    std::string level;  // the level number every line shows
+  };
+  for (const Case& c : {Case{R"("TotalFinishedScenes":{"int":2147483647})", 2, "level 2147483647 "},
+                        Case{R"("FortuneNumberSentence":{"int":-3})", 1, "level 1 "},
+                        Case{"", 8, ""}}) {
+    const auto data = dir.Path() / "data";
+    std::filesystem::remove_all(data);
+    WriteFile(data / "prefs.json", R"({"format":1,"values":{)" + c.values + "}}");
+    const Ran r = Run("autoplay --quiet --levels " + std::to_string(c.levels) + " --data-dir " + Q(data));
+    EXPECT_EQ(r.status, 0) << c.values << "\n" << r.err;
+    std::istringstream lines(r.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      EXPECT_HAS(line, c.level);
+      const size_t at = line.find("sentences ");
+      ASSERT_NE(at, std::string::npos) << line;
+      int unlocked = -1, total = -1;
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "sentences %d/%d", &unlocked, &total), 2) << line;
+      EXPECT_GE(unlocked, 0) << line;
+      EXPECT_LE(unlocked, total) << line;
+    }
+    EXPECT_EQ(count, c.levels) << r.out;
+  }
+}
+
+TEST_F(CommandLineTest, SaveDumpShowsWhatItReadAndSaysWhereTheFileStopsMakingSense) {
+  const std::string save = ASaveFile();
   WriteFile(dir.Path() / "empty.sav", "");
+  WriteFile(dir.Path() / "good.sav", save);
+  WriteFile(dir.Path() / "cut.sav", save.substr(0, 12));
+  WriteFile(dir.Path() / "notes.txt", "some notes about stuff\n");
+  WriteFile(dir.Path() / "tail.sav", save.substr(0, 255) + "x");
   struct Case {
     std::string file;
     int status;
-    std::string message;
+    std::string out, message;
   };
-  for (const Case& c : {Case{"missing.sav", 1, "no such file"}, Case{"", 1, "is a folder"},
-                        Case{"empty.sav", 0, "0 entries"}}) {
+  const std::string all = "int 1 42\nstring 3 \"hello\"\n";
+  for (const Case& c : {
+           Case{"missing.sav", 1, "", "missing.sav does not exist"},
+           Case{"", 1, "", "is a folder"},
+           Case{"empty.sav", 0, "", "0 entries"},
+           Case{"good.sav", 0, all, ""},
+           Case{"cut.sav", 1, "int 1 42\n", "stops making sense at byte 12 of 12"},
+           Case{"notes.txt", 1, "", "stops making sense at byte 0 of 23"},
+           Case{"tail.sav", 1, all, "1 byte that is not zero"},
+       }) {
     const Ran r = Run("save dump " + Q(dir.Path() / c.file));
     EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.err;
     EXPECT_HAS(r.err, c.message);
-    EXPECT_EQ(r.out, "") << c.file;
+    EXPECT_EQ(r.out, c.out) << c.file << ": nothing made up";
   }
+}
+
+TEST_F(CommandLineTest, SaveSetAndDeleteEditOnlyExistingSaveFiles) {
+  const std::string save = ASaveFile();
+  WriteFile(dir.Path() / "cut.sav", save.substr(0, 12));
+  WriteFile(dir.Path() / "notes.txt", "some notes about stuff\n");
+  for (const std::string edit : {"set FILE int 1 7", "delete FILE int 1"}) {
+    for (const std::string file : {"notes.txt", "cut.sav", "missing.sav", ""}) {
+      const auto path = dir.Path() / file;
+      const bool existed = std::filesystem::exists(path);
+      const std::string before = existed && !file.empty() ? ReadFile(path) : "";
+      std::string args = edit;
+      args.replace(args.find("FILE"), 4, Q(path));
+      const Ran r = Run("save " + args);
+      EXPECT_EQ(r.status, 1) << args << "\n" << r.err;
+      EXPECT_HAS(r.err, "cannot edit " + path.string());
+      EXPECT_EQ(std::filesystem::exists(path), existed) << args << ": nothing made";
+      if (existed && !file.empty()) {
+        EXPECT_EQ(ReadFile(path), before) << args << ": left unchanged";
+      }
+    }
+  }
+  // An empty file is an empty store, and a save file is edited.
+  const auto fresh = dir.Path() / "fresh.sav";
+  WriteFile(fresh, "");
+  EXPECT_EQ(Run("save set " + Q(fresh) + " int 1 42").status, 0);
+  EXPECT_EQ(Run("save set " + Q(fresh) + " string 3 hello").status, 0);
+  EXPECT_EQ(ReadFile(fresh), save);
+  EXPECT_EQ(Run("save delete " + Q(fresh) + " string 3").status, 0);
+  EXPECT_EQ(Run("save dump " + Q(fresh)).out, "int 1 42\n");
 }
 
 TEST_F(CommandLineTest, SaveSetOnAnUnwritablePathFailsAtOnceWithTheReason) {
@@ -174,7 +374,7 @@ TEST_F(CommandLineTest, SaveSetOnAnUnwritablePathFailsAtOnceWithTheReason) {
   const Ran r = Run("save set " + Q(dir.Path() / "a-file" / "game.sav") + " int 1 5");
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_HAS(r.err, "is not a folder");
+  EXPECT_HAS(r.err, "Not a directory");
   EXPECT_EQ(r.err.find("retrying"), std::string::npos) << r.err;
   // The store's worker retries a failed write for ever; the tool must not wait out its 10 s limit.
   EXPECT_LT(took, std::chrono::seconds(5));
@@ -202,6 +402,38 @@ TEST_F(CommandLineTest, CheckValidatesTheSettingsFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_HAS(r.err, "settings.json: /privacyPolicyUrl: expected an http or https address");
   EXPECT_HAS(r.err, "settings.json: /colour: unknown setting");
+  // A run does not start on it: its errors would come in the middle of the boot.
+  for (const std::string run : {"autoplay --frames 2 --quiet", "autoplay --levels 1 --quiet"}) {
+    r = Run(run + " --assets " + Q(assets));
+    EXPECT_EQ(r.status, 1) << run;
+    EXPECT_HAS(r.err, "settings.json: /colour: unknown setting");
+  }
+
+  // A build that never reaches a level.
+  WriteFile(assets / "settings.json", "{}");
+  WriteFile(assets / "build.json", R"({"format":1,"scenes":[]})");
+  r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "build.json: /scenes: expected the boot scene at index 0 and at least one level");
+}
+
+TEST_F(CommandLineTest, CheckDecodesEverySoundAndNamesTheBadOnes) {
+  const auto assets = dir.Path() / "assets";
+  std::filesystem::copy(FR_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  Ran r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_HAS(r.out, "ok " + (assets / "sounds/gem.ogg").string());
+  EXPECT_HAS(r.out, "ok " + (assets / "sounds/music.ogg").string());
+
+  // Cut short, it is no Vorbis stream; gone, the game plays without it (a warning).
+  const std::string gem = ReadFile(assets / "sounds/gem.ogg");
+  WriteFile(assets / "sounds/gate.ogg", gem.substr(0, gem.size() / 2));
+  std::filesystem::remove(assets / "sounds/tap.ogg");
+  r = Run("check --assets " + Q(assets));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "error: " + (assets / "sounds/gate.ogg").string() + ": not an Ogg Vorbis stream");
+  EXPECT_HAS(r.err, "warning: " + (assets / "sounds/tap.ogg").string() + ": missing");
+  EXPECT_HAS(r.out, "FAILED " + (assets / "sounds/gate.ogg").string());
 }
 
 TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
@@ -217,6 +449,16 @@ TEST_F(CommandLineTest, BadValuesNameTheOptionAndAreUsageErrors) {
            Case{"screenshot --out x.png --at nan", "--at: expected a game time in seconds"},
            Case{"screenshot --out x.png --at inf", "--at: expected a game time in seconds"},
            Case{"screenshot --out x.png --at -1", "--at: expected a game time in seconds"},
+           Case{"screenshot --out x.png --at 1e9", "--at: 1e9 is too late (at most 3600 seconds"},
+           // An empty value is no value: never read as the option left out.
+           Case{"autoplay --levels ''", "--levels: expected a value"},
+           Case{"autoplay --frames ''", "--frames: expected a value"},
+           Case{"autoplay --seed ''", "--seed: expected a value"},
+           Case{"autoplay --data-dir ''", "--data-dir: expected a value"},
+           Case{"autoplay --input ''", "--input: expected a value"},
+           Case{"screenshot --out ''", "--out: expected a value"},
+           Case{"prefs --data-dir ''", "--data-dir: expected a value"},
+           Case{"autoplay --json --frames 10", "--json needs --levels"},
            Case{"autoplay --no-such-option", "--no-such-option"},
            Case{"no-such-command", "no-such-command"},
            Case{"save frobnicate x", "unknown command 'frobnicate'"},
@@ -240,6 +482,7 @@ TEST_F(CommandLineTest, ErrorsGoToStderrAndResultsToStdout) {
   r = Run("autoplay --frames 2 --quiet --scene no-such-scene.json");
   EXPECT_EQ(r.status, 1);
   EXPECT_HAS(r.err, "could not be loaded");
+  EXPECT_HAS(r.err, "no-such-scene.json: /: the file does not exist") << "--quiet never hides the errors";
   EXPECT_EQ(r.out, "");
 
   r = Run("autoplay --frames 2 --quiet");
@@ -307,7 +550,7 @@ TEST_F(CommandLineTest, TheAssetsOptionWorksBeforeAndAfterTheSubcommand) {
     EXPECT_HAS(r.out, "scene 'OnlyScene'");
   }
   const Ran r = Run("check --assets " + Q(assets));
-  EXPECT_HAS(r.out, "1 scenes, 0 errors");
+  EXPECT_HAS(r.out, "1 scenes, 2 errors");  // a build of one scene, and that no boot scene
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {
@@ -336,13 +579,39 @@ TEST_F(CommandLineTest, AScreenshotRunPrintsNoComplaintAboutTheRuntimeFolderAndL
   EXPECT_EQ(Entries(tmp), 0u) << "the private runtime folder and the data folder go at exit";
 }
 
+TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+  WriteFile(dir.Path() / "a-file", "x");
+  struct Case {
+    std::filesystem::path out;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"/dev/full", "No space left on device"}, Case{dir.Path() / "none" / "x.png", "No such file"},
+                        Case{dir.Path(), "Is a directory"}, Case{dir.Path() / "a-file" / "x.png", "Not a directory"}}) {
+    const Ran r = Run("screenshot --size 30x40 --quiet --out " + Q(c.out));
+    if (r.err.find("no renderer") != std::string::npos) GTEST_SKIP() << "built without the window frontend";
+    EXPECT_EQ(r.status, 1) << c.out << "\n" << r.err;
+    EXPECT_HAS(r.err, "cannot write " + c.out.string() + ": " + c.reason);
+    EXPECT_EQ(r.out, "") << "nothing claims it was written";
+  }
+  // A missing font is named, and nothing is said of displays.
+  const auto assets = dir.Path() / "assets";
+  std::filesystem::copy(FR_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+  for (const auto& font : std::filesystem::directory_iterator(assets / "fonts"))
+    if (font.path().extension() == ".ttf") std::filesystem::remove(font.path());
+  const Ran r = Run("screenshot --size 30x40 --quiet --assets " + Q(assets) + " --out " + Q(dir.Path() / "x.png"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_HAS(r.err, "the font " + (assets / "fonts").string());
+  EXPECT_HAS(r.err, "does not exist");
+  EXPECT_EQ(r.err.find("xvfb"), std::string::npos) << r.err;
+}
+
 TEST_F(CommandLineTest, AnInputScriptThatIsAFolderOrMissingStopsTheRun) {
   Ran r = Run("autoplay --frames 2 --input " + Q(dir.Path()));
   EXPECT_EQ(r.status, 1);
-  EXPECT_HAS(r.err, "is a folder, not an input script");
+  EXPECT_HAS(r.err, "is a folder, not a file");
   r = Run("autoplay --frames 2 --input " + Q(dir.Path() / "none.txt"));
   EXPECT_EQ(r.status, 1);
-  EXPECT_HAS(r.err, "none.txt: cannot be read");
+  EXPECT_HAS(r.err, "none.txt: does not exist");
 }
 
 }  // namespace

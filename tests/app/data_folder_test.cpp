@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/frontend.h"
+#include "app/runner.h"
+#include "engine/engine.h"
+#include "engine/gui/gui.h"
+#include "engine/prefs.h"
 #include "engine/log.h"
 #include "tests/support/test_support.h"
 
@@ -35,6 +40,55 @@ TEST(DataFolderTest, AnUnwritableDataFolderIsSaidOnceAndFailsTheHeadlessRun) {
   for (const auto& w : log.Texts(engine::LogLevel::Warning)) prefsWarnings += w.find("Preferences: could not write") == 0;
   EXPECT_EQ(prefsWarnings, 1u) << "once, not every frame";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Log: could not open"));
+}
+
+// Every run that cannot save its progress says so and fails, a run of levels and the headless
+// play included, not only a run of frames.
+TEST(DataFolderTest, EveryHeadlessRunFailsWhenItsProgressCannotBeSaved) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"autoplay", "--levels", "1"},
+                                                 std::vector<std::string>{"play", "--frames", "2"}}) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::filesystem::create_directories(data / "prefs.json.tmp");
+    std::ofstream(data / "prefs.json.tmp" / "keep") << "x";
+    std::vector<std::string> args = {"fortune-run"};
+    args.insert(args.end(), command.begin(), command.end());
+    for (const char* a : {"--quiet", "--data-dir"}) args.push_back(a);
+    args.push_back(data.string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    const int code = app::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    EXPECT_EQ(code, 1) << command[0] << "\n" << out.str() << err.str();
+    EXPECT_NE(err.str().find("could not be written: preferences: could not write"), std::string::npos) << err.str();
+  }
+}
+
+// In a window the player is told, on the screen, for as long as the writes fail.
+TEST(DataFolderTest, AWindowShowsThatTheProgressIsNotBeingSaved) {
+  testing_support::TempDir dir;
+  const auto data = dir.Path() / "data";
+  std::filesystem::create_directories(data / "prefs.json.tmp");
+  std::ofstream(data / "prefs.json.tmp" / "keep") << "x";
+  app::RunOptions run;
+  run.quiet = true;
+  std::ostringstream err;
+  auto eng = app::StartSession(run, data, err);
+  ASSERT_TRUE(eng) << err.str();
+  const auto labels = [&] {
+    eng->Frame(1.0f / 60);
+    app::ShowUnsavedWarning(*eng);
+    std::string all;
+    for (const auto& l : engine::GuiSystem::Of(*eng)->Labels()) all += l.text + "\n";
+    return all;
+  };
+  EXPECT_EQ(labels().find("not being saved"), std::string::npos) << "nothing failed yet";
+  eng->Prefs().SetInt("PlayerMoney", 5);
+  EXPECT_FALSE(eng->Prefs().FlushNow());
+  EXPECT_NE(labels().find("Progress is not being saved"), std::string::npos);
+  std::filesystem::remove_all(data / "prefs.json.tmp");
+  EXPECT_TRUE(eng->Prefs().FlushNow());
+  EXPECT_EQ(labels().find("not being saved"), std::string::npos) << "gone once writing works again";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ tap 270 130
 wait 1
 tap 270 130
 SCRIPT
-env -u XDG_RUNTIME_DIR xvfb-run -a "$bin" play --seed 5 --input "$work/player.txt" --record "$work/session.txt" \
+ALSOFT_DRIVERS=null env -u XDG_RUNTIME_DIR xvfb-run -a "$bin" play --seed 5 --input "$work/player.txt" --record "$work/session.txt" \
   --frames 2900 --quiet --data-dir "$work/played" >"$work/session.out" 2>"$work/session.err"
 status=$?
 failed=0

@@ -173,6 +173,24 @@ TEST_F(AudioTest, MutedLetsTheDeviceGoPlaysNothingAndBringsTheMusicBack) {
   EXPECT_TRUE(audio.Play("gem"));
 }
 
+TEST_F(AudioTest, ASuspendedGameIsSilentAndResumesToWhatThePlayersSwitchAllows) {
+  audio.PlayMusic("music");
+  audio.SetSuspended(true);  // the window went to the background
+  EXPECT_EQ(output->closes, 1);
+  EXPECT_FALSE(audio.Play("gem"));
+  audio.SetMuted(true);  // the player switched sound off meanwhile
+  audio.SetSuspended(false);
+  EXPECT_EQ(output->opens, 1) << "still muted: no device";
+  audio.SetMuted(false);
+  EXPECT_EQ(output->opens, 2);
+  EXPECT_EQ(output->starts.back().name, "music");
+  audio.SetMuted(true);
+  audio.SetSuspended(true);
+  audio.SetMuted(false);
+  EXPECT_EQ(output->opens, 2) << "still in the background";
+  EXPECT_FALSE(audio.Muted());
+}
+
 TEST(AudioSetupTest, MutedFromTheStartNeverOpensTheDevice) {
   auto output = std::make_shared<FakeOutput>();
   Audio audio;

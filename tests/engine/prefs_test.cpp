@@ -180,7 +180,7 @@ class SharedMemoryFileSystem final : public IFileSystem {
     if (it == _files.end()) return false;
     _files[to.string()] = it->second;
     _files.erase(it);
-    ++_replaced;
+    ++_replaced[to.string()];
     return true;
   }
   bool FlushFolder(const std::filesystem::path&) override { return true; }
@@ -207,9 +207,9 @@ class SharedMemoryFileSystem final : public IFileSystem {
     std::unique_lock lock(_mutex);
     return _changed.wait_for(lock, std::chrono::seconds(10), [&] { return _writesStarted >= n; });
   }
-  int Replaced() {
+  int Replaced(const std::string& target = "prefs.json") {
     std::lock_guard lock(_mutex);
-    return _replaced;
+    return _replaced[target];
   }
   void Put(const std::string& p, std::string text) {
     std::lock_guard lock(_mutex);
@@ -221,7 +221,8 @@ class SharedMemoryFileSystem final : public IFileSystem {
   std::condition_variable _changed;
   std::map<std::string, std::string> _files;
   bool _held = false, _failing = false;
-  int _writesStarted = 0, _replaced = 0;
+  int _writesStarted = 0;
+  std::map<std::string, int> _replaced;
 };
 
 TEST(PreferenceStoreTest, EveryFloatRoundTripsBitForBitNonFiniteOnesIncluded) {
@@ -352,3 +353,68 @@ TEST(PreferenceStoreTest, AReadOnlyOrFullFolderIsSaidOnceAndTheValuesAreWrittenW
 }
 
 }  // namespace
+
+namespace {
+
+// Two generations of a store on one disk: the file holds `now`, its backup `before`.
+std::shared_ptr<SharedMemoryFileSystem> TwoGenerations(const std::map<std::string, int>& before,
+                                                       const std::map<std::string, int>& now) {
+  auto fs = std::make_shared<SharedMemoryFileSystem>();
+  for (const auto* values : {&before, &now}) {
+    PreferenceStore s("prefs.json", fs);
+    for (const auto& [k, v] : *values) s.SetInt(k, v);
+    EXPECT_TRUE(s.FlushNow());
+  }
+  return fs;
+}
+
+}  // namespace
+
+TEST(PreferenceStoreTest, EachReplaceKeepsTheFileItReplacesAsTheBackup) {
+  auto fs = TwoGenerations({{"TotalFinishedScenes", 7}}, {{"TotalFinishedScenes", 42}});
+  EXPECT_EQ(PreferenceStore("prefs.json.bak", fs).GetInt("TotalFinishedScenes"), 7);
+  EXPECT_EQ(PreferenceStore("prefs.json", fs).GetInt("TotalFinishedScenes"), 42);
+  // A damaged file never becomes the backup: the backup stays the last good file.
+  fs->Put("prefs.json", "{\"format\":1,\"values\":{\"TotalFinishedScenes\":{\"int\":4");
+  {
+    PreferenceStore s("prefs.json", fs);
+    s.SetInt("Attempt", 1);
+    EXPECT_TRUE(s.FlushNow());
+  }
+  EXPECT_EQ(PreferenceStore("prefs.json.bak", fs).GetInt("TotalFinishedScenes"), 7);
+}
+
+TEST(PreferenceStoreTest, AFileCutAnywhereKeepsWhatItHoldsAndTakesTheRestFromTheBackup) {
+  const std::map<std::string, int> before = {{"Attempt", 1}, {"CurrentScene", 2}, {"FortuneNumberSentence", 1},
+                                             {"PlayerMoney", 10}, {"TotalFinishedScenes", 7}};
+  const std::map<std::string, int> now = {{"Attempt", 31}, {"CurrentScene", 52}, {"FortuneNumberSentence", 43},
+                                          {"PlayerMoney", 1000}, {"TotalFinishedScenes", 42}};
+  auto fs = TwoGenerations(before, now);
+  const std::string full = *fs->ReadAll("prefs.json");
+  for (size_t cut = 1; cut + 1 < full.size(); ++cut) {  // the last byte is the final newline
+    fs->Put("prefs.json", full.substr(0, cut));
+    engine::LogCapture log;
+    PreferenceStore s("prefs.json", fs);
+    for (const auto& [key, value] : now) {
+      // An entry whole before the cut reads as written; any other comes from the backup, never
+      // as a number cut short (42 as 4).
+      const size_t end = full.find('}', full.find("\"" + key + "\""));
+      const int expected = end < cut ? value : before.at(key);
+      EXPECT_EQ(s.GetInt(key, -1), expected) << key << " with the file cut at byte " << cut << " of " << full.size();
+    }
+    EXPECT_GE(log.Count(LogLevel::Warning), 1u) << "cut at " << cut;
+  }
+}
+
+TEST(PreferenceStoreTest, AFileThatCannotBeReadAtAllGivesWayToTheBackup) {
+  for (const char* bad : {"", "{not json", "[1,2]", "\x00\x01garbage"}) {
+    auto fs = TwoGenerations({{"TotalFinishedScenes", 7}}, {{"TotalFinishedScenes", 42}});
+    fs->Put("prefs.json", bad);
+    engine::LogCapture log;
+    PreferenceStore s("prefs.json", fs);
+    EXPECT_EQ(s.GetInt("TotalFinishedScenes"), 7) << "'" << bad << "'";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the backup prefs.json.bak is used")) << bad;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string(bad).empty() ? "is empty" : "could not be read")) << bad;
+    EXPECT_EQ(fs->ReadAll("prefs.json.corrupt-1"), std::string(bad)) << "the file as it was is kept";
+  }
+}

@@ -106,10 +106,20 @@ TEST_F(SceneDataTest, BadDataGivesOneLineWithFileAndPathAndNeverRuns) {
       {R"({"format":1,"objects":[{"name":"A","components":[{"type":"TestMover","settings":{"count":1.5}}]}]})",
        "/settings/count: expected an integer"},
       {R"({"format":1,"objects":[{"prefab":"../outside.json"}]})", "/objects/0/prefab: expected a path inside"},
-      {R"({"format":1,"objects":[{"prefab":"prefabs/none.json"}]})", "/objects/0/prefab: expected a readable prefab file, not \"prefabs/none.json\""},
+      {R"({"format":1,"objects":[{"prefab":"prefabs/none.json"}]})", "/objects/0/prefab: expected a readable prefab file: \"prefabs/none.json\" does not exist"},
       // A number out of range is bad JSON, not an abort.
       {R"({"format":1,"objects":[{"name":"A","components":[{"type":"TestMover","settings":{"speed":1e400}}]}]})",
        ": /: expected valid JSON"},
+      // A number a float cannot hold would become infinity.
+      {R"({"format":1,"objects":[{"name":"A","components":[{"type":"TestMover","settings":{"speed":1e39}}]}]})",
+       ": /objects/0/components/0/settings/speed: expected a number within the range of a 32-bit float"},
+      {R"({"format":1,"objects":[{"name":"A","transform":{"position":[0,-1e39,0]}}]})",
+       ": /objects/0/transform/position/1: expected a number within the range of a 32-bit float"},
+      // A key given twice would silently keep the last.
+      {R"({"format":1,"objects":[{"name":"A","components":[],"name":"B"}]})",
+       ": /objects/0/name: expected each key once in an object"},
+      {R"({"format":1,"objects":[{"name":"A"},{"name":"B","components":[{"type":"TestMover","settings":{"speed":1,"speed":2}}]}]})",
+       ": /objects/1/components/0/settings/speed: expected each key once in an object"},
       // Name, tag, layer and active have the same checks on objects, prefab instances and overrides.
       {R"({"format":1,"objects":[{"name":5}]})", ": /objects/0/name: expected the object's name (a string)"},
       {R"({"format":1,"objects":[{"name":"A","layer":40}]})", ": /objects/0/layer: expected an integer from 0 to 31"},

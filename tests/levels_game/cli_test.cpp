@@ -105,6 +105,15 @@ TEST(LevelsCliTest, ALevelNotCompletedFailsTheRunWithTheReason) {
   EXPECT_NE(err.str().find("level 1 (scene 1) was not completed within 5 s of game time (the input script had ended)"),
             std::string::npos)
       << err.str();
+  // Paused for good (the HUD's pause button, then nothing): the run still ends.
+  std::ofstream(dir.Path() / "paused.txt") << "wait 1\ntap 270 130\nwait 1\ntap 420 840\n";
+  options.run.inputScript = dir.Path() / "paused.txt";
+  std::ostringstream pausedOut, pausedErr;
+  EXPECT_EQ(app::RunLevels(options, pausedOut, pausedErr), 1);
+  EXPECT_NE(pausedErr.str().find("was not completed within 5 s of game time (the game stood paused) (the input script "
+                                 "had ended)"),
+            std::string::npos)
+      << pausedErr.str();
   EXPECT_EQ(Cli({"autoplay", "--levels", "0"}).status, 2);
   EXPECT_EQ(Cli({"autoplay", "--levels", "2", "--frames", "10"}).status, 2);
 }

@@ -82,7 +82,7 @@ class MakeLevelsTest(unittest.TestCase):
             (path_point(float("inf")), "path/2/0: expected a number from -5000 to 5000, not Infinity"),
             (path_point("x"), 'path/2/0: expected a number from -5000 to 5000, not "x"'),
             (path_point(10 ** 400), "path/2/0: expected a number"),
-            (lambda d: d["path"].__setitem__(1, [1, 2, 3]), "path/1: expected a list of 2 to 2 numbers, not 3 of them"),
+            (lambda d: d["path"].__setitem__(1, [1, 2, 3]), "path/1: expected a list of 2 numbers, not 3 of them"),
             (lambda d: d.update(path=[[0, z] for z in range(1000)]), "path: expected a list of 4 to 200 control points [x, z], not 1000 of them"),
             (lambda d: d.update(path="north"), 'path: expected a list of 4 to 200 control points [x, z], not "north"'),
             # gem lines

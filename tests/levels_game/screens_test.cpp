@@ -217,7 +217,7 @@ TEST_F(ScreensTest, CounterUnlockBannerAndWalletOverALevel) {
   PlayLevels(1, [&] {
     if (eng->ActiveBuildIndex() != 1 || !Find("/Canvas/Hud/GemCount") || !Find("/Canvas/Hud/UnlockBanner")) return;
     if (Shown("/Canvas/Hud")) {
-      const std::string count = Label("/Canvas/Hud/GemCount");
+      const std::string count = Label("/Canvas/Hud/GemCount/Label");
       if (count != std::to_string(game::TriggerCollectableGems::gemsAmount)) ++counterBehind;
       if (count != lastCount) {
         ++changes;
@@ -233,7 +233,7 @@ TEST_F(ScreensTest, CounterUnlockBannerAndWalletOverALevel) {
     if (Shown("/Canvas/LevelComplete/FinalView/Wallet/Amount")) finalWallet = Label("/Canvas/LevelComplete/FinalView/Wallet/Amount");
   });
   ASSERT_EQ(reports.size(), 1u);
-  const auto r = reports[0];  // a copy: PlayLevels below grows the list
+  const app::LevelReport r = reports[0];  // a copy: the next level adds to reports
   // The counter shows every pickup in the frame that counted it (it reads after the pickups).
   EXPECT_EQ(counterBehind, 0);
   EXPECT_GT(changes, 50);

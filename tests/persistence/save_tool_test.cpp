@@ -17,6 +17,8 @@ namespace {
 
 class SaveToolTest : public ::testing::Test {
  protected:
+  // The tool edits existing save files only; an empty file is an empty store.
+  SaveToolTest() { std::ofstream(File(), std::ios::binary).flush(); }
   int Run(std::vector<std::string> args) {
     out.str({});
     err.str({});
@@ -97,7 +99,9 @@ TEST_F(SaveToolTest, BadArgumentsExitWithTwoAndOneLine) {
 TEST_F(SaveToolTest, DumpOfABrokenFileFailsAndLeavesItInPlace) {
   std::ofstream(File(), std::ios::binary) << std::string(12, '\0') << std::string("\x01\x00\x09", 3);
   EXPECT_EQ(Run({"dump", File()}), 1);
-  EXPECT_NE(err.str().find("cannot decode"), std::string::npos);
+  EXPECT_NE(err.str().find("stops making sense at byte 14 of 15: text 0 of 1 is 9 bytes long and 0 remain"),
+            std::string::npos)
+      << err.str();
   EXPECT_TRUE(std::filesystem::exists(File()));
 }
 

@@ -93,7 +93,9 @@ TEST(Primitives, LongAndBentPiecesAreCutAlongTheirLengthAndFarGemsLoseFacets) {
     PrimitiveShape drawn;
   } cases[] = {
       {PrimitiveShape::Cube, scaled({7, 0.5f, 6.6f}), 10, false, PrimitiveShape::Cube},
-      {PrimitiveShape::Cube, scaled({7, 0.5f, 6.6f}), 10, true, PrimitiveShape::CubeCutX},
+      // A bending cube is cut along the axis that runs with the heading (+z), whichever is longer.
+      {PrimitiveShape::Cube, scaled({7, 0.5f, 6.6f}), 10, true, PrimitiveShape::CubeCutZ},
+      {PrimitiveShape::Cube, scaled({7, 0.5f, 6.6f}, 70), 10, true, PrimitiveShape::CubeCutX},
       {PrimitiveShape::Cube, scaled({4, 0.5f, 6.6f}, 30), 10, true, PrimitiveShape::CubeCutZ},
       {PrimitiveShape::Cube, scaled({0.5f, 0.5f, 0.5f}), 10, true, PrimitiveShape::Cube},
       {PrimitiveShape::Cube, scaled({4, 0.2f, 200}), 10, false, PrimitiveShape::CubeLongZ},
@@ -108,7 +110,7 @@ TEST(Primitives, LongAndBentPiecesAreCutAlongTheirLengthAndFarGemsLoseFacets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.shape) << " drawn as " << int(c.drawn));
-    EXPECT_EQ(DrawnShape(c.shape, c.model, c.distance, c.bends), c.drawn);
+    EXPECT_EQ(DrawnShape(c.shape, c.model, c.distance, c.bends, Vec3(0, 0, 1)), c.drawn);
   }
   // Corners along the length as the pieces ask, and across a few, on the top and the ends alike.
   auto places = [](const MeshData& m, auto&& pick) {

@@ -50,10 +50,11 @@ struct EsContext {
     window = SDL_CreateWindow("es", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window) context = SDL_GL_CreateContext(window);
   }
+  // The video subsystem stays up until the process ends: quitting it unloads Mesa's ES driver,
+  // which leaves a block that LeakSanitizer can only attribute to an unknown module.
   ~EsContext() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_GL_ResetAttributes();
   }
 };

@@ -27,13 +27,14 @@ TEST(ExampleScenesAppTest, CheckLoadsEveryExampleSceneWithoutErrorsOrWarnings) {
   testing_support::TempDir dir;
   const auto assets = dir.Path() / "assets";
   std::filesystem::copy("assets", assets, std::filesystem::copy_options::recursive);
-  std::string build = R"({"format":1,"scenes":[)";
-  for (const char* s : kScenes) build += std::string(s == kScenes[0] ? "" : ",") + "\"scenes/examples/" + s + ".json\"";
+  // The boot scene first: a build's index 0 must be one.
+  std::string build = R"({"format":1,"scenes":["scenes/boot.json")";
+  for (const char* s : kScenes) build += std::string(",") + "\"scenes/examples/" + s + ".json\"";
   std::ofstream(assets / "build.json") << build << "]}";
 
   std::ostringstream out, err;
   EXPECT_EQ(app::RunCheck(assets, out, err), 0) << err.str();
-  EXPECT_NE(out.str().find("4 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("5 scenes, 0 errors, 0 warnings"), std::string::npos) << out.str();
 }
 
 TEST(ExampleScenesAppTest, HeadlessRunnerPlaysTheInjectionExampleFromAnInputScript) {

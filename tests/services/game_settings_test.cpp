@@ -47,6 +47,8 @@ TEST(GameSettings, BadValuesKeepTheDefaultAndNameTheFileAndKey) {
       {R"({"attributionAppTokn":""})", "/attributionAppTokn"},
       {R"([1,2])", "settings.json"},
       {R"({"attributionAppToken": )", "settings.json"},
+      // The first of two would be dropped without a word.
+      {R"({"privacyPolicyUrl":"https://a.example","privacyPolicyUrl":"https://b.example"})", "/privacyPolicyUrl"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

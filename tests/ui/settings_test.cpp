@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/audio.h"
 #include "engine/device.h"
 #include "engine/prefs.h"
 #include "tests/support/recording_devices.h"
@@ -30,9 +34,11 @@ constexpr const char* kRoot = "/Canvas/Settings/Root";
 constexpr const char* kPanel = "/Canvas/Settings/Root/Panel";
 constexpr const char* kHapticOn = "/Canvas/Settings/Root/Panel/HapticOn";
 constexpr const char* kHapticOff = "/Canvas/Settings/Root/Panel/HapticOff";
+constexpr const char* kSoundOn = "/Canvas/Settings/Root/Panel/SoundOn";
+constexpr const char* kSoundOff = "/Canvas/Settings/Root/Panel/SoundOff";
 // Screen points (pixels) on a 1080 x 1920 screen at the canvas's reference resolution.
 const Vec2 kGear{980, 1680};
-const Vec2 kPanelBackground{840, 1210};  // inside the panel, beside its buttons
+const Vec2 kPanelBackground{890, 960};   // inside the panel, beside its buttons
 const Vec2 kGameWorld{100, 300};         // no UI there
 
 class SettingsTest : public LevelUiTest {
@@ -162,6 +168,66 @@ TEST_F(LevelUiTest, SettingsPrefabInstantiatesCleanly) {
   LoadLevel("[]");
   Frames(1);
   ExpectPrefabInstantiatesCleanly("ui_settings");
+}
+
+TEST_F(SettingsTest, TheSoundSwitchBesideTheVibrationSwitchMutesTheAudioAndIsStored) {
+  Load();
+  StartLevel();
+  engine::Audio& audio = *engine->GetDevices().audio;
+  EXPECT_TRUE(SettingsHandler::IsSound());
+  EXPECT_TRUE(Object(kSoundOff).ActiveSelf());
+  EXPECT_FALSE(Object(kSoundOn).ActiveSelf());
+  Handler().OpenView();
+  const Vec2 soundButton{540, 1200};
+  Tap(soundButton);
+  EXPECT_FALSE(SettingsHandler::IsSound());
+  EXPECT_EQ(engine->Prefs().GetInt("Sound", -1), 1);
+  EXPECT_TRUE(audio.Muted());
+  EXPECT_TRUE(Object(kSoundOn).ActiveSelf());
+  EXPECT_FALSE(Object(kSoundOff).ActiveSelf());
+  EXPECT_TRUE(SettingsHandler::IsHaptic()) << "each switch has its own key";
+  EXPECT_TRUE(Handler().IsOpen());
+  Tap(soundButton);
+  EXPECT_TRUE(SettingsHandler::IsSound());
+  EXPECT_EQ(engine->Prefs().GetInt("Sound", -1), 0);
+  EXPECT_FALSE(audio.Muted());
+}
+
+TEST_F(SettingsTest, TheVolumeButtonsStepByAQuarterWithinTheRangeAndShowThePercentage) {
+  Load();
+  StartLevel();
+  Handler().OpenView();
+  engine::Audio& audio = *engine->GetDevices().audio;
+  auto& musicLabel = Get<engine::Text>("/Canvas/Settings/Root/Panel/Music/Label");
+  auto& effectsLabel = Get<engine::Text>("/Canvas/Settings/Root/Panel/Effects/Label");
+  EXPECT_EQ(musicLabel.text, "MUSIC 100%");
+  const Vec2 musicLouder{790, 900}, musicSofter{290, 900}, effectsSofter{290, 760};
+  Tap(musicLouder);  // already at the top
+  EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), 1.0f);
+  Tap(musicSofter);
+  Tap(musicSofter);
+  EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(engine->Prefs().GetFloat("MusicVolume", -1), 0.5f);
+  EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.5f);
+  EXPECT_EQ(musicLabel.text, "MUSIC 50%");
+  for (int i = 0; i < 5; ++i) Tap(effectsSofter);
+  EXPECT_FLOAT_EQ(audio.EffectsVolume(), 0.0f);
+  EXPECT_EQ(effectsLabel.text, "EFFECTS 0%");
+  EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), 0.5f) << "each volume has its own key";
+  EXPECT_TRUE(Handler().IsOpen());
+
+  // An edited store: a volume off the grid steps onto it; one outside 0..1 or not a number
+  // reads as the nearest sound value.
+  struct Case {
+    float stored, reads, afterLouder;
+  };
+  for (const Case& c : {Case{0.3f, 0.3f, 0.5f}, Case{-3.0f, 0.0f, 0.25f}, Case{7.0f, 1.0f, 1.0f},
+                        Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f}}) {
+    engine->Prefs().SetFloat("MusicVolume", c.stored);
+    EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), c.reads) << c.stored;
+    Handler().OnMusicLouder();
+    EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), c.afterLouder) << c.stored;
+  }
 }
 
 }  // namespace
