@@ -88,7 +88,7 @@ void ShowUnsavedWarning(engine::Engine& engine) {
   if (!gui) return;
   engine::GuiStyle style;
   style.fontSize = 16;
-  style.color = engine::Color(0.8f, 0.05f, 0.05f, 1.0f);  // dark red reads on the light sky
+  style.color = engine::Color{0.8f, 0.05f, 0.05f, 1.0f};  // dark red reads on the light sky
   style.alignment = engine::TextAnchor::UpperCenter;
   const float width = static_cast<float>(engine.GetInput().ScreenWidth());
   gui->AddLabel(engine::Rect{8, 8, std::max(width - 16, 1.0f), 24}, "Progress is not being saved: the data folder cannot be written",

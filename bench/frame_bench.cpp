@@ -1,10 +1,13 @@
 // One frame of a scene of 10,000 objects with 3 components each that have frame hooks, as time
 // per hook call, beside a hand-written loop calling the same hooks on the same components.
-// Also counts heap allocations per frame (the target is none).
+// Also counts heap allocations per frame (the target is none). BM_FrameOverHandLoop runs the two
+// in turns in each iteration and prints the ratio (the target is at most 2).
 #include <benchmark/benchmark.h>
 
 #include "platform/alloc_count.h"
+#include "bench/support/cpu_clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -82,5 +85,24 @@ void BM_HandLoop(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HandLoop)->Unit(benchmark::kMicrosecond);
+
+// The frame and the hand loop in turns on the thread's CPU clock; the ratio is the median of the
+// iterations' ratios, so a core taken away for a moment does not count.
+void BM_FrameOverHandLoop(benchmark::State& state) {
+  World w;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double t0 = bench::ThreadCpuNs();
+    w.engine.Frame(1 / 60.0f);
+    const double t1 = bench::ThreadCpuNs();
+    for (engine::Component* c : w.components) c->Update();
+    benchmark::ClobberMemory();
+    const double t2 = bench::ThreadCpuNs();
+    ratios.push_back((t1 - t0) / (t2 - t1));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["frame_over_hand_loop"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_FrameOverHandLoop)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

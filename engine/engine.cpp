@@ -84,7 +84,9 @@ void Engine::Frame(float unscaledDelta) {
 void Engine::RunStarts(Scene& scene) {
   // Components added by a Start get theirs next frame: the walk covers the list as it was.
   std::vector<Component*>& pending = scene.PendingStart();
-  if (pending.empty()) return;
+  if (pending.empty() || !scene.StartsMayBeDue()) return;
+  // Taken before the walk: what its own hooks activate is looked at next frame.
+  const auto stamp = scene.StartsStamp();
   {
     Scene::WalkScope walk(scene);
     for (Component* c : pending) {
@@ -96,6 +98,7 @@ void Engine::RunStarts(Scene& scene) {
   }
   // Still the same list unless a Start changed the structure (then it is rebuilt anyway).
   std::erase_if(pending, [](Component* c) { return c->Life().started; });
+  scene.NoteStartsWalked(stamp);
 }
 
 void Engine::RunFixedSteps(Scene& scene) {
@@ -108,14 +111,39 @@ void Engine::RunFixedSteps(Scene& scene) {
   }
 }
 
-void Engine::RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)(), const char* name) {
-  const auto& order = scene.ComponentsWith(list);
+namespace {
+// One frame walk over a hook list. The list stays as it is while a walk runs (the scene derives
+// it again only once no walk is running) and destruction waits for the end of the frame, so the
+// walk holds plain pointers and the number of entries is fixed when it begins. The hook is a
+// template argument, so each call is an ordinary virtual call, and the walk is guarded once
+// (GuardedEach): a hook that throws is logged with its class, object and hook name, and the walk
+// goes on with the next component.
+template <void (Component::*Hook)()>
+void WalkHook(Scene& scene, Scene::HookList list, std::string_view name) {
+  const std::vector<Component*>& order = scene.ComponentsWith(list);
   if (order.empty()) return;
   Scene::WalkScope walk(scene);
-  for (Component* c : order) {
-    const auto& life = c->Life();
-    if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) continue;
-    lifecycle::Guard(*c, name, hook);
+  GuardedEach(
+      order.size(),
+      [&order](size_t i) {
+        Component* c = order[i];
+        const auto& life = c->Life();
+        if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) return;
+        (c->*Hook)();
+      },
+      [&order, name](size_t i, const char* what) {
+        guard_detail::LogFailure(order[i]->Slot(), order[i]->Generation(), name, what);
+      });
+}
+}  // namespace
+
+void Engine::RunHook(Scene& scene, Scene::HookList list, void (Component::*)(), const char* name) {
+  switch (list) {
+    case Scene::HookList::FixedUpdate: return WalkHook<&Component::FixedUpdate>(scene, list, name);
+    case Scene::HookList::Update: return WalkHook<&Component::Update>(scene, list, name);
+    case Scene::HookList::LateUpdate: return WalkHook<&Component::LateUpdate>(scene, list, name);
+    case Scene::HookList::OnGUI: return WalkHook<&Component::OnGUI>(scene, list, name);
+    case Scene::HookList::Count: break;
   }
 }
 

@@ -6,6 +6,7 @@
 //
 // Guard scopes hold the engine's walk counters (a scene walk, the tween step, a routine phase)
 // so that a failure can never leave one raised.
+#include <cstddef>
 #include <exception>
 #include <string_view>
 #include <typeinfo>
@@ -89,6 +90,27 @@ bool Guarded(const std::type_info& type, std::string_view hook, F&& fn) noexcept
     guard_detail::LogFailure(type, hook, nullptr);
   }
   return false;
+}
+
+// Calls each(i) for i from 0 to n - 1 under one guard, for the engine's hot walks (the frame's
+// hook walks): the try block covers the whole loop rather than each call, and after a throw
+// from call i, failed(i, what) logs it (what is null for a throw that is not a std::exception)
+// and the walk resumes at i + 1. So every call is guarded as Guarded guards it, without setting
+// up a guard per call. n is fixed when the walk begins: the walk's list must not change under it.
+template <class Each, class Failed>
+void GuardedEach(size_t n, Each&& each, Failed&& failed) noexcept {
+  const guard_detail::RunningCall running;
+  for (size_t i = 0; i < n;) {
+    try {
+      for (; i < n; ++i) each(i);
+    } catch (const std::exception& e) {
+      failed(i, e.what());
+      ++i;
+    } catch (...) {
+      failed(i, static_cast<const char*>(nullptr));
+      ++i;
+    }
+  }
 }
 
 // Raises a counter for a scope and lowers it however the scope ends.

@@ -84,6 +84,7 @@ void Guard(Component& c, const char* hook, void (Component::*fn)()) {
 
 void ActivateComponent(Component& c) {
   if (!c.GetSceneObject().ActiveInHierarchy() || LifecycleAccess::Life(c).destroyed) return;
+  c.GetScene().NoteActivation();  // it may be able to start now
   if (!LifecycleAccess::Life(c).awoken) {
     LifecycleAccess::Life(c).awoken = true;
     Guard(c, "Awake", &Component::Awake);

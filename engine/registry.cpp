@@ -1,12 +1,18 @@
 #include "engine/registry.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 namespace {
+// Names hashed as views, so that a look-up by a name read from scene data makes no string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
 struct Store {
   std::vector<std::unique_ptr<ClassDescriptor>> all;
-  std::map<std::string, const ClassDescriptor*, std::less<>> byName;
+  std::unordered_map<std::string, const ClassDescriptor*, NameHash, std::equal_to<>> byName;
 };
 Store& TheStore() {
   static Store s;

@@ -128,9 +128,11 @@ void Scene::NoteObjectMoved(SceneObject& o) {
 
 bool Scene::TakeOutRemoved() {
   // Removed components are only compared by address: nothing new is in the lists yet. A
-  // destroyed subtree's components lie together in scene order, so each search starts where the
-  // last one ended.
-  size_t hint = 0;
+  // destroyed subtree's components lie together in scene order, and what is destroyed one frame
+  // after another (pickups along the track) lies close to what went before, so each search
+  // starts where the last one ended, also the last time.
+  size_t hint = std::min(_removeHint, _order.size());
+  size_t first = _order.size();  // the lists before the first removed entry stay as they are
   for (const Removed& r : _removed) {
     const auto from = _order.begin() + static_cast<std::ptrdiff_t>(hint);
     auto it = std::find(from, _order.end(), r.c);
@@ -139,6 +141,7 @@ bool Scene::TakeOutRemoved() {
       if (it == from) return false;
     }
     hint = static_cast<size_t>(it - _order.begin());
+    first = std::min(first, hint);
     *it = nullptr;
     for (int l = 0; l < static_cast<int>(HookList::Count); ++l) {
       if (!(r.bits & (1u << l))) continue;
@@ -152,8 +155,8 @@ bool Scene::TakeOutRemoved() {
       if (at != _pendingStart.end()) _pendingStart.erase(at);
     }
   }
-  size_t w = 0;
-  for (size_t i = 0; i < _order.size(); ++i) {
+  size_t w = first;
+  for (size_t i = first; i < _order.size(); ++i) {
     if (!_order[i]) continue;
     _order[w] = _order[i];
     _orderBits[w] = _orderBits[i];
@@ -161,6 +164,7 @@ bool Scene::TakeOutRemoved() {
   }
   _order.resize(w);
   _orderBits.resize(w);
+  _removeHint = hint;
   return true;
 }
 

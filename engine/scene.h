@@ -4,6 +4,8 @@
 // in their order.
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,14 @@ class Scene {
   // Components that have not had their first-frame hook, in scene order. RunStarts drops the
   // ones it started.
   std::vector<Component*>& PendingStart();
+  // The waiting list keeps components that cannot start yet (on inactive objects, disabled) for
+  // as long as that lasts. A component only becomes able to start through an activation or a
+  // change of the structure, so the first-frame walk is skipped while neither happened since a
+  // walk that began at StartsStamp().
+  void NoteActivation() { ++_activations; }
+  std::pair<uint64_t, uint64_t> StartsStamp() const { return {_structureVersion, _activations}; }
+  bool StartsMayBeDue() const { return !_startsWalked || *_startsWalked != StartsStamp(); }
+  void NoteStartsWalked(std::pair<uint64_t, uint64_t> stamp) { _startsWalked = stamp; }
   bool unloading = false;
 
   // The material files (and other named assets) this scene's data has loaded.
@@ -133,6 +143,8 @@ class Scene {
   int _walking = 0;
   bool _orderDirty = true;
   uint64_t _structureVersion = 0;
+  uint64_t _activations = 0;
+  std::optional<std::pair<uint64_t, uint64_t>> _startsWalked;
   std::vector<Component*> _order;
   std::vector<Component*> _hookLists[static_cast<int>(HookList::Count)];
   std::vector<Component*> _pendingStart;
@@ -145,6 +157,7 @@ class Scene {
     uint8_t bits;        // its lists, as BitsOf said while it was there
   };
   std::vector<Removed> _removed;
+  size_t _removeHint = 0;  // where the last removed component was found in _order
   // Beside _order: which hook lists each component is in, and whether it may still wait for
   // its first frame (cleared once it is seen started).
   std::vector<uint8_t> _orderBits;

@@ -1,6 +1,9 @@
 #include "engine/scene_loader.h"
 
+#include <array>
 #include <mutex>
+#include <span>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -26,6 +29,11 @@ struct SceneLoader::Ctx {
   int depth = 0;                           // nesting of the object being built, prefabs included
   size_t objects = 0;                      // objects built so far, prefab contents included
   bool tooMany = false;                    // the object limit was reported
+  // Room kept from one use to the next: the JSON paths of a component, its settings and one
+  // setting (none of them is in use while an object's children are built), and the codecs'
+  // context.
+  std::string componentPath, settingsPath, settingPath;
+  LoadContext load;
   void Error(const std::string& path, const std::string& what) {
     errors->push_back(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, what));
   }
@@ -55,21 +63,72 @@ void ValueCodec<Color>::Load(Color& v, const json& j, LoadContext&, const std::s
 }
 
 namespace {
-std::string UnknownKeyMessage(std::initializer_list<const char*> allowed) {
+std::string UnknownKeyMessage(std::span<const std::string_view> allowed) {
   std::string list;
-  for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+  for (std::string_view a : allowed) {
+    if (!list.empty()) list += ", ";
+    list += a;
+  }
   return "unknown key (expected one of: " + list + ")";
 }
 
-// The one unknown-key check of scene data: every key not allowed is one error.
-void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& path,
-               const std::function<void(const std::string&, const std::string&)>& error) {
-  for (const auto& [k, v] : j.items()) {
-    bool known = false;
-    for (const char* a : allowed) known |= k == a;
-    if (!known) error(path + "/" + k, UnknownKeyMessage(allowed));
+// The members of a JSON object that a reader knows, found in one pass over the object (rather
+// than a look-up per key); the same pass is the one unknown-key check of scene data: every
+// other key is an error. m[i] is the member named keys[i], or null.
+template <size_t N>
+class Members {
+ public:
+  template <class Error>
+  Members(const json& j, const std::array<std::string_view, N>& keys, const std::string& path, Error&& error) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      size_t i = 0;
+      while (i < N && keys[i] != k) ++i;
+      if (i < N) _at[i] = &*it;
+      else error(path + "/" + k, UnknownKeyMessage(keys));
+    }
   }
+  const json* operator[](size_t i) const { return _at[i]; }
+
+ private:
+  std::array<const json*, N> _at{};
+};
+
+// The member of a JSON object, or null; one look-up.
+const json* Member(const json& j, std::string_view key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
 }
+
+// path, then "/" and each of the parts, into out (whose room is kept from one use to the next).
+template <class... Parts>
+const std::string& PathInto(std::string& out, const std::string& path, const Parts&... parts) {
+  out.assign(path);
+  auto add = [&out](const auto& part) {
+    if constexpr (std::is_integral_v<std::decay_t<decltype(part)>>) {
+      char digits[24];
+      const auto end = fmt::format_to(digits, "{}", part);
+      out.append(digits, end);
+    } else {
+      out += part;
+    }
+  };
+  (add(parts), ...);
+  return out;
+}
+
+// Object, prefab instance, override and component keys, in the order the messages list them.
+constexpr std::array<std::string_view, 3> kSceneKeys{"format", "name", "objects"};
+constexpr std::array<std::string_view, 7> kObjectKeys{"name", "tag", "layer", "active", "transform", "components", "children"};
+enum ObjectKey { kObjName, kObjTag, kObjLayer, kObjActive, kObjTransform, kObjComponents, kObjChildren };
+constexpr std::array<std::string_view, 8> kInstanceKeys{"prefab", "name", "tag", "layer", "active", "transform", "overrides", "children"};
+enum InstanceKey { kInstPrefab, kInstName, kInstTag, kInstLayer, kInstActive, kInstTransform, kInstOverrides, kInstChildren };
+constexpr std::array<std::string_view, 7> kOverrideKeys{"object", "active", "name", "tag", "layer", "transform", "components"};
+enum OverrideKey { kOvObject, kOvActive, kOvName, kOvTag, kOvLayer, kOvTransform, kOvComponents };
+constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "settings"};
+enum ComponentKey { kCompType, kCompEnabled, kCompSettings };
+constexpr std::array<std::string_view, 4> kOverrideComponentKeys{"type", "index", "enabled", "settings"};
+enum OverrideComponentKey { kOcType, kOcIndex, kOcEnabled, kOcSettings };
 }  // namespace
 
 std::optional<SceneData> SceneLoader::Parse(const std::filesystem::path& file, std::vector<std::string>& errors) {
@@ -114,39 +173,41 @@ std::optional<SceneData> SceneLoader::Parse(const std::filesystem::path& file, s
 bool SceneLoader::Build(const SceneData& data, Scene& scene, std::vector<std::string>& errors) {
   const size_t before = errors.size();
   Ctx ctx{&scene, &errors, data.file.string()};
-  CheckKeys(data.doc, {"format", "name", "objects"}, "", [&](auto& p, auto& w) { ctx.Error(p, w); });
+  const Members members(data.doc, kSceneKeys, "", [&](const auto& p, const auto& w) { ctx.Error(p, w); });
   Scene::BuildingScope building(scene);
-  const json& objects = data.doc["objects"];
-  for (size_t i = 0; i < objects.size(); ++i) BuildObject(objects[i], "/objects/" + std::to_string(i), ctx, nullptr);
+  std::string objectPath;
+  if (const json* objects = members[2]; objects && objects->is_array())  // Parse has checked it
+    for (size_t i = 0; i < objects->size(); ++i)
+      BuildObject((*objects)[i], PathInto(objectPath, std::string(), "/objects/", i), ctx, nullptr);
   Resolve(ctx);
   for (const auto& root : scene.Roots()) root->RefreshActiveInHierarchy();
   return errors.size() == before;
 }
 
-bool SceneLoader::ReadHeader(const json& j, const std::string& path, Ctx& ctx, ObjectHeader& h) {
+bool SceneLoader::ReadHeader(const json* name, const json* tag, const json* layer, const json* active,
+                             const std::string& path, Ctx& ctx, ObjectHeader& h) {
   const size_t before = ctx.errors->size();
-  if (j.contains("name")) {
-    if (j["name"].is_string()) h.name = j["name"].get<std::string>();
+  if (name) {
+    if (name->is_string()) h.name = name->get_ref<const std::string&>();
     else ctx.Error(path + "/name", "expected the object's name (a string)");
   }
-  if (j.contains("tag")) {
-    if (j["tag"].is_string()) h.tag = j["tag"].get<std::string>();
+  if (tag) {
+    if (tag->is_string()) h.tag = tag->get_ref<const std::string&>();
     else ctx.Error(path + "/tag", "expected a string");
   }
-  if (j.contains("layer")) {
-    const json& l = j["layer"];
-    if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) h.layer = l.get<int>();
+  if (layer) {
+    if (layer->is_number_integer() && layer->get<int64_t>() >= 0 && layer->get<int64_t>() < 32) h.layer = layer->get<int>();
     else ctx.Error(path + "/layer", "expected an integer from 0 to 31");
   }
-  if (j.contains("active")) {
-    if (j["active"].is_boolean()) h.active = j["active"].get<bool>();
+  if (active) {
+    if (active->is_boolean()) h.active = active->get<bool>();
     else ctx.Error(path + "/active", "expected true or false");
   }
   return ctx.errors->size() == before;
 }
 
 void SceneLoader::ApplyHeader(const ObjectHeader& h, SceneObject& obj) {
-  if (h.name) obj.SetName(*h.name);
+  if (h.name && obj.Name() != *h.name) obj.SetName(*h.name);
   if (h.tag) obj.SetTag(*h.tag);
   if (h.layer) obj.SetLayer(*h.layer);
   if (h.active) obj.SetActiveSelfRaw(EngineKey{}, *h.active);
@@ -175,58 +236,62 @@ SceneObject* SceneLoader::BuildObject(const json& j, const std::string& path, Ct
     explicit DepthScope(int& d) : depth(d) { ++depth; }
     ~DepthScope() { --depth; }
   } depthScope(ctx.depth);
-  if (j.contains("prefab")) return BuildPrefabInstance(j, path, ctx, parent);
-  CheckKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, path,
-            [&](auto& p, auto& w) { ctx.Error(p, w); });
+  if (j.find("prefab") != j.end()) return BuildPrefabInstance(j, path, ctx, parent);
+  const Members m(j, kObjectKeys, path, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
   ObjectHeader header;
-  ReadHeader(j, path, ctx, header);
+  ReadHeader(m[kObjName], m[kObjTag], m[kObjLayer], m[kObjActive], path, ctx, header);
   if (!header.name) {
-    if (!j.contains("name")) ctx.Error(path + "/name", "expected the object's name (a string)");
+    if (!m[kObjName]) ctx.Error(path + "/name", "expected the object's name (a string)");
     return nullptr;
   }
   if (!CountObject(path, ctx)) return nullptr;
-  const ClassDescriptor* transformType = TransformTypeOf(j, path, ctx);
-  SceneObject* obj = ctx.scene->CreateObject(*header.name, parent, transformType);
+  SceneObject* obj = ctx.scene->CreateObject(std::move(*header.name), parent, TransformTypeOf(m[kObjTransform], path, ctx));
+  header.name.reset();  // given to the object already
   ApplyHeader(header, *obj);
-  if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *obj);
-  if (j.contains("components")) BuildComponents(j["components"], path + "/components", ctx, *obj);
-  if (j.contains("children")) {
-    const json& ch = j["children"];
-    if (!ch.is_array()) ctx.Error(path + "/children", "expected an array of objects");
-    else
-      for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], path + "/children/" + std::to_string(i), ctx, obj);
+  if (m[kObjTransform]) ApplyTransform(*m[kObjTransform], PathInto(ctx.componentPath, path, "/transform"), ctx, *obj);
+  if (m[kObjComponents]) BuildComponents(*m[kObjComponents], path, ctx, *obj);
+  if (const json* ch = m[kObjChildren]) {
+    if (!ch->is_array()) {
+      ctx.Error(path + "/children", "expected an array of objects");
+    } else {
+      std::string childPath;
+      for (size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], PathInto(childPath, path, "/children/", i), ctx, obj);
+    }
   }
   return obj;
 }
 
 // The object's transform class: Transform unless its transform names another (a UI rectangle).
-const ClassDescriptor* SceneLoader::TransformTypeOf(const json& j, const std::string& path, Ctx& ctx) {
-  if (j.contains("transform") && j["transform"].is_object() && j["transform"].contains("type")) {
-    const json& t = j["transform"]["type"];
-    const ClassDescriptor* d = t.is_string() ? Registry::Find(t.get<std::string>()) : nullptr;
-    if (!d || !d->isTransform || !d->create) {
-      ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
-    } else {
-      return d;
+const ClassDescriptor* SceneLoader::TransformTypeOf(const json* transform, const std::string& path, Ctx& ctx) {
+  if (transform && transform->is_object()) {
+    if (const json* t = Member(*transform, "type")) {
+      const ClassDescriptor* d = t->is_string() ? Registry::Find(t->get_ref<const std::string&>()) : nullptr;
+      if (!d || !d->isTransform || !d->create) {
+        ctx.Error(path + "/transform/type", "expected a transform type (Transform or RectTransform)");
+      } else {
+        return d;
+      }
     }
   }
   return &Registry::Of<Transform>();
 }
 
+// path: the object's.
 void SceneLoader::BuildComponents(const json& comps, const std::string& path, Ctx& ctx, SceneObject& obj) {
   if (!comps.is_array()) {
-    ctx.Error(path, "expected an array of components");
+    ctx.Error(path + "/components", "expected an array of components");
     return;
   }
   for (size_t i = 0; i < comps.size(); ++i) {
-    const std::string cpath = path + "/" + std::to_string(i);
+    const std::string& cpath = PathInto(ctx.componentPath, path, "/components/", i);
     const json& c = comps[i];
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    const json* typeName = c.is_object() ? Member(c, "type") : nullptr;
+    if (!typeName || !typeName->is_string()) {
       ctx.Error(cpath + "/type", "expected a component type name");
       continue;
     }
-    CheckKeys(c, {"type", "enabled", "settings"}, cpath, [&](auto& p, auto& w) { ctx.Error(p, w); });
-    const std::string type = c["type"].get<std::string>();
+    const Members cm(c, kComponentKeys, cpath, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
+    const std::string& type = typeName->get_ref<const std::string&>();
     const ClassDescriptor* d = Registry::Find(type);
     if (!d) {
       ctx.Error(cpath + "/type", "expected a known component type, not \"" + type + "\"");
@@ -250,11 +315,12 @@ void SceneLoader::BuildComponents(const json& comps, const std::string& path, Ct
     }
     if (!reuse) comp = obj.AddComponent(*d);
     if (!comp) continue;
-    if (c.contains("enabled")) {
-      if (c["enabled"].is_boolean()) comp->SetEnabled(c["enabled"].get<bool>());
+    if (const json* enabled = cm[kCompEnabled]) {
+      if (enabled->is_boolean()) comp->SetEnabled(enabled->get<bool>());
       else ctx.Error(cpath + "/enabled", "expected true or false");
     }
-    if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *comp);
+    if (const json* settings = cm[kCompSettings])
+      ApplyComponentSettings(*settings, PathInto(ctx.settingsPath, cpath, "/settings"), ctx, *comp);
   }
 }
 
@@ -281,10 +347,16 @@ void SceneLoader::ApplyComponentSettings(const json& settings, const std::string
       return engine->FileSystem().ReadAll(engine->Config().assetsDir / rel);
     };
   }
-  LoadContext lc{ctx.file, ctx.prefabRoot, &ctx.references, &shared};
-  for (const auto& [name, value] : settings.items()) {
+  LoadContext& lc = ctx.load;
+  if (lc.file != ctx.file) lc.file = ctx.file;
+  lc.prefabRoot = ctx.prefabRoot;
+  lc.references = &ctx.references;
+  lc.shared = &shared;
+  for (auto it = settings.begin(); it != settings.end(); ++it) {
+    const std::string& name = it.key();
+    const json& value = *it;
     if (!skip.empty() && name == skip) continue;
-    const std::string spath = path + "/" + name;
+    const std::string& spath = PathInto(ctx.settingPath, path, "/", name);
     const FieldInfo* f = c.Descriptor().FindField(name);
     if (!f || !f->isSetting || !f->load) {
       std::string known;
@@ -335,10 +407,9 @@ ParsedPrefabs& SharedPrefabs() {
 }
 }  // namespace
 
-const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors) {
-  const std::string key = file.string();
+const json* SceneLoader::PrefabDoc(const std::string& key, std::vector<std::string>& errors) {
   if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return it->second.get();
-  auto text = _engine.FileSystem().ReadAll(file);
+  auto text = _engine.FileSystem().ReadAll(std::filesystem::path(key));
   if (!text) return nullptr;  // the caller names where it was referenced
   if (auto shared = SharedPrefabs().Find(key, *text)) return _prefabCache.emplace(key, std::move(shared)).first->second.get();
   json doc;
@@ -367,20 +438,22 @@ const json* SceneLoader::PrefabDoc(const std::filesystem::path& file, std::vecto
 }
 
 SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& path, Ctx& ctx, SceneObject* parent) {
-  CheckKeys(j, {"prefab", "name", "tag", "layer", "active", "transform", "overrides", "children"}, path,
-            [&](auto& p, auto& w) { ctx.Error(p, w); });
-  if (!j["prefab"].is_string()) {
+  const Members m(j, kInstanceKeys, path, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
+  if (!m[kInstPrefab]->is_string()) {
     ctx.Error(path + "/prefab", "expected a prefab file name relative to the assets folder");
     return nullptr;
   }
-  const std::string rel = j["prefab"].get<std::string>();
+  const std::string& rel = m[kInstPrefab]->get_ref<const std::string&>();
   if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/')) {
     ctx.Error(path + "/prefab", "expected a path inside the assets folder");
     return nullptr;
   }
-  const auto file = _engine.Config().assetsDir / rel;
+  // The file's name, made once per prefab a loader meets (levels place the same few hundreds of times).
+  auto [known, isNew] = _prefabFiles.try_emplace(rel);
+  if (isNew) known->second = (_engine.Config().assetsDir / rel).string();
+  const std::string& file = known->second;
   for (const auto& open : ctx.prefabStack)
-    if (open == file.string()) {
+    if (open == file) {
       ctx.Error(path + "/prefab", "expected a prefab that does not contain itself");
       return nullptr;
     }
@@ -399,8 +472,8 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
   // references there are relative to the instance's root.
   const std::string outerFile = ctx.file;
   const SceneObject* outerRoot = ctx.prefabRoot;
-  ctx.prefabStack.push_back(file.string());
-  ctx.file = file.string();
+  ctx.prefabStack.push_back(file);
+  ctx.file = file;
   ctx.prefabRoot = nullptr;
   SceneObject* root = nullptr;
   {
@@ -420,15 +493,17 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
   const SceneObject* savedRoot = ctx.prefabRoot;
   ctx.prefabRoot = root;
   ObjectHeader header;
-  ReadHeader(j, path, ctx, header);
+  ReadHeader(m[kInstName], m[kInstTag], m[kInstLayer], m[kInstActive], path, ctx, header);
   ApplyHeader(header, *root);
-  if (j.contains("transform")) ApplyTransform(j["transform"], path + "/transform", ctx, *root);
-  if (j.contains("overrides")) ApplyOverrides(j["overrides"], path + "/overrides", ctx, *root);
-  if (j.contains("children")) {
-    const json& ch = j["children"];
-    if (!ch.is_array()) ctx.Error(path + "/children", "expected an array of objects");
-    else
-      for (size_t i = 0; i < ch.size(); ++i) BuildObject(ch[i], path + "/children/" + std::to_string(i), ctx, root);
+  if (m[kInstTransform]) ApplyTransform(*m[kInstTransform], PathInto(ctx.componentPath, path, "/transform"), ctx, *root);
+  if (m[kInstOverrides]) ApplyOverrides(*m[kInstOverrides], path + "/overrides", ctx, *root);
+  if (const json* ch = m[kInstChildren]) {
+    if (!ch->is_array()) {
+      ctx.Error(path + "/children", "expected an array of objects");
+    } else {
+      std::string childPath;
+      for (size_t i = 0; i < ch->size(); ++i) BuildObject((*ch)[i], PathInto(childPath, path, "/children/", i), ctx, root);
+    }
   }
   ctx.prefabRoot = savedRoot;
   return root;
@@ -439,66 +514,67 @@ void SceneLoader::ApplyOverrides(const json& list, const std::string& path, Ctx&
     ctx.Error(path, "expected an array of overrides");
     return;
   }
+  std::string opath;
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string opath = path + "/" + std::to_string(i);
+    PathInto(opath, path, "/", i);
     const json& o = list[i];
     if (!o.is_object()) {
       ctx.Error(opath, "expected an override object");
       continue;
     }
-    CheckKeys(o, {"object", "active", "name", "tag", "layer", "transform", "components"}, opath,
-              [&](auto& p, auto& w) { ctx.Error(p, w); });
-    if (o.contains("object") && !o["object"].is_string()) {
+    const Members m(o, kOverrideKeys, opath, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
+    if (m[kOvObject] && !m[kOvObject]->is_string()) {
       ctx.Error(opath + "/object", "expected the path of an object inside the prefab (a string)");
       continue;
     }
-    const std::string target = o.contains("object") ? o["object"].get<std::string>() : "";
+    const std::string target = m[kOvObject] ? m[kOvObject]->get<std::string>() : "";
     SceneObject* obj = target.empty() || target == "." ? &root : root.Find(target);
     if (!obj) {
       ctx.Error(opath + "/object", "expected the path of an object inside the prefab, not \"" + target + "\"");
       continue;
     }
     ObjectHeader header;
-    ReadHeader(o, opath, ctx, header);
+    ReadHeader(m[kOvName], m[kOvTag], m[kOvLayer], m[kOvActive], opath, ctx, header);
     ApplyHeader(header, *obj);
-    if (o.contains("transform")) ApplyTransform(o["transform"], opath + "/transform", ctx, *obj);
-    if (o.contains("components")) {
-      const json& comps = o["components"];
-      if (!comps.is_array()) {
+    if (m[kOvTransform]) ApplyTransform(*m[kOvTransform], PathInto(ctx.componentPath, opath, "/transform"), ctx, *obj);
+    if (const json* comps = m[kOvComponents]) {
+      if (!comps->is_array()) {
         ctx.Error(opath + "/components", "expected an array");
         continue;
       }
-      for (size_t k = 0; k < comps.size(); ++k) {
-        const std::string cpath = opath + "/components/" + std::to_string(k);
-        const json& c = comps[k];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      for (size_t k = 0; k < comps->size(); ++k) {
+        const std::string& cpath = PathInto(ctx.componentPath, opath, "/components/", k);
+        const json& c = (*comps)[k];
+        const json* typeName = c.is_object() ? Member(c, "type") : nullptr;
+        if (!typeName || !typeName->is_string()) {
           ctx.Error(cpath + "/type", "expected a component type name");
           continue;
         }
-        CheckKeys(c, {"type", "index", "enabled", "settings"}, cpath, [&](auto& p, auto& w) { ctx.Error(p, w); });
-        const ClassDescriptor* d = Registry::Find(c["type"].get<std::string>());
+        const Members cm(c, kOverrideComponentKeys, cpath, [&](const auto& p, const auto& w) { ctx.Error(p, w); });
+        const ClassDescriptor* d = Registry::Find(typeName->get_ref<const std::string&>());
         if (!d) {
           ctx.Error(cpath + "/type", "expected a known component type");
           continue;
         }
         auto matches = obj->GetComponents(*d);
         size_t index = 0;
-        if (c.contains("index")) {
-          if (!c["index"].is_number_unsigned()) {
+        if (const json* at = cm[kOcIndex]) {
+          if (!at->is_number_unsigned()) {
             ctx.Error(cpath + "/index", "expected a non-negative integer");
             continue;
           }
-          index = c["index"].get<size_t>();
+          index = at->get<size_t>();
         }
         if (index >= matches.size()) {
           ctx.Error(cpath, fmt::format("expected a {} on '{}' to override", d->name, obj->Name()));
           continue;
         }
-        if (c.contains("enabled")) {
-          if (c["enabled"].is_boolean()) matches[index]->SetEnabled(c["enabled"].get<bool>());
+        if (const json* enabled = cm[kOcEnabled]) {
+          if (enabled->is_boolean()) matches[index]->SetEnabled(enabled->get<bool>());
           else ctx.Error(cpath + "/enabled", "expected true or false");
         }
-        if (c.contains("settings")) ApplyComponentSettings(c["settings"], cpath + "/settings", ctx, *matches[index]);
+        if (const json* settings = cm[kOcSettings])
+          ApplyComponentSettings(*settings, PathInto(ctx.settingsPath, cpath, "/settings"), ctx, *matches[index]);
       }
     }
   }
@@ -547,7 +623,7 @@ SceneObject* SceneLoader::BuildPrefab(const std::filesystem::path& prefab, Scene
                                       std::vector<std::string>& errors) {
   Ctx ctx{&scene, &errors, prefab.string()};
   const size_t errorsBefore = errors.size();
-  const json* doc = PrefabDoc(prefab, errors);
+  const json* doc = PrefabDoc(prefab.string(), errors);
   if (!doc) {
     if (errors.size() == errorsBefore) errors.push_back(fmt::format("{}: /: the prefab file cannot be read", prefab.string()));
     return nullptr;

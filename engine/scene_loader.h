@@ -51,25 +51,32 @@ class SceneLoader {
     std::optional<int> layer;
     std::optional<bool> active;
   };
-  bool ReadHeader(const nlohmann::json& j, const std::string& path, Ctx& ctx, ObjectHeader& header);
+  // The header's members (each null when absent).
+  bool ReadHeader(const nlohmann::json* name, const nlohmann::json* tag, const nlohmann::json* layer,
+                  const nlohmann::json* active, const std::string& path, Ctx& ctx, ObjectHeader& header);
   static void ApplyHeader(const ObjectHeader& header, SceneObject& obj);
   bool CountObject(const std::string& path, Ctx& ctx);
   SceneObject* BuildObject(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
   SceneObject* BuildPrefabInstance(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject* parent);
-  const ClassDescriptor* TransformTypeOf(const nlohmann::json& j, const std::string& path, Ctx& ctx);
+  // transform: the object's "transform" member, or null.
+  const ClassDescriptor* TransformTypeOf(const nlohmann::json* transform, const std::string& path, Ctx& ctx);
+  // path: the object's JSON path.
   void BuildComponents(const nlohmann::json& comps, const std::string& path, Ctx& ctx, SceneObject& obj);
   void ApplyTransform(const nlohmann::json& j, const std::string& path, Ctx& ctx, SceneObject& obj);
   // Every key of settings but skip is a setting of c.
   void ApplyComponentSettings(const nlohmann::json& settings, const std::string& path, Ctx& ctx, class Component& c,
                               std::string_view skip = {});
   void ApplyOverrides(const nlohmann::json& list, const std::string& path, Ctx& ctx, SceneObject& root);
-  const nlohmann::json* PrefabDoc(const std::filesystem::path& file, std::vector<std::string>& errors);
+  // The parsed prefab of a file (its name as the key of the caches).
+  const nlohmann::json* PrefabDoc(const std::string& file, std::vector<std::string>& errors);
   void Resolve(Ctx& ctx);
 
   EngineCore& _engine;
   // The prefab documents this loader has used, shared with the process-wide cache of parsed
   // prefabs (scene_loader.cpp), so that every level does not parse the same prefabs again.
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _prefabCache;
+  // A prefab's name in scene data -> its file's name.
+  std::unordered_map<std::string, std::string> _prefabFiles;
 };
 
 }  // namespace engine

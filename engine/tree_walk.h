@@ -10,7 +10,8 @@
 
 namespace engine::detail {
 
-// A stack whose first N entries live in the object itself.
+// A stack whose first N entries live in the object itself. They are left unset until pushed, so
+// that making one (every walk does) costs nothing however large N is.
 template <class T, size_t N = 32>
 class InlineStack {
  public:
@@ -30,7 +31,7 @@ class InlineStack {
   void Pop() { --_size; }
 
  private:
-  std::array<T, N> _inPlace{};
+  std::array<T, N> _inPlace;
   std::vector<T> _beyond;
   size_t _size = 0;
 };

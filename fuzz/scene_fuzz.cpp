@@ -62,7 +62,7 @@ void BuildWithoutHooks(engine::Engine& eng, const std::filesystem::path& file) {
   engine::SceneLoader loader(eng);
   auto data = loader.Parse(file, problems);
   if (!data) return;
-  engine::Scene scene(eng, data->name, -1, file);
+  engine::Scene scene(eng, eng, data->name, -1, file);
   loader.Build(*data, scene, problems);
   scene.BeginBuilding();  // tearing it down must not run hooks either
   scene.RootList().clear();

@@ -21,7 +21,10 @@ uint32_t CellTable::NewNode(uint32_t id) {
     n = _nodeCount++;
     if ((n >> kBlockShift) == _blocks.size()) _blocks.push_back(std::make_unique<Node[]>(kBlockMask + 1));
   }
-  NodeAt(n) = {id, kNone};
+  Node& node = NodeAt(n);
+  node.ids[0] = id;
+  node.count = 1;
+  node.next = kNone;
   return n;
 }
 
@@ -36,8 +39,13 @@ void CellTable::Add(uint64_t key, uint32_t id) {
       return;
     }
     if (s.key == key) {
+      Node& tail = NodeAt(s.tail);
+      if (tail.count < kPerNode) {
+        tail.ids[tail.count++] = id;
+        return;
+      }
       const uint32_t n = NewNode(id);
-      NodeAt(s.tail).next = n;
+      NodeAt(s.tail).next = n;  // looked up again: NewNode may have added a block
       s.tail = n;
       return;
     }
@@ -52,14 +60,19 @@ void CellTable::Remove(uint64_t key, uint32_t id) {
     if (s.key != key) continue;
     // As a swap with the last entry and a pop: the order the other entries are visited in stays
     // what it was when the lists were arrays.
-    uint32_t found = kNone, beforeTail = kNone;
+    uint32_t* found = nullptr;
+    uint32_t beforeTail = kNone;
     for (uint32_t n = s.head; n != kNone; n = NodeAt(n).next) {
-      if (found == kNone && NodeAt(n).id == id) found = n;
-      if (NodeAt(n).next == s.tail) beforeTail = n;
+      Node& node = NodeAt(n);
+      for (uint32_t k = 0; k < node.count && !found; ++k)
+        if (node.ids[k] == id) found = &node.ids[k];
+      if (node.next == s.tail) beforeTail = n;
     }
-    if (found == kNone) return;
+    if (!found) return;
     const uint32_t tail = s.tail;
-    NodeAt(found).id = NodeAt(tail).id;
+    Node& last = NodeAt(tail);
+    *found = last.ids[--last.count];
+    if (last.count > 0) return;
     FreeNode(tail);
     if (tail == s.head) {
       Erase(i);
@@ -110,9 +123,12 @@ UniformGrid::CellRange UniformGrid::RangeOf(const Aabb& box) const {
 }
 
 void UniformGrid::Place(uint32_t id, const Aabb& box) {
-  if (id >= _entries.size()) _entries.resize(id + 1);
+  if (id >= _entries.size()) {
+    _entries.resize(id + 1);
+    _placed.resize(id + 1);
+  }
   Entry& e = _entries[id];
-  e.box = box;
+  _placed[id].box = box;
   // Still inside the cells it is listed in: nothing to do. An entry may so stay listed in a cell
   // it has left but whose block it has not (queries test the kept box, so that costs nothing).
   if (e.placed && !e.large) {
@@ -180,6 +196,7 @@ void UniformGrid::Remove(uint32_t id) {
 
 void UniformGrid::Clear() {
   _entries.clear();
+  _placed.clear();
   _large.clear();
   _cells.Clear();
   _content = Aabb{};

@@ -26,7 +26,7 @@ class CellTable {
     if (!s) return;
     for (uint32_t n = s->head; n != kNone;) {
       const Node& node = NodeAt(n);
-      f(node.id);
+      for (uint32_t k = 0; k < node.count; ++k) f(node.ids[k]);
       n = node.next;
     }
   }
@@ -51,8 +51,13 @@ class CellTable {
     uint32_t head = kNone;  // kNone: a free slot
     uint32_t tail = kNone;
   };
-  struct Node {
-    uint32_t id;
+  // A run of a cell's entries: a cell's list is a few of these rather than a node per entry,
+  // so a query reads its ids from one or two cache lines and looks at the entries they name
+  // side by side instead of one pointer at a time.
+  static constexpr uint32_t kPerNode = 6;
+  struct alignas(32) Node {
+    uint32_t ids[kPerNode];
+    uint32_t count;  // 1 to kPerNode; only the list's last node is not full
     uint32_t next;
   };
   static size_t Hash(uint64_t k) {
@@ -72,7 +77,7 @@ class CellTable {
   // Nodes live in fixed blocks that are never moved or given back while the table lives: growing
   // the pool copies nothing and leaves no freed arrays behind for the scene's own objects to
   // scatter into.
-  static constexpr uint32_t kBlockShift = 12;
+  static constexpr uint32_t kBlockShift = 10;
   static constexpr uint32_t kBlockMask = (1u << kBlockShift) - 1;
   Node& NodeAt(uint32_t n) { return _blocks[n >> kBlockShift][n & kBlockMask]; }
   const Node& NodeAt(uint32_t n) const { return _blocks[n >> kBlockShift][n & kBlockMask]; }
@@ -157,9 +162,25 @@ class UniformGrid {
   // the cell lists, so entries that only share a cell cost no look at the caller's data.
   template <class F>
   void QueryOverlapping(const Aabb& box, F&& f) {
-    Query(box, [&](uint32_t id) {
-      if (_entries[id].box.Overlaps(box)) f(id);
-    });
+    ++_stamp;
+    // The box is tested before the stamp: most neighbours are apart, and those cost a read of
+    // their box alone, no write.
+    auto visit = [&](uint32_t id) {
+      Placed& p = _placed[id];
+      if (!p.box.Overlaps(box) || p.stamp == _stamp) return;
+      p.stamp = _stamp;
+      f(id);
+    };
+    for (uint32_t id : _large) visit(id);
+    const CellRange r = RangeOf(box);
+    if (r.Count() > kMaxQueryCells) {
+      for (uint32_t id = 0; id < _entries.size(); ++id)
+        if (_entries[id].placed && !_entries[id].large) visit(id);
+      return;
+    }
+    for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+      for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z) _cells.ForEach(Key(x, y, z), visit);
   }
 
   // Calls f(id) once for every entry whose cells touch box (entries may not overlap box
@@ -194,17 +215,21 @@ class UniformGrid {
     bool operator==(const CellRange&) const = default;
   };
   struct Entry {
-    Aabb box;
     CellRange range;
     bool placed = false;
     bool large = false;
-    uint32_t stamp = 0;
+  };
+  // What a query reads of every neighbour, apart from the rest and small (two to a cache line),
+  // by entry id like _entries.
+  struct Placed {
+    Aabb box;
+    uint32_t stamp = 0;  // the query that saw it last
   };
   template <class F>
   void Visit(uint32_t id, F& f) {
-    Entry& e = _entries[id];
-    if (e.stamp == _stamp) return;
-    e.stamp = _stamp;
+    Placed& p = _placed[id];
+    if (p.stamp == _stamp) return;
+    p.stamp = _stamp;
     f(id);
   }
   template <class F>
@@ -225,6 +250,7 @@ class UniformGrid {
   float _inverse;
   uint32_t _stamp = 0;
   std::vector<Entry> _entries;
+  std::vector<Placed> _placed;
   std::vector<uint32_t> _large;
   Aabb _content;
   bool _hasContent = false;

@@ -105,13 +105,14 @@ void PhysicsWorld::AddCollider(Collider& c) {
   p.isTrigger = c.IsTrigger();
   p.turns = c.TurnsWithTransform();
   p.shape = p.stepStart = c.ComputeWorldShape();
+  p.shapeBox = p.startBox = p.shape.Bounds();
   p.partners.clear();
   // Room for a few pairs now, so that a runner touching gems allocates nothing during play.
   p.partners.reserve(4);
   // A new collider is examined at the next step like one that moved, without a sweep.
   p.moved = true;
   _moved.push_back(id);
-  p.path = p.shape.Bounds();
+  p.path = p.shapeBox;
   _grid.Place(id, p.path);
   auto [first, inserted] = _byTransform.TryEmplace(t.Slot(), id);
   p.nextOnTransform = inserted ? UINT32_MAX : *first;
@@ -248,7 +249,8 @@ void PhysicsWorld::Sync(uint32_t id) {
     _moved.push_back(id);
   }
   // Until the step, the grid holds the whole path, so that two movers find each other.
-  p->path = p->stepStart.Bounds().Union(shape.Bounds());
+  p->shapeBox = shape.Bounds();
+  p->path = p->startBox.Union(p->shapeBox);
   _grid.Place(id, p->path);
 }
 
@@ -272,12 +274,13 @@ void PhysicsWorld::TeleportProxies(Transform& t) {
       if (!p.alive || !c) continue;
       // The step starts from the new place: the sweep sees no path, the overlap test the place.
       p.shape = p.stepStart = c->ComputeWorldShape();
+      p.shapeBox = p.startBox = p.shape.Bounds();
       p.isTrigger = c->IsTrigger();
       if (!p.moved) {
         p.moved = true;
         _moved.push_back(id);
       }
-      p.path = p.shape.Bounds();
+      p.path = p.shapeBox;
       _grid.Place(id, p.path);
     }
   }
@@ -299,7 +302,7 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     if (!p || !p->moved) continue;
     p->moved = false;
     p->stepStart = p->shape;
-    p->path = p->shape.Bounds();
+    p->path = p->startBox = p->shapeBox;
     _grid.Place(id, p->path);
   }
   _moved.clear();
@@ -464,7 +467,7 @@ void PhysicsWorld::ForEachCandidate(const physics::Aabb& box, int layerMask, Que
   _grid.Query(box, [&](uint32_t id) {
     Proxy* p = Live(id);
     if (!p || (triggers == QueryTriggers::Ignore && p->isTrigger)) return;
-    if (!p->shape.Bounds().Overlaps(box)) return;
+    if (!p->shapeBox.Overlaps(box)) return;
     Collider* c = p->handle.Get();
     if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) return;
     f(*p, *c);
@@ -478,7 +481,7 @@ void PhysicsWorld::ForEachRayCandidate(const Vec3& origin, const Vec3& dir, floa
   _grid.QueryRay(origin, dir, maxDistance, cutoff, [&](uint32_t id) {
     Proxy* p = Live(id);
     if (!p || (triggers == QueryTriggers::Ignore && p->isTrigger)) return;
-    if (!p->shape.Bounds().RayEntry(origin, dir, cutoff)) return;
+    if (!p->shapeBox.RayEntry(origin, dir, cutoff)) return;
     Collider* c = p->handle.Get();
     if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) return;
     f(*p);
@@ -545,7 +548,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     Proxy* p = Live(id);
     if (!p || (triggers == QueryTriggers::Ignore && p->isTrigger)) return;
     const float limit = best ? best->distance : maxDistance;
-    if (!p->shape.Bounds().Expanded(radius).RayEntry(origin, dir, limit)) return;
+    if (!p->shapeBox.Expanded(radius).RayEntry(origin, dir, limit)) return;
     Collider* c = p->handle.Get();
     if (!c || !layers::InMask(c->GetSceneObject().Layer(), layerMask)) return;
     auto h = physics::SphereCast(p->shape, origin, radius, dir, limit);

@@ -97,6 +97,7 @@ class PhysicsWorld final : public EngineSystem, public TransformObserver {
     Handle<Collider> handle;
     physics::WorldShape shape;      // now
     physics::WorldShape stepStart;  // at the end of the previous step
+    physics::Aabb shapeBox, startBox;  // their bounds
     std::vector<uint32_t> partners;  // overlapping pairs (symmetric)
   };
   struct Entry {

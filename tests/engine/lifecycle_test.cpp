@@ -119,6 +119,17 @@ class ParentWatcher : public Component {
   }
 };
 
+// Activates its target in its first-frame hook.
+class Waker : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Waker";
+  Handle<SceneObject> target;
+  void Start() override {
+    g_rec->Add("wake");
+    if (SceneObject* t = target.Get()) t->SetActive(true);
+  }
+};
+
 class LifecycleTest : public EngineTest {
  protected:
   LifecycleTest() { g_rec = &rec; }
@@ -271,6 +282,40 @@ TEST_F(LifecycleTest, SceneOrderListsStayInSceneOrderAsObjectsComeAndGo) {
     Frames(1);
     ExpectOrderListsMatchTheTree(Scene(), rec.Take(), before, made);
   }
+}
+
+// Components that cannot start yet wait, however long, and start in the frame after they can:
+// also one that a later component's first-frame hook activates during the same walk.
+TEST_F(LifecycleTest, AWaitingComponentStartsTheFrameAfterItCan) {
+  engine->NewEmptyScene();
+  SceneObject* a = Scene().CreateObject("A");
+  a->SetActive(false);
+  AddProbe(a, "a");
+  SceneObject* b = Scene().CreateObject("B");
+  Probe* pb = AddProbe(b, "b");
+  pb->SetEnabled(false);
+  auto* w = Scene().CreateObject("W")->AddComponent<Waker>();
+  w->target = Handle<SceneObject>(a);
+  rec.Take();
+  Frames(1);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"wake", "a.Awake", "a.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+  Frames(20);
+  rec.Take();
+  pb->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(rec.Take(), (std::vector<std::string>{"b.OnEnable", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  // Deactivated before its first frame and activated again later.
+  SceneObject* c = Scene().CreateObject("C");
+  AddProbe(c, "c");
+  c->SetActive(false);
+  Frames(5);
+  c->SetActive(true);
+  rec.Take();
+  Frames(1);
+  const auto calls = rec.Take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "c.Start"), 1);
 }
 
 TEST_F(LifecycleTest, DeactivationRunsDisableHooksAndEndsRoutines) {

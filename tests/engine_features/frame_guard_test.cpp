@@ -139,6 +139,36 @@ TEST_F(FrameGuardTest, AThrowFromAnySystemIsLoggedAndTheFrameReachesItsEnd) {
   }
 }
 
+// The hook walks are guarded once per walk, not per call: after a throw the walk resumes at the
+// next component, also after throws from neighbours and from the last component, and user code
+// still runs inside a guarded call (so an unload from a hook waits).
+TEST_F(FrameGuardTest, AHookWalkGoesOnAfterEveryHookThatThrows) {
+  engine->NewEmptyScene();
+  std::vector<Hooky*> hooks;
+  for (int i = 0; i < 6; ++i) hooks.push_back(MakeHooky("H" + std::to_string(i)));
+  Frames(1);
+  bool inside = false;
+  hooks[0]->onUpdate = [&] { inside = InsideGuardedCall(); };
+  hooks[1]->onUpdate = [] { throw std::runtime_error("one"); };
+  hooks[2]->onUpdate = [] { throw NotAStdException{}; };
+  hooks[4]->onUpdate = [] { throw std::runtime_error("four"); };
+  hooks[5]->onUpdate = [] { throw std::runtime_error("five"); };
+  for (Hooky* h : hooks) h->updates = 0;
+  LogCapture log;
+  EXPECT_NO_THROW(Frames(2));
+  for (Hooky* h : hooks) EXPECT_EQ(h->updates, 2) << h->GetSceneObject().Name();
+  EXPECT_TRUE(inside);
+  EXPECT_FALSE(InsideGuardedCall());
+  const std::vector<std::string> once = {
+      "Update of Hooky on 'H1' failed: one",
+      "Update of Hooky on 'H2' failed with an exception that is not a std::exception",
+      "Update of Hooky on 'H4' failed: four",
+      "Update of Hooky on 'H5' failed: five"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(log.Texts(LogLevel::Error), twice);
+}
+
 TEST_F(FrameGuardTest, TheGuardReportsWhetherTheCallReturned) {
   LogCapture log;
   EXPECT_TRUE(Guarded("Class", "Hook", "Object", [] {}));

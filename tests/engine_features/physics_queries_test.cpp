@@ -274,58 +274,95 @@ TEST_F(QueryTest, RotatedBoxesOverlapOnlyWhereTheyTouch) {
 // refill all the time, and the table's probe runs close over the cells it gives back. Every
 // query must still find exactly what testing every entry finds.
 TEST(UniformGridTest, QueriesStayExactWhileCellsEmptyAndRefill) {
-  physics::UniformGrid grid(1.0f);
-  constexpr uint32_t kEntries = 48;
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> near(-6.0f, 6.0f), size(0.1f, 1.6f), step(-0.7f, 0.7f), far(-300.0f, 300.0f);
-  std::vector<physics::Aabb> boxes(kEntries);
-  std::vector<bool> placed(kEntries, false);
-  auto place = [&](uint32_t id, const Vec3& at) {
-    boxes[id] = physics::Aabb::Around(at, Vec3(size(rng), size(rng), size(rng)) * 0.5f);
-    grid.Place(id, boxes[id]);
-    placed[id] = true;
-  };
-  for (uint32_t id = 0; id < kEntries; ++id) place(id, Vec3(near(rng), near(rng), near(rng)));
-  auto check = [&](const physics::Aabb& query, int round) {
-    std::vector<uint32_t> found, expected;
-    grid.QueryOverlapping(query, [&](uint32_t id) { found.push_back(id); });
-    for (uint32_t id = 0; id < kEntries; ++id)
-      if (placed[id] && boxes[id].Overlaps(query)) expected.push_back(id);
-    std::sort(found.begin(), found.end());
-    ASSERT_EQ(found, expected) << "round " << round;
-  };
-  for (int round = 0; round < 400; ++round) {
-    for (uint32_t id = 0; id < kEntries; ++id) {
-      const int roll = static_cast<int>(rng() % 20);
-      if (roll == 0) {
-        grid.Remove(id);
-        placed[id] = false;
-      } else if (roll == 1) {
-        place(id, Vec3(far(rng), near(rng), far(rng)));
-      } else if (roll < 4 || !placed[id]) {
-        place(id, Vec3(near(rng), near(rng), near(rng)));
-      } else {
-        const Vec3 centre = (boxes[id].min + boxes[id].max) * 0.5f;
-        place(id, centre + Vec3(step(rng), step(rng), step(rng)));
+  // Small cells (a few entries each) and large ones (dozens, each list several runs of ids).
+  for (const float cellSize : {1.0f, 6.0f}) {
+    SCOPED_TRACE(cellSize);
+    physics::UniformGrid grid(cellSize);
+    constexpr uint32_t kEntries = 48;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> near(-6.0f, 6.0f), size(0.1f, 1.6f), step(-0.7f, 0.7f), far(-300.0f, 300.0f);
+    std::vector<physics::Aabb> boxes(kEntries);
+    std::vector<bool> placed(kEntries, false);
+    auto place = [&](uint32_t id, const Vec3& at) {
+      boxes[id] = physics::Aabb::Around(at, Vec3(size(rng), size(rng), size(rng)) * 0.5f);
+      grid.Place(id, boxes[id]);
+      placed[id] = true;
+    };
+    for (uint32_t id = 0; id < kEntries; ++id) place(id, Vec3(near(rng), near(rng), near(rng)));
+    auto check = [&](const physics::Aabb& query, int round) {
+      std::vector<uint32_t> found, expected;
+      grid.QueryOverlapping(query, [&](uint32_t id) { found.push_back(id); });
+      for (uint32_t id = 0; id < kEntries; ++id)
+        if (placed[id] && boxes[id].Overlaps(query)) expected.push_back(id);
+      std::sort(found.begin(), found.end());
+      ASSERT_EQ(found, expected) << "round " << round;
+    };
+    for (int round = 0; round < 400; ++round) {
+      for (uint32_t id = 0; id < kEntries; ++id) {
+        const int roll = static_cast<int>(rng() % 20);
+        if (roll == 0) {
+          grid.Remove(id);
+          placed[id] = false;
+        } else if (roll == 1) {
+          place(id, Vec3(far(rng), near(rng), far(rng)));
+        } else if (roll < 4 || !placed[id]) {
+          place(id, Vec3(near(rng), near(rng), near(rng)));
+        } else {
+          const Vec3 centre = (boxes[id].min + boxes[id].max) * 0.5f;
+          place(id, centre + Vec3(step(rng), step(rng), step(rng)));
+        }
       }
+      for (int q = 0; q < 4; ++q) check(physics::Aabb::Around(Vec3(near(rng), near(rng), near(rng)), Vec3(size(rng) * 2)), round);
+      for (uint32_t id = 0; id < kEntries; id += 7)
+        if (placed[id]) check(boxes[id], round);
+      // A ray visits at least every entry its stretch passes through.
+      const Vec3 origin(near(rng), near(rng), near(rng));
+      const Vec3 direction = glm::normalize(Vec3(step(rng), step(rng), step(rng)) + Vec3(0.01f, 0, 0));
+      std::vector<bool> seen(kEntries, false);
+      const float cutoff = 20.0f;
+      grid.QueryRay(origin, direction, 20.0f, cutoff, [&](uint32_t id) { seen[id] = true; });
+      for (uint32_t id = 0; id < kEntries; ++id)
+        if (placed[id] && boxes[id].RayEntry(origin, direction, 20.0f)) {
+          EXPECT_TRUE(seen[id]) << "round " << round;
+        }
     }
-    for (int q = 0; q < 4; ++q) check(physics::Aabb::Around(Vec3(near(rng), near(rng), near(rng)), Vec3(size(rng) * 2)), round);
-    for (uint32_t id = 0; id < kEntries; id += 7)
-      if (placed[id]) check(boxes[id], round);
-    // A ray visits at least every entry its stretch passes through.
-    const Vec3 origin(near(rng), near(rng), near(rng));
-    const Vec3 direction = glm::normalize(Vec3(step(rng), step(rng), step(rng)) + Vec3(0.01f, 0, 0));
-    std::vector<bool> seen(kEntries, false);
-    const float cutoff = 20.0f;
-    grid.QueryRay(origin, direction, 20.0f, cutoff, [&](uint32_t id) { seen[id] = true; });
-    for (uint32_t id = 0; id < kEntries; ++id)
-      if (placed[id] && boxes[id].RayEntry(origin, direction, 20.0f)) {
-        EXPECT_TRUE(seen[id]) << "round " << round;
-      }
+    for (uint32_t id = 0; id < kEntries; ++id) grid.Remove(id);
+    EXPECT_EQ(grid.CellCount(), 0u);
+    grid.QueryOverlapping(physics::Aabb::Around(Vec3(0), Vec3(400)), [&](uint32_t id) { ADD_FAILURE() << id; });
   }
-  for (uint32_t id = 0; id < kEntries; ++id) grid.Remove(id);
+}
+
+// A cell's entries are visited in the order an array would hold them where a removal moves the
+// last entry into the gap: trigger entries are reported in that order, so it must not depend on
+// how the list is stored.
+TEST(UniformGridTest, ACellVisitsItsEntriesInArrayOrder) {
+  physics::UniformGrid grid(100.0f);
+  std::vector<uint32_t> model;
+  auto add = [&](uint32_t id) {
+    grid.Place(id, physics::Aabb::Around(Vec3(static_cast<float>(id % 7) * 5.0f + 10.0f, 10, 10), Vec3(1)));
+    model.push_back(id);
+  };
+  auto remove = [&](uint32_t id) {
+    grid.Remove(id);
+    auto it = std::find(model.begin(), model.end(), id);
+    *it = model.back();
+    model.pop_back();
+  };
+  auto visited = [&] {
+    std::vector<uint32_t> out;
+    grid.QueryOverlapping(physics::Aabb::Around(Vec3(50), Vec3(49)), [&](uint32_t id) { out.push_back(id); });
+    return out;
+  };
+  for (uint32_t id = 0; id < 20; ++id) add(id);
+  EXPECT_EQ(visited(), model);
+  for (uint32_t id : {3u, 0u, 19u, 12u, 5u, 6u, 7u}) {
+    remove(id);
+    EXPECT_EQ(visited(), model) << "after removing " << id;
+  }
+  for (uint32_t id = 20; id < 30; ++id) add(id);
+  EXPECT_EQ(visited(), model);
+  for (uint32_t id : model) grid.Remove(id);
   EXPECT_EQ(grid.CellCount(), 0u);
-  grid.QueryOverlapping(physics::Aabb::Around(Vec3(0), Vec3(400)), [&](uint32_t id) { ADD_FAILURE() << id; });
 }
 
 }  // namespace

@@ -47,11 +47,13 @@ struct EsContext {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    // One load of the GL library that is never undone: destroying the last GL window and quitting
+    // video would unload Mesa's ES driver, whose leftover block LeakSanitizer can then only
+    // attribute to an unknown module.
+    SDL_GL_LoadLibrary(nullptr);
     window = SDL_CreateWindow("es", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window) context = SDL_GL_CreateContext(window);
   }
-  // The video subsystem stays up until the process ends: quitting it unloads Mesa's ES driver,
-  // which leaves a block that LeakSanitizer can only attribute to an unknown module.
   ~EsContext() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
