@@ -170,9 +170,12 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
         err << options.recordFile.string() << ": the recording could not be written in full\n";
         if (status == 0) status = 1;
       } else if (status == 0) {
-        out << fmt::format("Recorded {} input events to {}; replay them with: fortune-run autoplay --levels {} --input {}\n",
-                           recorder.Count(), options.recordFile.string(), std::max(levelsDone, 1),
-                           options.recordFile.string());
+        // A session that completed no level replays as its frames: --levels 1 would wait for a
+        // level that the recording never finishes.
+        const std::string replay = levelsDone > 0 ? fmt::format("--levels {}", levelsDone)
+                                                  : fmt::format("--frames {}", framesDrawn);
+        out << fmt::format("Recorded {} input events to {}; replay them with: fortune-run autoplay {} --input {}\n",
+                           recorder.Count(), options.recordFile.string(), replay, options.recordFile.string());
         if (const auto slow = RecordingSlowdown(framesDrawn, wallSeconds)) err << *slow << "\n";
       }
     }
@@ -217,6 +220,9 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
   if (!folder) return 1;
   RuntimeFolder runtime;
   ShowLog(request.run);
+  // As every run: the log goes to the data folder, and data that cannot be written fails it.
+  std::string dataProblem;
+  if (!engine::Log::SetFile(folder->Path() / "fortune-run.log")) dataProblem = "the log file could not be opened";
   int status = 1;
   double at = 0;
   RunOptions run = request.run;
@@ -242,14 +248,25 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     if (StopRequest::Signal()) {
       err << fmt::format("screenshot: stopped by signal {} at game time {:.1f} s; nothing written\n",
                          StopRequest::Signal(), eng->GetTime().time);
+      eng.reset();
+      engine::Log::SetFile({});
       return StopRequest::ExitStatus();
     }
     status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
     at = eng->GetTime().time;
-  }
+    if (!eng->Prefs().FlushNow()) {
+      if (!dataProblem.empty()) dataProblem += "; ";
+      dataProblem += "preferences: " + eng->Prefs().WriteProblem();
+    }
+  }  // the engine's destructor writes the preference store, before the folder can go
+  engine::Log::SetFile({});
   if (status == 0) {
     out << fmt::format("Wrote {} ({}x{}) at game time {:.2f} s\n", request.out.string(), width, height, at);
     if (request.run.keepData) out << fmt::format("Data kept in {}\n", folder->Path().string());
+  }
+  if (!dataProblem.empty()) {
+    err << fmt::format("The data folder {} could not be written: {}\n", folder->Path().string(), dataProblem);
+    if (status == 0) status = 1;
   }
   return status;
 #else

@@ -14,7 +14,8 @@ bool InputRecorder::Open(const std::filesystem::path& file, uint64_t seed, std::
     return false;
   }
   _out << "# Input recorded by fortune-run play, which stepped the game 1/60 s a frame; replay with:\n"
-          "# fortune-run autoplay --levels N --input FILE (N: the levels the session completed)\n";
+          "# fortune-run autoplay --levels N --input FILE (N: the levels the session completed; with none,\n"
+          "# autoplay --frames N, N the frames the session drew)\n";
   _out << fmt::format("seed {}\n", seed);
   return bool(_out);
 }

@@ -47,6 +47,32 @@ Engine::~Engine() {
 
 
 
+namespace {
+// One frame walk over a hook list. The list stays as it is while a walk runs (the scene derives
+// it again only once no walk is running) and destruction waits for the end of the frame, so the
+// walk holds plain pointers and the number of entries is fixed when it begins. The hook is a
+// template argument, so each call is an ordinary virtual call, and the walk is guarded once
+// (GuardedEach): a hook that throws is logged with its class, object and hook name, and the walk
+// goes on with the next component.
+template <void (Component::*Hook)()>
+void WalkHook(Scene& scene, Scene::HookList list, std::string_view name) {
+  const std::vector<Component*>& order = scene.ComponentsWith(list);
+  if (order.empty()) return;
+  Scene::WalkScope walk(scene);
+  GuardedEach(
+      order.size(),
+      [&order](size_t i) {
+        Component* c = order[i];
+        const auto& life = c->Life();
+        if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) return;
+        (c->*Hook)();
+      },
+      [&order, name](size_t i, const char* what) {
+        guard_detail::LogFailure(order[i]->Slot(), order[i]->Generation(), name, what);
+      });
+}
+}  // namespace
+
 // ---- The frame --------------------------------------------------------------------------------
 //
 // 1. latch input; 2. first-frame hooks; 3. fixed physics steps (physics-step hooks, then the
@@ -70,12 +96,12 @@ void Engine::Frame(float unscaledDelta) {
       for (auto& s : _systems) Guarded(typeid(*s), "AfterInput", [&] { s->AfterInput(scene); });
       RunStarts(scene);
       RunFixedSteps(scene);
-      RunHook(scene, Scene::HookList::Update, &Component::Update, "Update");
+      WalkHook<&Component::Update>(scene, Scene::HookList::Update, "Update");
       _routines.Resume(_time);
       for (auto& s : _systems)
         Guarded(typeid(*s), "AfterRoutines", [&] { s->AfterRoutines(scene, _time.deltaTime); });
-      RunHook(scene, Scene::HookList::LateUpdate, &Component::LateUpdate, "LateUpdate");
-      RunHook(scene, Scene::HookList::OnGUI, &Component::OnGUI, "OnGUI");
+      WalkHook<&Component::LateUpdate>(scene, Scene::HookList::LateUpdate, "LateUpdate");
+      WalkHook<&Component::OnGUI>(scene, Scene::HookList::OnGUI, "OnGUI");
     }
   }
   EndOfFrame();
@@ -105,45 +131,9 @@ void Engine::RunFixedSteps(Scene& scene) {
   // Whole fixed steps of the game time accumulated so far; the frame clamp bounds their number.
   while (_time.fixedTime + _time.fixedDeltaTime <= _time.time + 1e-9) {
     _time.fixedTime += _time.fixedDeltaTime;
-    RunHook(scene, Scene::HookList::FixedUpdate, &Component::FixedUpdate, "FixedUpdate");
+    WalkHook<&Component::FixedUpdate>(scene, Scene::HookList::FixedUpdate, "FixedUpdate");
     for (auto& s : _systems)
       Guarded(typeid(*s), "FixedStep", [&] { s->FixedStep(scene, _time.fixedDeltaTime); });
-  }
-}
-
-namespace {
-// One frame walk over a hook list. The list stays as it is while a walk runs (the scene derives
-// it again only once no walk is running) and destruction waits for the end of the frame, so the
-// walk holds plain pointers and the number of entries is fixed when it begins. The hook is a
-// template argument, so each call is an ordinary virtual call, and the walk is guarded once
-// (GuardedEach): a hook that throws is logged with its class, object and hook name, and the walk
-// goes on with the next component.
-template <void (Component::*Hook)()>
-void WalkHook(Scene& scene, Scene::HookList list, std::string_view name) {
-  const std::vector<Component*>& order = scene.ComponentsWith(list);
-  if (order.empty()) return;
-  Scene::WalkScope walk(scene);
-  GuardedEach(
-      order.size(),
-      [&order](size_t i) {
-        Component* c = order[i];
-        const auto& life = c->Life();
-        if (!life.started || life.destroyed || !c->Enabled() || !c->GetSceneObject().ActiveInHierarchy()) return;
-        (c->*Hook)();
-      },
-      [&order, name](size_t i, const char* what) {
-        guard_detail::LogFailure(order[i]->Slot(), order[i]->Generation(), name, what);
-      });
-}
-}  // namespace
-
-void Engine::RunHook(Scene& scene, Scene::HookList list, void (Component::*)(), const char* name) {
-  switch (list) {
-    case Scene::HookList::FixedUpdate: return WalkHook<&Component::FixedUpdate>(scene, list, name);
-    case Scene::HookList::Update: return WalkHook<&Component::Update>(scene, list, name);
-    case Scene::HookList::LateUpdate: return WalkHook<&Component::LateUpdate>(scene, list, name);
-    case Scene::HookList::OnGUI: return WalkHook<&Component::OnGUI>(scene, list, name);
-    case Scene::HookList::Count: break;
   }
 }
 

@@ -72,7 +72,6 @@ class Engine : public EngineCore {
  private:
   void RunStarts(Scene& scene);
   void RunFixedSteps(Scene& scene);
-  void RunHook(Scene& scene, Scene::HookList list, void (Component::*hook)(), const char* name);
   void EndOfFrame();
   // Whether code is running that the scene's removal would pull the ground from under.
   bool SceneInUse() const;

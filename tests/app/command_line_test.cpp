@@ -220,6 +220,14 @@ TEST_F(CommandLineTest, TheLogsInformationLinesGoToItsFileAndToStderrOnlyWhenVer
   EXPECT_HAS(r.err, "[info] LALALALA\n");
   EXPECT_HAS(ReadFile(dir.Path() / "verbose" / "fortune-run.log"), "[info] LALALALA");  // and the file has them too
 
+  // A screenshot's run logs to its data folder as well.
+  r = Run("screenshot --scene 1 --at 1 --size 30x40 --out " + Q(dir.Path() / "shot.png") + " --data-dir " +
+          Q(dir.Path() / "shot"));
+  if (r.err.find("no renderer") == std::string::npos) {
+    EXPECT_EQ(r.err.find("[info]"), std::string::npos) << r.err;
+    EXPECT_HAS(ReadFile(dir.Path() / "shot" / "fortune-run.log"), "[info] ");
+  }
+
   // Warnings still show: a build list that cannot be read is one.
   r = Run("autoplay --frames 1 --assets " + Q(dir.Path() / "no-assets"));
   EXPECT_HAS(r.err, "[warning] ");

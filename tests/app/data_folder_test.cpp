@@ -42,11 +42,14 @@ TEST(DataFolderTest, AnUnwritableDataFolderIsSaidOnceAndFailsTheHeadlessRun) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Log: could not open"));
 }
 
-// Every run that cannot save its progress says so and fails, a run of levels and the headless
-// play included, not only a run of frames.
+// Every run that cannot save its progress says so and fails, a run of levels, the headless
+// play and a screenshot included, not only a run of frames.
 TEST(DataFolderTest, EveryHeadlessRunFailsWhenItsProgressCannotBeSaved) {
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"autoplay", "--levels", "1"},
-                                                 std::vector<std::string>{"play", "--frames", "2"}}) {
+  testing_support::TempDir shots;
+  const std::string shot = (shots.Path() / "shot.png").string();
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"autoplay", "--levels", "1"}, std::vector<std::string>{"play", "--frames", "2"},
+        std::vector<std::string>{"screenshot", "--scene", "1", "--at", "1", "--size", "30x40", "--out", shot}}) {
     testing_support::TempDir dir;
     const auto data = dir.Path() / "data";
     std::filesystem::create_directories(data / "prefs.json.tmp");
@@ -59,6 +62,7 @@ TEST(DataFolderTest, EveryHeadlessRunFailsWhenItsProgressCannotBeSaved) {
     for (auto& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
     const int code = app::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    if (err.str().find("no renderer") != std::string::npos) continue;  // built without the window frontend
     EXPECT_EQ(code, 1) << command[0] << "\n" << out.str() << err.str();
     EXPECT_NE(err.str().find("could not be written: preferences: could not write"), std::string::npos) << err.str();
   }

@@ -48,5 +48,15 @@ if [ "$session" != "$replay" ]; then
   echo "replay:  $replay"
   failed=1
 fi
+
+# A session that completes no level replays as its frames: the hint names them, not a level
+# that the recording never finishes.
+ALSOFT_DRIVERS=null env -u XDG_RUNTIME_DIR xvfb-run -a "$bin" play --record "$work/short.txt" --frames 120 --quiet \
+  --data-dir "$work/short" >"$work/short.out" 2>"$work/short.err" || { echo "FAIL: the short session failed"; cat "$work/short.err"; failed=1; }
+grep -q "^Recorded [0-9]* input events to .*; replay them with: fortune-run autoplay --frames 120 --input $work/short.txt\$" \
+  "$work/short.out" || { echo "FAIL: a session of no level does not replay as its frames"; cat "$work/short.out"; failed=1; }
+"$bin" autoplay --frames 120 --input "$work/short.txt" --quiet --data-dir "$work/short-replayed" >"$work/short-replay.out" 2>&1 ||
+  { echo "FAIL: the short session's replay failed"; cat "$work/short-replay.out"; failed=1; }
+
 echo "session: $session"
 exit $failed
