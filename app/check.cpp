@@ -32,7 +32,7 @@ void CheckSounds(engine::Engine& eng, const std::filesystem::path& assetsDir, st
   if (std::filesystem::exists(soundsDir)) {
     for (const std::string& name : game::Feedback::SoundNames()) {
       const auto file = soundsDir / (name + ".ogg");
-      std::optional<std::string> bytes = eng.FileSystem().ReadAll(file);
+      std::optional<std::string> bytes = eng.GetFileSystem().ReadAll(file);
       std::string problem;
       if (!bytes) {
         err << fmt::format("warning: {}: missing; the game plays without it\n", file.string());

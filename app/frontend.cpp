@@ -83,7 +83,7 @@ int PlayHeadless(std::string_view why, const RunOptions& options, std::ostream& 
 }  // namespace
 
 void ShowUnsavedWarning(engine::Engine& engine) {
-  if (!engine.Prefs().WriteFailed()) return;
+  if (!engine.GetPrefs().WriteFailed()) return;
   engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
   if (!gui) return;
   engine::GuiStyle style;
@@ -158,9 +158,9 @@ int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ost
       status = platform::RunWindow(*eng, window);
       wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       // The same rule as headless: progress that did not reach the disk fails the run.
-      if (status == 0 && !eng->Prefs().FlushNow()) {
+      if (status == 0 && !eng->GetPrefs().FlushNow()) {
         err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
-                           eng->Prefs().WriteProblem());
+                           eng->GetPrefs().WriteProblem());
         status = 1;
       }
     }  // the engine's destructor writes the preference store
@@ -254,9 +254,9 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     }
     status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
     at = eng->GetTime().time;
-    if (!eng->Prefs().FlushNow()) {
+    if (!eng->GetPrefs().FlushNow()) {
       if (!dataProblem.empty()) dataProblem += "; ";
-      dataProblem += "preferences: " + eng->Prefs().WriteProblem();
+      dataProblem += "preferences: " + eng->GetPrefs().WriteProblem();
     }
   }  // the engine's destructor writes the preference store, before the folder can go
   engine::Log::SetFile({});

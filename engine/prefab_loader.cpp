@@ -47,7 +47,7 @@ ParsedPrefabs& SharedPrefabs() {
 
 const json* SceneLoader::PrefabDoc(const std::string& key, std::vector<std::string>& errors) {
   if (auto it = _prefabCache.find(key); it != _prefabCache.end()) return it->second.get();
-  auto text = _engine.FileSystem().ReadAll(std::filesystem::path(key));
+  auto text = _engine.GetFileSystem().ReadAll(std::filesystem::path(key));
   if (!text) return nullptr;  // the caller names where it was referenced
   if (auto shared = SharedPrefabs().Find(key, *text)) return _prefabCache.emplace(key, std::move(shared)).first->second.get();
   json doc;
@@ -88,7 +88,7 @@ SceneObject* SceneLoader::BuildPrefabInstance(const json& j, const std::string& 
   }
   // The file's name, made once per prefab a loader meets (levels place the same few hundreds of times).
   auto [known, isNew] = _prefabFiles.try_emplace(rel);
-  if (isNew) known->second = (_engine.Config().assetsDir / rel).string();
+  if (isNew) known->second = (_engine.GetConfig().assetsDir / rel).string();
   const std::string& file = known->second;
   for (const auto& open : ctx.prefabStack)
     if (open == file) {

@@ -44,7 +44,7 @@ void ValueCodec<Color>::Load(Color& v, const json& j, LoadContext&, const std::s
 }
 
 std::optional<SceneData> SceneLoader::Parse(const std::filesystem::path& file, std::vector<std::string>& errors) {
-  auto text = _engine.FileSystem().ReadAll(file);
+  auto text = _engine.GetFileSystem().ReadAll(file);
   if (!text) {
     const std::string why = UnreadableReason(file);
     errors.push_back(fmt::format("{}: /: the file {}", file.string(), why.empty() ? "cannot be read" : why));
@@ -126,7 +126,7 @@ void SceneLoader::ApplyHeader(const ObjectHeader& h, SceneObject& obj) {
 }
 
 bool SceneLoader::CountObject(const std::string& path, Ctx& ctx) {
-  const size_t limit = _engine.Config().maxSceneObjects;
+  const size_t limit = _engine.GetConfig().maxSceneObjects;
   if (++ctx.objects <= limit) return true;
   if (!ctx.tooMany)
     ctx.Error(path, fmt::format("expected at most {} objects in one scene or prefab, prefab contents included", limit));
@@ -256,7 +256,7 @@ void SceneLoader::ApplyComponentSettings(const json& settings, const std::string
     // The engine outlives its scenes.
     shared.read = [engine = &_engine](const std::string& rel) -> std::optional<std::string> {
       if (rel.empty() || rel.find("..") != std::string::npos || rel[0] == '/') return std::nullopt;
-      return engine->FileSystem().ReadAll(engine->Config().assetsDir / rel);
+      return engine->GetFileSystem().ReadAll(engine->GetConfig().assetsDir / rel);
     };
   }
   LoadContext& lc = ctx.load;

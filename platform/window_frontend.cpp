@@ -112,7 +112,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     return kNoWindow;
   }
   GlRenderer renderer;
-  const auto font = options.fontPath.empty() ? DefaultFontPath(engine.Config().assetsDir) : options.fontPath;
+  const auto font = options.fontPath.empty() ? DefaultFontPath(engine.GetConfig().assetsDir) : options.fontPath;
   if (!renderer.Init(font, error)) {
     engine::Log::ErrorF("Cannot start the renderer: {}", error);
     return 1;
@@ -170,7 +170,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
       if (pauseChanged && pause.Paused()) {
         for (auto& release : input.ReleaseAll()) give(std::move(release));
         // A paused phone app may be killed without another word: what is stored goes to disk now.
-        engine.Prefs().FlushNow();
+        engine.GetPrefs().FlushNow();
         engine::Log::Flush();
         drawPaused = true;
       }
@@ -234,7 +234,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                        frames, times.Count(), times.MedianSimulation() * 1e3, times.MedianRender() * 1e3);
   else
     engine::Log::Info("Window closed");
-  engine.Prefs().FlushNow();
+  engine.GetPrefs().FlushNow();
   engine::Log::Flush();
   return 0;
 }
