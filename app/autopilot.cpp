@@ -79,7 +79,7 @@ const char* Autopilot::Phase() const {
 }
 
 void Autopilot::Enter(engine::Engine& engine) {
-  _view = LevelView::Find(engine.ActiveScene());
+  _view = LevelView::Find(engine.GetActiveScene());
   _framesInScene = 0;
   _framesInStep = 0;
   _tapFrames = 0;
@@ -191,9 +191,9 @@ void Autopilot::Steer(engine::Engine& engine) {
 
 void Autopilot::BeforeFrame(engine::Engine& engine) {
   if (!engine.HasScene()) return;
-  if (!_view.Current() || _view.root.Get() != (engine.ActiveScene().Roots().empty()
+  if (!_view.Current() || _view.root.Get() != (engine.GetActiveScene().Roots().empty()
                                                    ? nullptr
-                                                   : engine.ActiveScene().Roots().front().get()))
+                                                   : engine.GetActiveScene().Roots().front().get()))
     Enter(engine);
   ++_framesInScene;
   if (!_view.IsLevel()) return;

@@ -23,6 +23,36 @@ using services::LoadGameSettings;
 
 namespace app {
 
+namespace {
+// The sounds: one that cannot be decoded is an error; a missing one a warning, as at run time
+// (the game plays without it).
+void CheckSounds(engine::Engine& eng, const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err,
+                 size_t& errors, size_t& warnings) {
+  const auto soundsDir = assetsDir / "sounds";
+  if (std::filesystem::exists(soundsDir)) {
+    for (const std::string& name : game::Feedback::SoundNames()) {
+      const auto file = soundsDir / (name + ".ogg");
+      std::optional<std::string> bytes = eng.GetFileSystem().ReadAll(file);
+      std::string problem;
+      if (!bytes) {
+        err << fmt::format("warning: {}: missing; the game plays without it\n", file.string());
+        ++warnings;
+        continue;
+      }
+      const bool ok = engine::DecodeOggVorbis(*bytes, name, true, problem).has_value();
+      if (!ok) {
+        err << fmt::format("error: {}: {}\n", file.string(), problem);
+        ++errors;
+      }
+      out << fmt::format("{} {}\n", ok ? "ok" : "FAILED", file.string());
+    }
+  } else {
+    err << fmt::format("warning: {}: no sounds; the game plays silent\n", soundsDir.string());
+    ++warnings;
+  }
+}
+}  // namespace
+
 int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {
   RegisterAllTypes();
   engine::LogCapture capture;
@@ -78,30 +108,7 @@ int RunCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ost
   for (const auto& e : settings.errors) err << "error: " << e << "\n";
   errors += settings.errors.size();
   if (settings.fileFound) out << fmt::format("{} {}\n", settings.errors.empty() ? "ok" : "FAILED", settingsFile.string());
-  // The sounds: one that cannot be decoded is an error; a missing one a warning, as at run time
-  // (the game plays without it).
-  const auto soundsDir = assetsDir / "sounds";
-  if (std::filesystem::exists(soundsDir)) {
-    for (const std::string& name : game::Feedback::SoundNames()) {
-      const auto file = soundsDir / (name + ".ogg");
-      std::optional<std::string> bytes = eng.FileSystem().ReadAll(file);
-      std::string problem;
-      if (!bytes) {
-        err << fmt::format("warning: {}: missing; the game plays without it\n", file.string());
-        ++warnings;
-        continue;
-      }
-      const bool ok = engine::DecodeOggVorbis(*bytes, name, true, problem).has_value();
-      if (!ok) {
-        err << fmt::format("error: {}: {}\n", file.string(), problem);
-        ++errors;
-      }
-      out << fmt::format("{} {}\n", ok ? "ok" : "FAILED", file.string());
-    }
-  } else {
-    err << fmt::format("warning: {}: no sounds; the game plays silent\n", soundsDir.string());
-    ++warnings;
-  }
+  CheckSounds(eng, assetsDir, out, err, errors, warnings);
   for (const auto& l : capture.Lines()) {
     if (l.level == engine::LogLevel::Info) continue;
     err << engine::LogLevelName(l.level) << ": " << l.text << "\n";

@@ -76,7 +76,7 @@ int PlayHeadless(std::string_view why, const RunOptions& options, std::ostream& 
 }  // namespace
 
 void ShowUnsavedWarning(engine::Engine& engine) {
-  if (!engine.Prefs().WriteFailed()) return;
+  if (!engine.GetPrefs().WriteFailed()) return;
   engine::GuiSystem* gui = engine::GuiSystem::Of(engine);
   if (!gui) return;
   engine::GuiStyle style;
@@ -164,9 +164,9 @@ int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, cons
     status = frontend.Create(*eng, window, error) ? frontend.Run() : platform::kNoWindow;
     wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // The same rule as headless: progress that did not reach the disk fails the run.
-    if (status == 0 && !eng->Prefs().FlushNow()) {
+    if (status == 0 && !eng->GetPrefs().FlushNow()) {
       err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
-                         eng->Prefs().WriteProblem());
+                         eng->GetPrefs().WriteProblem());
       status = 1;
     }
   }  // the engine's destructor writes the preference store
@@ -266,9 +266,9 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     }
     status = platform::MakeFrontend()->Screenshot(*eng, request.out, width, height);
     at = eng->GetTime().time;
-    if (!eng->Prefs().FlushNow()) {
+    if (!eng->GetPrefs().FlushNow()) {
       if (!dataProblem.empty()) dataProblem += "; ";
-      dataProblem += "preferences: " + eng->Prefs().WriteProblem();
+      dataProblem += "preferences: " + eng->GetPrefs().WriteProblem();
     }
   }  // the engine's destructor writes the preference store, before the folder can go
   engine::Log::SetFile({});

@@ -41,8 +41,8 @@ std::optional<int> LabelNumber(const SceneObject* o, std::string_view prefix = {
 }
 
 const SceneObject* RootOf(engine::Engine& engine) {
-  if (!engine.HasScene() || engine.ActiveScene().Roots().empty()) return nullptr;
-  return engine.ActiveScene().Roots().front().get();
+  if (!engine.HasScene() || engine.GetActiveScene().Roots().empty()) return nullptr;
+  return engine.GetActiveScene().Roots().front().get();
 }
 
 }  // namespace
@@ -60,10 +60,10 @@ std::string LevelReport::Json() const {
 }
 
 void LevelTracker::Begin(engine::Engine& engine) {
-  _view = LevelView::Find(engine.ActiveScene());
+  _view = LevelView::Find(engine.GetActiveScene());
   _inLevel = _view.IsLevel();
   _scene = engine.ActiveBuildIndex();
-  _level = engine.Prefs().GetInt("TotalFinishedScenes", 1);
+  _level = engine.GetPrefs().GetInt("TotalFinishedScenes", 1);
   _start = engine.GetTime().time + engine.GetTime().deltaTime;  // the scene's first frame
   _unscaledStart = engine.GetTime().unscaledTime + engine.GetTime().unscaledDeltaTime;
   _initialGems = ChildCount(_view.gems);
@@ -119,14 +119,14 @@ std::optional<LevelReport> LevelTracker::AfterFrame(engine::Engine& engine) {
     // The scene was replaced at the end of this frame. The level is done when its number grew.
     // A level number at its largest stays there: the level is then done when its complete
     // screen was shown (leaving it is pressing Next).
-    const int32_t now = engine.Prefs().GetInt("TotalFinishedScenes", 1);
+    const int32_t now = engine.GetPrefs().GetInt("TotalFinishedScenes", 1);
     const bool completed = now > _level || (now == _level && _level == INT32_MAX && _completeShown);
     if (_inLevel && completed) {
       LevelReport r = _seen;
       r.seconds = SecondsInLevel(engine);
-      r.bar = engine.Prefs().GetFloat("CurrentFillBarProgress", 0);
+      r.bar = engine.GetPrefs().GetFloat("CurrentFillBarProgress", 0);
       // The count may run past a shorter fortune's sentences; the line says how many are shown.
-      const int32_t unlocked = engine.Prefs().GetInt("FortuneNumberSentence", 0);
+      const int32_t unlocked = engine.GetPrefs().GetInt("FortuneNumberSentence", 0);
       r.sentences = std::clamp(unlocked, 0, r.sentencesTotal > 0 ? r.sentencesTotal : std::max(unlocked, 0));
       report = r;
     }
@@ -224,10 +224,10 @@ int RunLevels(const LevelRunOptions& options, std::ostream& out, std::ostream& e
   int status = PlayLevels(*eng, played, script, out, err);
   // A read-only or full data folder was said once during the run, which went on; the exit code
   // still tells a script that the levels' progress is not on disk (as for a run of frames).
-  if (!eng->Prefs().FlushNow() || !logOpened) {
+  if (!eng->GetPrefs().FlushNow() || !logOpened) {
     std::string problem = logOpened ? "" : "the log file could not be opened";
-    if (!eng->Prefs().WriteProblem().empty()) {
-      problem += (problem.empty() ? "" : "; ") + std::string("preferences: ") + eng->Prefs().WriteProblem();
+    if (!eng->GetPrefs().WriteProblem().empty()) {
+      problem += (problem.empty() ? "" : "; ") + std::string("preferences: ") + eng->GetPrefs().WriteProblem();
     }
     err << fmt::format("The data folder {} could not be written: {}\n", folder->Path().string(), problem);
     if (status == 0) status = 1;

@@ -103,7 +103,7 @@ std::string PageState() {
   state["levelsDone"] = s->levelsDone;
   state["level"] = s->tracker.Level();
   if (e.HasScene()) {
-    const LevelView view = LevelView::Find(e.ActiveScene());
+    const LevelView view = LevelView::Find(e.GetActiveScene());
     state["menu"] = Shown(view.mainMenu);
     state["hud"] = Shown(view.hud);
     if (const auto* play = view.play.Get()) {
@@ -113,7 +113,7 @@ std::string PageState() {
     if (const auto* runner = view.runner.Get()) state["runnerX"] = runner->GetTransform().Position().x;
   }
   nlohmann::json prefs = nlohmann::json::object();
-  for (const auto& [key, value] : e.Prefs().All()) prefs[key] = engine::PreferenceStore::FormatValue(value);
+  for (const auto& [key, value] : e.GetPrefs().All()) prefs[key] = engine::PreferenceStore::FormatValue(value);
   state["prefs"] = prefs;
   return state.dump();
 }

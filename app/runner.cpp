@@ -101,11 +101,11 @@ RunResult RunHeadless(const RunOptions& given, std::ostream& out, std::ostream& 
         progress.Update(result.framesRun, options.frames);
       }
       result.finalBuildIndex = eng->ActiveBuildIndex();
-      result.finalScene = eng->HasScene() ? eng->ActiveScene().Name() : "";
+      result.finalScene = eng->HasScene() ? eng->GetActiveScene().Name() : "";
       result.exitCode = 0;
-      if (!eng->Prefs().FlushNow()) {
+      if (!eng->GetPrefs().FlushNow()) {
         if (!result.dataProblem.empty()) result.dataProblem += "; ";
-        result.dataProblem += "preferences: " + eng->Prefs().WriteProblem();
+        result.dataProblem += "preferences: " + eng->GetPrefs().WriteProblem();
       }
     }  // the engine's destructor writes the preference store, before the folder can go
     result.errors = capture.Count(engine::LogLevel::Error);

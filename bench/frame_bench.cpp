@@ -47,7 +47,7 @@ struct World {
   World() {
     engine::RegisterEngineTypes();
     engine.NewEmptyScene();
-    auto& scene = engine.ActiveScene();
+    auto& scene = engine.GetActiveScene();
     for (int i = 0; i < kObjects; ++i) {
       auto* o = scene.CreateObject("o");
       components.push_back(o->AddComponent<Spinner>());

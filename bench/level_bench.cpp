@@ -142,8 +142,8 @@ void BM_UnloadSpinningGems(benchmark::State& state) {
     BuildLevel(engine);
     engine.Frame(kDt);
     const double t2 = bench::ThreadCpuNs();
-    engine.ActiveScene().RootList().clear();
-    engine.Routines().Clear();
+    engine.GetActiveScene().RootList().clear();
+    engine.GetRoutines().Clear();
     const double t3 = bench::ThreadCpuNs();
     engine.UnloadScene();
     state.ResumeTiming();

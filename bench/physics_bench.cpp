@@ -79,7 +79,7 @@ struct Level {
 
 void BM_PhysicsWorldStep(benchmark::State& state) {
   Level level;
-  Scene& scene = level.engine.ActiveScene();
+  Scene& scene = level.engine.GetActiveScene();
   Transform& t = level.runner->GetTransform();
   int step = 0;
   for (auto _ : state) {
@@ -116,7 +116,7 @@ BENCHMARK(BM_BruteForceStep)->Unit(benchmark::kMicrosecond);
 void BM_MovingTriggers(benchmark::State& state) {
   const int kMovers = static_cast<int>(state.range(0));
   Level level;
-  Scene& scene = level.engine.ActiveScene();
+  Scene& scene = level.engine.GetActiveScene();
   std::vector<Transform*> movers, plain;
   for (int i = 0; i < kMovers; ++i) {
     const Vec3 at((i % 5 - 2) * 1.2f, 2.5f, (i / 5) * 15.0f);

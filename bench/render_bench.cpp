@@ -203,7 +203,7 @@ struct World {
     engine::RegisterEngineTypes();
     engine.GetInput().SetScreenSize(kWidth, kHeight);
     if (!engine.LoadSceneNow(kSource / "bench/scenes/render_level.json")) return;
-    auto& scene = engine.ActiveScene();
+    auto& scene = engine.GetActiveScene();
     std::vector<engine::SceneObject*> found;
     for (const auto& root : scene.Roots())
       if (root->Name().rfind("Gem", 0) == 0) found.push_back(root.get());
@@ -329,8 +329,8 @@ void BM_RenderOverlay(benchmark::State& state) {
     eng->Frame(1 / 60.0f);
     // The world's part of the list, then only what it adds to the overlay (its 3D text) kept.
     list.Reset(kWidth, kHeight);
-    platform::CollectCamera(eng->ActiveScene(), list);
-    platform::CollectMeshes(eng->ActiveScene(), gl.renderer.Atlas(), list);
+    platform::CollectCamera(eng->GetActiveScene(), list);
+    platform::CollectMeshes(eng->GetActiveScene(), gl.renderer.Atlas(), list);
     list.meshes.clear();
     list.billboards.clear();
     sky.camera = list.camera;
@@ -338,7 +338,7 @@ void BM_RenderOverlay(benchmark::State& state) {
 
     const double b0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     const uint64_t allocated = platform::AllocationCount();
-    platform::CollectCanvases(eng->ActiveScene(), gl.renderer.Atlas(), list);
+    platform::CollectCanvases(eng->GetActiveScene(), gl.renderer.Atlas(), list);
     platform::CollectGuiLabels(*eng, gl.renderer.Atlas(), list);
     allocations.push_back(double(platform::AllocationCount() - allocated));
     const double b1 = Seconds(CLOCK_PROCESS_CPUTIME_ID);

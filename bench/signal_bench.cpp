@@ -54,8 +54,8 @@ struct BusWorld {
     engine::RegisterEngineTypes();
     RegisterInjectionTypes();
     engine.NewEmptyScene();
-    engine.ActiveScene().CreateObject("Services")->AddComponent<MonoDI>();
-    for (int i = 0; i < count; ++i) listeners.push_back(engine.ActiveScene().CreateObject("L")->AddComponent<Listener>());
+    engine.GetActiveScene().CreateObject("Services")->AddComponent<MonoDI>();
+    for (int i = 0; i < count; ++i) listeners.push_back(engine.GetActiveScene().CreateObject("L")->AddComponent<Listener>());
     engine.Frame(1 / 60.0f);
   }
   SignalBus& Bus() { return MonoDI::Instance()->Signal(); }
@@ -150,7 +150,7 @@ struct InjectWorld {
     engine::RegisterEngineTypes();
     RegisterInjectionTypes();
     engine.NewEmptyScene();
-    auto& scene = engine.ActiveScene();
+    auto& scene = engine.GetActiveScene();
     engine::SceneObject* services = scene.CreateObject("Services");
     services->AddComponent<MonoDI>();
     svc = services->AddComponent<Svc>();

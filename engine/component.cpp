@@ -35,10 +35,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 
 RoutineHandle Component::StartRoutine(std::unique_ptr<IStepRoutine> steps) {
   EngineCore& e = GetCore();
-  return e.Routines().Start(*this, std::move(steps), e.GetTime());
+  return e.GetRoutines().Start(*this, std::move(steps), e.GetTime());
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { GetCore().Routines().Stop(handle); }
-void Component::StopAllRoutines() { GetCore().Routines().StopAllOf(*this); }
+void Component::StopRoutine(const RoutineHandle& handle) { GetCore().GetRoutines().Stop(handle); }
+void Component::StopAllRoutines() { GetCore().GetRoutines().StopAllOf(*this); }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class Engine : public EngineCore {
   static Engine* CurrentOrNull() { return static_cast<Engine*>(EngineCore::CurrentOrNull()); }
 
   void SetBuild(BuildList build) { _build = std::move(build); }
-  const BuildList& Build() const { return _build; }
+  const BuildList& GetBuild() const { return _build; }
   int SceneCountInBuildSettings() const { return static_cast<int>(_build.scenes.size()); }
   int ActiveBuildIndex() const { return _scene ? _scene->BuildIndex() : -1; }
 

@@ -78,16 +78,16 @@ class EngineCore {
   Time& GetTime() { return _time; }
   Input& GetInput() { return _input; }
   Random& GetRandom() { return _random; }
-  PreferenceStore& Prefs() { return *_prefs; }
+  PreferenceStore& GetPrefs() { return *_prefs; }
   Devices& GetDevices() { return *_devices; }
-  RoutineScheduler& Routines() { return _routines; }
-  IFileSystem& FileSystem() { return *_fs; }
-  const EngineConfig& Config() const { return _config; }
+  RoutineScheduler& GetRoutines() { return _routines; }
+  IFileSystem& GetFileSystem() { return *_fs; }
+  const EngineConfig& GetConfig() const { return _config; }
   // The developer switches of the config, on or off while running (tests, a developer console).
   void SetDeveloper(bool on) { _config.developer = on; }
 
   bool HasScene() const { return _scene != nullptr; }
-  Scene& ActiveScene() { return *_scene; }
+  Scene& GetActiveScene() { return *_scene; }
 
   void AddSystem(std::unique_ptr<EngineSystem> system) {
     _systems.push_back(std::move(system));
@@ -106,7 +106,7 @@ class EngineCore {
       }
     return nullptr;
   }
-  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return _systems; }
+  const std::vector<std::unique_ptr<EngineSystem>>& GetSystems() const { return _systems; }
 
  protected:
   // Only the Engine is made (engine/engine.h); it fills in what needs its own code.
@@ -135,6 +135,6 @@ class EngineCore {
 // The running engine's parts, for static functions that have nothing to start from.
 inline Input& GameInput() { return EngineCore::Current().GetInput(); }
 inline Random& GameRandom() { return EngineCore::Current().GetRandom(); }
-inline PreferenceStore& Prefs() { return EngineCore::Current().Prefs(); }
+inline PreferenceStore& Prefs() { return EngineCore::Current().GetPrefs(); }
 
 }  // namespace engine

@@ -97,7 +97,7 @@ void ActivateComponent(Component& c) {
 }
 
 void DeactivateComponent(Component& c) {
-  c.GetCore().Routines().StopAllOf(c);
+  c.GetCore().GetRoutines().StopAllOf(c);
   if (LifecycleAccess::Life(c).enabledNotified) {
     LifecycleAccess::Life(c).enabledNotified = false;
     Guard(c, "OnDisable", &Component::OnDisable);

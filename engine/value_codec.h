@@ -2,11 +2,13 @@
 // Reading setting values from scene data, and fixing up references when a subtree is copied.
 // ValueCodec<T> has Load (JSON to value, throwing DataError with the JSON path) and Remap (point
 // handles into a copy). Layers add specialisations for their own value types.
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+//
+// The codecs read the JSON through the readers below (value_codec.cpp), so that the many files
+// that describe settings do not compile the JSON library; a layer's codec that needs more of it
+// includes <nlohmann/json.hpp> itself.
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -22,6 +24,27 @@ namespace engine {
 
 class SceneObject;
 
+namespace detail {
+// Each reads one JSON value or throws DataError(path, what was expected).
+bool ReadBool(const nlohmann::json& j, const std::string& path);
+// An integer in [minimum, maximum].
+int64_t ReadInteger(const nlohmann::json& j, const std::string& path, int64_t minimum, int64_t maximum);
+// A non-negative integer up to maximum.
+uint64_t ReadUnsigned(const nlohmann::json& j, const std::string& path, uint64_t maximum);
+// A number within the range of a double, or of a float (1e39 would become infinity in a float).
+double ReadNumber(const nlohmann::json& j, const std::string& path);
+float ReadFloat(const nlohmann::json& j, const std::string& path);
+// An enumeration's integer value (any 64-bit integer).
+int64_t ReadEnumValue(const nlohmann::json& j, const std::string& path);
+std::string ReadString(const nlohmann::json& j, const std::string& path);
+// Between minimum and out.size() numbers into out; returns how many.
+size_t ReadFloats(const nlohmann::json& j, const std::string& path, float* out, size_t minimum, size_t maximum);
+// An array's length (throws for anything else), and its elements.
+size_t ArraySize(const nlohmann::json& j, const std::string& path);
+const nlohmann::json& Element(const nlohmann::json& j, size_t i);
+bool IsNull(const nlohmann::json& j);
+}  // namespace detail
+
 template <class T, class Enable>
 struct ValueCodec {
   static void Load(T&, const nlohmann::json&, LoadContext&, const std::string& path) {
@@ -33,8 +56,7 @@ struct ValueCodec {
 template <>
 struct ValueCodec<bool> {
   static void Load(bool& v, const nlohmann::json& j, LoadContext&, const std::string& path) {
-    if (!j.is_boolean()) throw DataError(path, "true or false");
-    v = j.get<bool>();
+    v = detail::ReadBool(j, path);
   }
   static void Remap(bool&, const CopyContext&) {}
 };
@@ -42,40 +64,23 @@ struct ValueCodec<bool> {
 template <class T>
 struct ValueCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(T& v, const nlohmann::json& j, LoadContext&, const std::string& path) {
-    if (!j.is_number_integer()) throw DataError(path, "an integer");
     if constexpr (std::is_signed_v<T>) {
-      const auto x = j.get<int64_t>();
-      if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) || x > static_cast<int64_t>(std::numeric_limits<T>::max()))
-        throw DataError(path, "an integer in range");
-      v = static_cast<T>(x);
+      v = static_cast<T>(detail::ReadInteger(j, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     } else {
-      if (j.is_number_unsigned() == false && j.get<int64_t>() < 0) throw DataError(path, "a non-negative integer");
-      const auto x = j.get<uint64_t>();
-      if (x > static_cast<uint64_t>(std::numeric_limits<T>::max())) throw DataError(path, "an integer in range");
-      v = static_cast<T>(x);
+      v = static_cast<T>(detail::ReadUnsigned(j, path, std::numeric_limits<T>::max()));
     }
   }
   static void Remap(T&, const CopyContext&) {}
 };
 
-namespace detail {
-// A number that T holds: 1e39 would become infinity in a float, silently.
-template <class T>
-T ReadFinite(const nlohmann::json& j, const std::string& path) {
-  if (!j.is_number()) throw DataError(path, "a number");
-  const double d = j.get<double>();
-  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max()))) {
-    throw DataError(path, fmt::format("a number within the range of a {}-bit float (at most {:g}), not {:g}",
-                                      sizeof(T) * 8, static_cast<double>(std::numeric_limits<T>::max()), d));
-  }
-  return static_cast<T>(d);
-}
-}  // namespace detail
-
 template <class T>
 struct ValueCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(T& v, const nlohmann::json& j, LoadContext&, const std::string& path) {
-    v = detail::ReadFinite<T>(j, path);
+    if constexpr (std::is_same_v<T, float>) {
+      v = detail::ReadFloat(j, path);
+    } else {
+      v = static_cast<T>(detail::ReadNumber(j, path));
+    }
   }
   static void Remap(T&, const CopyContext&) {}
 };
@@ -84,8 +89,7 @@ struct ValueCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct ValueCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Load(T& v, const nlohmann::json& j, LoadContext&, const std::string& path) {
-    if (!j.is_number_integer()) throw DataError(path, "an integer (enumeration value)");
-    v = static_cast<T>(j.get<int64_t>());
+    v = static_cast<T>(detail::ReadEnumValue(j, path));
   }
   static void Remap(T&, const CopyContext&) {}
 };
@@ -93,8 +97,7 @@ struct ValueCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct ValueCodec<std::string> {
   static void Load(std::string& v, const nlohmann::json& j, LoadContext&, const std::string& path) {
-    if (!j.is_string()) throw DataError(path, "a string");
-    v = j.get<std::string>();
+    v = detail::ReadString(j, path);
   }
   static void Remap(std::string&, const CopyContext&) {}
 };
@@ -103,11 +106,7 @@ namespace detail {
 template <size_t N>
 std::array<float, N> ReadFloats(const nlohmann::json& j, const std::string& path, size_t minimum = N) {
   std::array<float, N> out{};
-  if (!j.is_array() || j.size() < minimum || j.size() > N)
-    throw DataError(path, "an array of " + (minimum == N ? std::to_string(N) : std::to_string(minimum) + " to " + std::to_string(N)) + " numbers");
-  for (size_t i = 0; i < j.size(); ++i) {
-    out[i] = ReadFinite<float>(j[i], path + "/" + std::to_string(i));
-  }
+  ReadFloats(j, path, out.data(), minimum, N);
   return out;
 }
 }  // namespace detail
@@ -155,10 +154,10 @@ struct ValueCodec<Color> {
 template <class T>
 struct ValueCodec<std::vector<T>> {
   static void Load(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) throw DataError(path, "an array");
+    const size_t n = detail::ArraySize(j, path);
     v.clear();
-    v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) ValueCodec<T>::Load(v[i], j[i], ctx, path + "/" + std::to_string(i));
+    v.resize(n);
+    for (size_t i = 0; i < n; ++i) ValueCodec<T>::Load(v[i], detail::Element(j, i), ctx, path + "/" + std::to_string(i));
   }
   static void Remap(std::vector<T>& v, const CopyContext& ctx) {
     for (auto& e : v) ValueCodec<T>::Remap(e, ctx);
@@ -168,7 +167,7 @@ struct ValueCodec<std::vector<T>> {
 template <class T>
 struct ValueCodec<std::optional<T>> {
   static void Load(std::optional<T>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) {
+    if (detail::IsNull(j)) {
       v.reset();
       return;
     }
@@ -192,7 +191,7 @@ template <class T>
 struct ValueCodec<Handle<T>> {
   static void Load(Handle<T>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
     v = Handle<T>();
-    if (j.is_null()) return;
+    if (detail::IsNull(j)) return;
     Handle<T>* target = &v;
     QueueReference(ctx, j, path, ReferenceTypeOf<T>(), [target](Object* o) { *target = Handle<T>(dynamic_cast<T*>(o)); });
   }

@@ -70,7 +70,7 @@ void Feedback::InstallSounds(engine::Engine& engine, std::shared_ptr<engine::IAu
   audio.SetMusicVolume(SettingsHandler::MusicVolume());
   audio.SetEffectsVolume(SettingsHandler::EffectsVolume());
   audio.SetClickSound("tap", kTapVolume);
-  audio.Install(std::move(output), engine.FileSystem(), engine.Config().assetsDir / "sounds", SoundNames());
+  audio.Install(std::move(output), engine.GetFileSystem(), engine.GetConfig().assetsDir / "sounds", SoundNames());
 }
 
 float Feedback::StreakPitch(int n) {

@@ -21,25 +21,25 @@ void FortuneManager::Describe(engine::ClassBuilder<FortuneManager>& c) {
 void FortuneManager::SetNumberOfUnLockedSentence(int32_t value) {
   numberOfUnLockedSentence = value;
   static const std::string key(NumberOfUnlockedSentPrefsId);
-  GetEngine().Prefs().SetInt(key, value);
+  GetEngine().GetPrefs().SetInt(key, value);
 }
 
 void FortuneManager::SetIsChosenFortune(int32_t value) {
   isChosenFortune = value;
   static const std::string key(isChosenFortunePrefsId);
-  GetEngine().Prefs().SetInt(key, value);
+  GetEngine().GetPrefs().SetInt(key, value);
 }
 
 void FortuneManager::SetChosenFortuneNumber(int32_t value) {
   chosenFortuneNumber = value;
   static const std::string key(ChosenFortuneNumberPrefsId);
-  GetEngine().Prefs().SetInt(key, value);
+  GetEngine().GetPrefs().SetInt(key, value);
 }
 
 void FortuneManager::SetCurrentFillBar(float value) {
   currentFillBar = value;
   static const std::string key(CurrentFillPrefsId);
-  GetEngine().Prefs().SetFloat(key, value);
+  GetEngine().GetPrefs().SetFloat(key, value);
 }
 
 int32_t FortuneManager::SentenceCount() const {
@@ -48,7 +48,7 @@ int32_t FortuneManager::SentenceCount() const {
 }
 
 void FortuneManager::Awake() {
-  engine::PreferenceStore& prefs = GetEngine().Prefs();
+  engine::PreferenceStore& prefs = GetEngine().GetPrefs();
   numberOfUnLockedSentence = prefs.GetInt(NumberOfUnlockedSentPrefsId, 0);
   isChosenFortune = prefs.GetInt(isChosenFortunePrefsId, 0);
   chosenFortuneNumber = prefs.GetInt(ChosenFortuneNumberPrefsId, 0);

@@ -1,6 +1,8 @@
 #pragma once
 // A data asset holding one colour gradient, for settings that want a gradient by value. Created
 // empty (opaque white everywhere); scene data fills it: {"gradient": {"colorKeys": [...], ...}}.
+#include <nlohmann/json.hpp>
+
 #include "engine/render/gradient.h"
 #include "engine/value_codec.h"
 

@@ -34,7 +34,7 @@ void ProgressBarManager::Start() {
 
 void ProgressBarManager::Update() {
   // A developer's shortcut, never a player's.
-  if (GetEngine().Config().developer && GetEngine().GetInput().GetKeyDown("e")) FillTheProgressBar(0.2f);
+  if (GetEngine().GetConfig().developer && GetEngine().GetInput().GetKeyDown("e")) FillTheProgressBar(0.2f);
 }
 
 void ProgressBarManager::FillTheProgressBar(float points) {

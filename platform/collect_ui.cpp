@@ -117,7 +117,7 @@ const PictureInfo* FindPicture(const std::filesystem::path& assets, const std::s
 class CanvasWalk {
  public:
   CanvasWalk(FrameDrawList& list, const GlyphAtlas& atlas, engine::Engine& engine)
-      : _list(list), _atlas(atlas), _assets(engine.Config().assetsDir) {
+      : _list(list), _atlas(atlas), _assets(engine.GetConfig().assetsDir) {
     if (const auto* events = engine::EventSystem::Of(engine)) _pressed = events->PressedButton();
     if (!engine.GetInput().GetMouseButton(0)) _pressed = nullptr;
   }

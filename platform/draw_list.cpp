@@ -211,9 +211,9 @@ void FrameDrawList::Reset(int frameWidth, int frameHeight) {
 void BuildDrawList(engine::Engine& engine, const GlyphAtlas& atlas, int width, int height, FrameDrawList& list) {
   list.Reset(width, height);
   if (engine.HasScene()) {
-    CollectCamera(engine.ActiveScene(), list);
-    CollectMeshes(engine.ActiveScene(), atlas, list);
-    CollectCanvases(engine.ActiveScene(), atlas, list);
+    CollectCamera(engine.GetActiveScene(), list);
+    CollectMeshes(engine.GetActiveScene(), atlas, list);
+    CollectCanvases(engine.GetActiveScene(), atlas, list);
   }
   CollectGuiLabels(engine, atlas, list);
   Layouts().EndFrame();

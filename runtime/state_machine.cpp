@@ -1,5 +1,7 @@
 #include "runtime/state_machine.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 
 namespace runtime {
@@ -54,3 +56,11 @@ engine::Routine StateMachine::WaitTime(float time, std::function<void()> callBac
 }
 
 }  // namespace runtime
+
+void engine::ValueCodec<runtime::StateData>::Load(runtime::StateData& v, const nlohmann::json& j, LoadContext& ctx,
+                                                  const std::string& path) {
+  if (!j.is_object()) throw DataError(path, "an object with \"Name\" and \"Component\"");
+  if (j.contains("Name")) ValueCodec<std::string>::Load(v.Name, j["Name"], ctx, path + "/Name");
+  if (j.contains("Component"))
+    ValueCodec<Handle<runtime::State>>::Load(v.Component, j["Component"], ctx, path + "/Component");
+}

@@ -71,12 +71,8 @@ class StateMachine : public engine::Component {
 namespace engine {
 template <>
 struct ValueCodec<runtime::StateData> {
-  static void Load(runtime::StateData& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_object()) throw DataError(path, "an object with \"Name\" and \"Component\"");
-    if (j.contains("Name")) ValueCodec<std::string>::Load(v.Name, j["Name"], ctx, path + "/Name");
-    if (j.contains("Component"))
-      ValueCodec<Handle<runtime::State>>::Load(v.Component, j["Component"], ctx, path + "/Component");
-  }
+  // In state_machine.cpp, so that the files describing states do not compile the JSON library.
+  static void Load(runtime::StateData& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path);
   static void Remap(runtime::StateData& v, const CopyContext& ctx) {
     ValueCodec<Handle<runtime::State>>::Remap(v.Component, ctx);
   }

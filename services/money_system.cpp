@@ -13,7 +13,7 @@ constexpr int64_t kMaxBalance = std::numeric_limits<int32_t>::max();
 }
 
 void MoneySystem::Awake() {
-  _playerMoney = GetEngine().Prefs().GetInt(PlayerMoneyPrefsId, 0);
+  _playerMoney = GetEngine().GetPrefs().GetInt(PlayerMoneyPrefsId, 0);
   if (_playerMoney < 0) {
     // An edited or foreign store: the balance is never negative. The stored value stays until
     // the next change writes the balance.
@@ -24,7 +24,7 @@ void MoneySystem::Awake() {
 
 void MoneySystem::SetPlayerMoney(int32_t value) {
   _playerMoney = value < 0 ? 0 : value;
-  GetEngine().Prefs().SetInt(PlayerMoneyPrefsId, _playerMoney);
+  GetEngine().GetPrefs().SetInt(PlayerMoneyPrefsId, _playerMoney);
 }
 
 bool MoneySystem::Add(int32_t money) {

@@ -46,7 +46,7 @@ void PauseHandler::Apply(uint8_t reasons) {
 }
 
 PauseHandler* PauseHandler::Find(engine::Engine& engine) {
-  return engine.HasScene() ? engine.ActiveScene().FindFirst<PauseHandler>() : nullptr;
+  return engine.HasScene() ? engine.GetActiveScene().FindFirst<PauseHandler>() : nullptr;
 }
 
 }  // namespace ui

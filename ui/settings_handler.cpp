@@ -180,8 +180,8 @@ void SettingsHandler::OnDisableHaptic() {
 
 std::string SettingsHandler::PrivacyPolicyUrl() const {
   if (!_url.empty()) return _url;
-  const std::filesystem::path file = GetEngine().Config().assetsDir / "settings.json";
-  std::optional<std::string> text = GetEngine().FileSystem().ReadAll(file);
+  const std::filesystem::path file = GetEngine().GetConfig().assetsDir / "settings.json";
+  std::optional<std::string> text = GetEngine().GetFileSystem().ReadAll(file);
   if (!text) return GameSettings{}.privacyPolicyUrl;
   GameSettingsLoad load = ParseGameSettings(*text, file);
   for (const std::string& error : load.errors) engine::Log::Warning(error);

@@ -19,7 +19,7 @@ class SceneObjectUtils {
   static std::vector<T*> Find() {
     engine::Engine* e = engine::Engine::CurrentOrNull();
     if (!e || !e->HasScene()) return {};
-    return Find<T>(e->ActiveScene());
+    return Find<T>(e->GetActiveScene());
   }
   // The same in a given scene (the injection container asks for its own scene).
   template <class T>

@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine_core.h"
 #include "engine/log.h"

@@ -1,4 +1,6 @@
 #include "engine/render/material.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/value_codec.h"
 
 #include "engine/registry.h"

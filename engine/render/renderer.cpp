@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/registry.h"
 #include "engine/render/render_list.h"
 #include "engine/transform.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/event_list.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/registry.h"

@@ -91,7 +91,7 @@ void EventSystem::RefreshTargets() {
     _targetInfo.clear();
     return;
   }
-  const uint64_t structure = _engine.ActiveScene().StructureVersion();
+  const uint64_t structure = _engine.GetActiveScene().StructureVersion();
   const uint64_t sizes = RectTransform::SizeVersion();
   if (!_targetsStale && structure == _builtStructure && sizes == _builtSizes) return;
   _targetsStale = false;

@@ -17,8 +17,8 @@ MonoDI* MonoDI::Instance() {
   if (MonoDI* alive = _instance.Get()) return alive;
   _instance = nullptr;
   engine::Engine* e = engine::Engine::CurrentOrNull();
-  if (!e || !e->HasScene() || e->ActiveScene().unloading) return nullptr;
-  MonoDI* found = e->ActiveScene().FindFirst<MonoDI>(false);
+  if (!e || !e->HasScene() || e->GetActiveScene().unloading) return nullptr;
+  MonoDI* found = e->GetActiveScene().FindFirst<MonoDI>(false);
   if (!found) return nullptr;
   _instance = found;
   found->Init();

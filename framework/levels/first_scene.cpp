@@ -47,7 +47,7 @@ void FirstScene::VexloV3() {
 }
 
 void FirstScene::StartAttribution() {
-  const auto file = GetEngine().Config().assetsDir / "settings.json";
+  const auto file = GetEngine().GetConfig().assetsDir / "settings.json";
   GameSettingsLoad settings = LoadGameSettings(file);
   for (const auto& e : settings.errors) engine::Log::Error(e);
   if (settings.settings.attributionAppToken.empty()) return;

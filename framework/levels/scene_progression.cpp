@@ -19,13 +19,13 @@ void SceneProgression::Describe(engine::ClassBuilder<SceneProgression>& c) {
   c.Method("ReloadScene", &SceneProgression::ReloadScene);
 }
 
-int32_t SceneProgression::CurrentScene() const { return GetEngine().Prefs().GetInt(CurrentScenePrefsId, 1); }
-void SceneProgression::SetCurrentScene(int32_t value) { GetEngine().Prefs().SetInt(CurrentScenePrefsId, value); }
+int32_t SceneProgression::CurrentScene() const { return GetEngine().GetPrefs().GetInt(CurrentScenePrefsId, 1); }
+void SceneProgression::SetCurrentScene(int32_t value) { GetEngine().GetPrefs().SetInt(CurrentScenePrefsId, value); }
 int32_t SceneProgression::TotalFinishedScenes() const {
-  return GetEngine().Prefs().GetInt(TotalFinishedScenesPrefsId, 1);
+  return GetEngine().GetPrefs().GetInt(TotalFinishedScenesPrefsId, 1);
 }
 void SceneProgression::SetTotalFinishedScenes(int32_t value) {
-  GetEngine().Prefs().SetInt(TotalFinishedScenesPrefsId, value);
+  GetEngine().GetPrefs().SetInt(TotalFinishedScenesPrefsId, value);
 }
 
 AnalyticsHandler* SceneProgression::Analytics(std::string_view operation) {

@@ -26,7 +26,7 @@ std::string DevOverlay::Text(const std::string& sceneName) const {
 
 void DevOverlay::Submit(engine::Engine& engine) const {
   if (!_visible) return;
-  AddOverlayLabel(engine, Text(engine.HasScene() ? engine.ActiveScene().Name() : ""));
+  AddOverlayLabel(engine, Text(engine.HasScene() ? engine.GetActiveScene().Name() : ""));
 }
 
 }  // namespace platform

@@ -75,7 +75,7 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
     return 1;
   }
   engine.GetInput().SetScreenSize(options.width, options.height);
-  const auto font = options.fontPath.empty() ? DefaultFontPath(engine.Config().assetsDir) : options.fontPath;
+  const auto font = options.fontPath.empty() ? DefaultFontPath(engine.GetConfig().assetsDir) : options.fontPath;
   std::vector<uint8_t> rgba;
   std::string error;
   // A missing font is named as such: it has nothing to do with the display.

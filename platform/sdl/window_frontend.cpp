@@ -126,7 +126,7 @@ class SdlFrontend final : public Frontend {
   int Run() override;
   void Pause(bool paused) override;
   void Flush() override {
-    _engine->Prefs().FlushNow();
+    _engine->GetPrefs().FlushNow();
     engine::Log::Flush();
   }
   void Quit() override { _running = false; }
@@ -309,7 +309,7 @@ void SdlFrontend::Finish() {
 int SdlFrontend::Run() {
   if (!Start()) return kNoWindow;
   std::string error;
-  const auto font = _options.fontPath.empty() ? DefaultFontPath(_engine->Config().assetsDir) : _options.fontPath;
+  const auto font = _options.fontPath.empty() ? DefaultFontPath(_engine->GetConfig().assetsDir) : _options.fontPath;
   if (!_renderer.Init(font, error)) {
     engine::Log::ErrorF("Cannot start the renderer: {}", error);
     return 1;

@@ -111,7 +111,7 @@ bool WebFrontend::Create(engine::Engine& engine, const FrontendOptions& options,
     }
     emscripten_webgl_make_context_current(_context);
     _renderer = std::make_unique<GlRenderer>();
-    const auto font = options.fontPath.empty() ? DefaultFontPath(engine.Config().assetsDir) : options.fontPath;
+    const auto font = options.fontPath.empty() ? DefaultFontPath(engine.GetConfig().assetsDir) : options.fontPath;
     if (!_renderer->Init(font, error)) {
       error = "cannot start the renderer: " + error;
       return false;
@@ -212,7 +212,7 @@ void WebFrontend::Pause(bool paused) {
 }
 
 void WebFrontend::Flush() {
-  _engine->Prefs().FlushNow();
+  _engine->GetPrefs().FlushNow();
   engine::ThreadPool::Shared().RunDue();
   engine::Log::Flush();
   _synced = engine::ReplacedFileCount();

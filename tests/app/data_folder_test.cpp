@@ -87,11 +87,11 @@ TEST(DataFolderTest, AWindowShowsThatTheProgressIsNotBeingSaved) {
     return all;
   };
   EXPECT_EQ(labels().find("not being saved"), std::string::npos) << "nothing failed yet";
-  eng->Prefs().SetInt("PlayerMoney", 5);
-  EXPECT_FALSE(eng->Prefs().FlushNow());
+  eng->GetPrefs().SetInt("PlayerMoney", 5);
+  EXPECT_FALSE(eng->GetPrefs().FlushNow());
   EXPECT_NE(labels().find("Progress is not being saved"), std::string::npos);
   std::filesystem::remove_all(data / "prefs.json.tmp");
-  EXPECT_TRUE(eng->Prefs().FlushNow());
+  EXPECT_TRUE(eng->GetPrefs().FlushNow());
   EXPECT_EQ(labels().find("not being saved"), std::string::npos) << "gone once writing works again";
 }
 

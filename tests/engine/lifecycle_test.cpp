@@ -100,7 +100,7 @@ class SceneSwitcher : public Component {
     Engine& e = GetEngine();
     if (action == "unload") e.UnloadScene();
     if (action == "new") e.NewEmptyScene("Fresh");
-    if (action == "load") e.LoadSceneNow(e.Config().assetsDir / "other.json");
+    if (action == "load") e.LoadSceneNow(e.GetConfig().assetsDir / "other.json");
   }
 };
 

@@ -146,11 +146,11 @@ TEST(PreferenceStoreTest, EngineFlushesAtTheEndOfTheFrame) {
   c.dataDir = dir.Path();
   Engine e(c);
   e.NewEmptyScene();
-  e.Prefs().SetInt("PlayerMoney", 12);
-  EXPECT_TRUE(e.Prefs().Dirty());
+  e.GetPrefs().SetInt("PlayerMoney", 12);
+  EXPECT_TRUE(e.GetPrefs().Dirty());
   e.Frame(1 / 60.0f);
-  EXPECT_FALSE(e.Prefs().Dirty()) << "the end of the frame handed the values to the writer";
-  EXPECT_TRUE(e.Prefs().FlushNow());  // waits for that write
+  EXPECT_FALSE(e.GetPrefs().Dirty()) << "the end of the frame handed the values to the writer";
+  EXPECT_TRUE(e.GetPrefs().FlushNow());  // waits for that write
   PreferenceStore reread(dir.Path() / "prefs.json", nullptr);
   EXPECT_EQ(reread.GetInt("PlayerMoney"), 12);
 }

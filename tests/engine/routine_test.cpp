@@ -62,7 +62,7 @@ TEST_F(RoutineTest, FirstStepAtOnceAndNeverTwiceInOneFrame) {
   EXPECT_EQ(s.frames, (std::vector<uint64_t>{1, 2}));
   Frames(3);
   EXPECT_EQ(s.frames, (std::vector<uint64_t>{1, 2, 3}));
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
 }
 
 TEST_F(RoutineTest, TimedWaitResumesAtTheFirstFramePastItsTime) {
@@ -90,7 +90,7 @@ TEST_F(RoutineTest, StopByHandleAndStepObjects) {
   host->StopRoutine(h);
   Frames(3);
   EXPECT_EQ(s.frames.size(), 3u);
-  EXPECT_FALSE(engine->Routines().IsRunning(h));
+  EXPECT_FALSE(engine->GetRoutines().IsRunning(h));
 
   int n = 0;
   host->StartRoutine(std::make_unique<CountingSteps>(n));
@@ -109,7 +109,7 @@ TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEnds) {
   host->StartRoutine(bad());
   Frames(2);
   EXPECT_TRUE(log->Contains(LogLevel::Error, "boom"));
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
 }
 
 TEST_F(RoutineTest, RoutineOnInactiveObjectIsRefused) {
@@ -126,7 +126,7 @@ TEST_F(RoutineTest, DestroyedOwnerEndsItsRoutines) {
   engine->Destroy(&host->GetSceneObject());
   Frames(3);
   EXPECT_EQ(s.frames.size(), 2u) << "one more step in the frame of the destroy call, then none";
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
 }
 
 // Routines are kept per owner: ending one component's routines (by call, deactivation or from
@@ -149,11 +149,11 @@ TEST_F(RoutineTest, EndingOneOwnersRoutinesLeavesTheRest) {
   third->StartRoutine(stopper(*third));
   third->StartRoutine(WaitFrames(*engine, c, 10));
   Frames(3);  // a2 ended; its slot is free for the next start
-  EXPECT_FALSE(engine->Routines().IsRunning(old));
+  EXPECT_FALSE(engine->GetRoutines().IsRunning(old));
   Steps later;
   const RoutineHandle fresh = host->StartRoutine(WaitFrames(*engine, later, 10));
   host->StopRoutine(old);
-  EXPECT_TRUE(engine->Routines().IsRunning(fresh)) << "a stale handle stopped another routine";
+  EXPECT_TRUE(engine->GetRoutines().IsRunning(fresh)) << "a stale handle stopped another routine";
   EXPECT_EQ(c.frames.size(), 1u) << "the third owner's other routine ends before its next step";
 
   host->StopAllRoutines();
@@ -162,12 +162,12 @@ TEST_F(RoutineTest, EndingOneOwnersRoutinesLeavesTheRest) {
   EXPECT_EQ(a1.frames.size(), 4u);
   EXPECT_EQ(later.frames.size(), 1u);
   EXPECT_EQ(b.frames.size(), bSteps + 2) << "another owner's routine goes on";
-  EXPECT_EQ(engine->Routines().ActiveCount(), 1u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 1u);
 
   other->GetSceneObject().SetActive(false);
   Frames(1);
   EXPECT_EQ(b.frames.size(), bSteps + 2);
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
 }
 
 // Frames of ended routines are used again by later ones, never while their routine lives: every
@@ -191,7 +191,7 @@ TEST_F(RoutineTest, ARoutinesLocalsOutliveTheComingAndGoingOfOthers) {
   Frames(10);
   EXPECT_EQ(broken, 0);
   EXPECT_EQ(ended, started);
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
 }
 
 }  // namespace

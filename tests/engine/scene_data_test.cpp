@@ -176,13 +176,13 @@ TEST_F(SceneDataTest, ReloadByBuildIndexAtTheEndOfTheFrameKeepsPreferences) {
   EXPECT_EQ(engine->SceneCountInBuildSettings(), 2);
   ASSERT_TRUE(engine->LoadSceneNow(0));
   Handle<SceneObject> x(Scene().Find("/X"));
-  engine->Prefs().SetInt("kept", 5);
+  engine->GetPrefs().SetInt("kept", 5);
   engine->LoadScene(1);
   EXPECT_EQ(engine->ActiveBuildIndex(), 0) << "a requested load waits for the end of the frame";
   Frames(1);
   EXPECT_EQ(engine->ActiveBuildIndex(), 1);
   EXPECT_FALSE(x);
-  EXPECT_EQ(engine->Prefs().GetInt("kept"), 5);
+  EXPECT_EQ(engine->GetPrefs().GetInt("kept"), 5);
   engine->LoadScene(7);
   EXPECT_TRUE(log->Contains(LogLevel::Error, "build index 7"));
 }
@@ -215,7 +215,7 @@ class Loader : public Component {
   void Update() override {
     if (!done) {
       done = true;
-      ok = GetEngine().LoadSceneNow(GetEngine().Config().assetsDir / "b.json");
+      ok = GetEngine().LoadSceneNow(GetEngine().GetConfig().assetsDir / "b.json");
       stillHere = GetSceneObject().Name() == "L";
     }
   }

@@ -189,7 +189,7 @@ TEST_F(TriggerTest, HandlerThatAddsAColliderIsSeenFromTheNextStep) {
   gate->GetComponent<TriggerProbe>()->onEnter = [&](Collider&) {
     if (added) return;
     added = true;
-    SceneObject* extra = engine->ActiveScene().CreateObject("Extra");
+    SceneObject* extra = engine->GetActiveScene().CreateObject("Extra");
     extra->GetTransform().SetPosition(Vec3(0, 1, 0));
     extra->AddComponent<SphereCollider>();
     Probe(extra);

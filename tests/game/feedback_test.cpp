@@ -91,7 +91,7 @@ TEST_F(FeedbackTest, GatesAndTheTappedCardAlwaysPulseAndTheSwitchesSilenceEachPa
   Feedback::GatePassed();
   EXPECT_EQ(haptics->pulses, 5);
   EXPECT_EQ(sounds->Started().size(), 7u);
-  EXPECT_EQ(engine.Prefs().GetInt("Sound", -1), 1);
+  EXPECT_EQ(engine.GetPrefs().GetInt("Sound", -1), 1);
 }
 
 TEST_F(FeedbackTest, AQuickStreakOfGemsClimbsAnOctaveAndAPauseStartsOver) {

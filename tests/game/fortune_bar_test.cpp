@@ -31,8 +31,8 @@ class FortuneBarTest : public FortuneTest {
     Frames(1);
   }
   float Fill() { return Get<engine::Image>("Manager/Hud/Frame/Bar").FillAmount(); }
-  int Unlocked() { return engine->Prefs().GetInt("FortuneNumberSentence", -1); }
-  float StoredFill() { return engine->Prefs().GetFloat("CurrentFillBarProgress", -1); }
+  int Unlocked() { return engine->GetPrefs().GetInt("FortuneNumberSentence", -1); }
+  float StoredFill() { return engine->GetPrefs().GetFloat("CurrentFillBarProgress", -1); }
   void Gate() { TriggerGatesHandler::CalculateProgress.Fire(0.2f); }
   ProgressBarManager& Bar() { return Get<ProgressBarManager>("Manager/Hud/Frame/Bar"); }
 };
@@ -99,7 +99,7 @@ TEST_F(FortuneBarTest, KeyEAddsOneGateOnlyWithTheDeveloperSwitch) {
     Seconds(engine->GetTime().time + 0.5f);
   };
   Level(0, 0.1f);
-  ASSERT_FALSE(engine->Config().developer);  // a player's default
+  ASSERT_FALSE(engine->GetConfig().developer);  // a player's default
   pressE();
   EXPECT_FLOAT_EQ(Fill(), 0.1f);
   engine->SetDeveloper(true);

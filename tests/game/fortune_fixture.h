@@ -48,13 +48,13 @@ class FortuneTest : public GameTest {
 
  protected:
   void SetFortune(int chosen, int number, int unlocked, float fill = 0.0f) {
-    engine::PreferenceStore& p = engine->Prefs();
+    engine::PreferenceStore& p = engine->GetPrefs();
     p.SetInt("FortuneisChosen", chosen);
     p.SetInt("WholeFortuneNumber", number);
     p.SetInt("FortuneNumberSentence", unlocked);
     p.SetFloat("CurrentFillBarProgress", fill);
   }
-  int Pref(const char* key) { return engine->Prefs().GetInt(key, -1); }
+  int Pref(const char* key) { return engine->GetPrefs().GetInt(key, -1); }
 };
 
 }  // namespace game_test

@@ -110,7 +110,7 @@ TEST_F(FortuneRunTest, ALevelUnlocksTheLastSentenceAndTheNextLevelResetsTheWhole
   for (int g = 0; g < 5; ++g) RunTo(10.0f + 10.0f * g);
   // The gems' 0.01 and five gates: the fifth gate's fill reaches 1.0, and its excess is lost.
   EXPECT_EQ(fortune.NumberOfUnLockedSentence(), 2);
-  EXPECT_EQ(engine->Prefs().GetInt("FortuneNumberSentence"), 2);
+  EXPECT_EQ(engine->GetPrefs().GetInt("FortuneNumberSentence"), 2);
   EXPECT_EQ(Get<engine::Image>("/Manager/Canvas/Hud/Frame/Bar").FillAmount(), 0.0f);
 
   RunTo(65.0f, 0.1f);
@@ -118,7 +118,7 @@ TEST_F(FortuneRunTest, ALevelUnlocksTheLastSentenceAndTheNextLevelResetsTheWhole
   RunTo(70.0f, 0.1f);
   EXPECT_EQ(UIManager::currentState, UIManager::GameState::LevelComplete);
   EXPECT_FALSE(Shown("/Manager/Canvas/Hud"));
-  EXPECT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress"), 0.0f);
+  EXPECT_EQ(engine->GetPrefs().GetFloat("CurrentFillBarProgress"), 0.0f);
   Seconds(0.75f);
   ASSERT_TRUE(Shown("/Manager/Canvas/Complete/Sets/Cards"));
   Frames(1);
@@ -142,9 +142,9 @@ TEST_F(FortuneRunTest, ALevelUnlocksTheLastSentenceAndTheNextLevelResetsTheWhole
   }
   EXPECT_FALSE(DoorOpener::isNearDoors);
   Get<UIManager>("/Manager").OnPlayButton();  // complete: the stored fortune is reset
-  EXPECT_EQ(engine->Prefs().GetInt("FortuneNumberSentence"), 0);
-  EXPECT_EQ(engine->Prefs().GetInt("FortuneisChosen"), 0);
-  EXPECT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress"), 0.0f);
+  EXPECT_EQ(engine->GetPrefs().GetInt("FortuneNumberSentence"), 0);
+  EXPECT_EQ(engine->GetPrefs().GetInt("FortuneisChosen"), 0);
+  EXPECT_EQ(engine->GetPrefs().GetFloat("CurrentFillBarProgress"), 0.0f);
   Frames(2);
   EXPECT_EQ(Text("/Manager/Canvas/Hud/Parts"), "0/2");
 }

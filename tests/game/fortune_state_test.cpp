@@ -36,7 +36,7 @@ TEST_F(FortuneStateTest, AFirstRunDrawsAndStoresAFortuneBeforeAnyFrame) {
 TEST_F(FortuneStateTest, TheDrawComesFromTheSeededGenerator) {
   std::vector<int> draws;
   for (int run = 0; run < 2; ++run) {
-    engine->Prefs().DeleteAll();
+    engine->GetPrefs().DeleteAll();
     engine->GetRandom().Seed(1234);
     LoadScene(Manager(7, 2));
     draws.push_back(Pref("WholeFortuneNumber"));
@@ -45,7 +45,7 @@ TEST_F(FortuneStateTest, TheDrawComesFromTheSeededGenerator) {
   // Different seeds reach every fortune.
   std::set<int> seen;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
-    engine->Prefs().DeleteAll();
+    engine->GetPrefs().DeleteAll();
     engine->GetRandom().Seed(seed);
     LoadScene(Manager(3, 1));
     seen.insert(Pref("WholeFortuneNumber"));
@@ -83,15 +83,15 @@ TEST_F(FortuneStateTest, EachPropertyWritesItsKeyAtOnce) {
   f.SetIsChosenFortune(0);
   f.SetChosenFortuneNumber(2);
   f.SetCurrentFillBar(0.35f);
-  EXPECT_EQ(engine->Prefs().GetInt("FortuneNumberSentence"), 4);
-  EXPECT_EQ(engine->Prefs().GetInt("FortuneisChosen"), 0);
-  EXPECT_EQ(engine->Prefs().GetInt("WholeFortuneNumber"), 2);
-  EXPECT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress"), 0.35f);
+  EXPECT_EQ(engine->GetPrefs().GetInt("FortuneNumberSentence"), 4);
+  EXPECT_EQ(engine->GetPrefs().GetInt("FortuneisChosen"), 0);
+  EXPECT_EQ(engine->GetPrefs().GetInt("WholeFortuneNumber"), 2);
+  EXPECT_EQ(engine->GetPrefs().GetFloat("CurrentFillBarProgress"), 0.35f);
   EXPECT_EQ(f.NumberOfUnLockedSentence(), 4);
   EXPECT_EQ(f.CurrentFillBar(), 0.35f);
   // The chosen transform is plain state.
   f.SetChosenFortuneTransform(nullptr);
-  EXPECT_EQ(engine->Prefs().GetInt("WholeFortuneNumber"), 2);
+  EXPECT_EQ(engine->GetPrefs().GetInt("WholeFortuneNumber"), 2);
   // The fill is read back at the next level start.
   LoadScene(Manager(3, 5));
   EXPECT_EQ(Fortune().CurrentFillBar(), 0.35f);

@@ -233,7 +233,7 @@ TEST_F(GemsTest, WithoutIconsTheBonusShowsInFullOnceTheyWouldHaveLanded) {
 
 // The final view pays the bonus into the wallet when it first shows, once.
 TEST_F(GemsTest, TheFinalViewPaysTheBonusIntoTheWalletOnce) {
-  engine->Prefs().SetInt("PlayerMoney", 50);
+  engine->GetPrefs().SetInt("PlayerMoney", 50);
   LoadLevel(std::string("[") + kHud + R"(,{"name":"Sparkle","components":[{"type":"ParticleSystem"}]},
       {"name":"Services","components":[{"type":"MoneySystem"}]},
       {"name":"Final","active":false,"components":[{"type":"BonusPayout"}]}])");
@@ -241,12 +241,12 @@ TEST_F(GemsTest, TheFinalViewPaysTheBonusIntoTheWalletOnce) {
   Frames(1);
   Get<BonusGemsCounter>("/Canvas/Bonus").SetBonusGemsNumber(30);
   Object("/Final").SetActive(true);
-  EXPECT_EQ(engine->Prefs().GetInt("PlayerMoney", -1), 80) << "paid as the view shows";
+  EXPECT_EQ(engine->GetPrefs().GetInt("PlayerMoney", -1), 80) << "paid as the view shows";
   EXPECT_TRUE(Get<game::BonusPayout>("/Final").Paid());
   Object("/Final").SetActive(false);
   Object("/Final").SetActive(true);
   Frames(1);
-  EXPECT_EQ(engine->Prefs().GetInt("PlayerMoney", -1), 80);
+  EXPECT_EQ(engine->GetPrefs().GetInt("PlayerMoney", -1), 80);
   EXPECT_EQ(Get<services::MoneySystem>("/Services").PlayerMoney(), 80);
 }
 

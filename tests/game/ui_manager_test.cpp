@@ -127,10 +127,10 @@ TEST_F(UIManagerTest, RestartSendsOneRestartWithTheActiveBuildIndex) {
 class PlayWithFortuneTest : public GameTest {
  protected:
   void Load(int unlocked) {
-    engine->Prefs().SetInt("FortuneisChosen", 1);
-    engine->Prefs().SetInt("WholeFortuneNumber", 0);
-    engine->Prefs().SetInt("FortuneNumberSentence", unlocked);
-    engine->Prefs().SetFloat("CurrentFillBarProgress", 0.4f);
+    engine->GetPrefs().SetInt("FortuneisChosen", 1);
+    engine->GetPrefs().SetInt("WholeFortuneNumber", 0);
+    engine->GetPrefs().SetInt("FortuneNumberSentence", unlocked);
+    engine->GetPrefs().SetFloat("CurrentFillBarProgress", 0.4f);
     LoadLevel(R"([
       {"name":"Services","components":[{"type":"MonoDI"},{"type":"AnalyticsHandler"},{"type":"SceneProgression"}]},
       {"name":"Manager","components":[{"type":"FortuneManager","settings":{"fortuneTellingChoserTransform":"/Fortunes"}},
@@ -142,7 +142,7 @@ class PlayWithFortuneTest : public GameTest {
         {"name":"S2","children":[{"name":"Cover"}]}]}]}])");
     Frames(1);
   }
-  int Stored(const char* key) { return engine->Prefs().GetInt(key, -1); }
+  int Stored(const char* key) { return engine->GetPrefs().GetInt(key, -1); }
 };
 
 TEST_F(PlayWithFortuneTest, AFortuneInProgressIsLeftAlone) {
@@ -151,7 +151,7 @@ TEST_F(PlayWithFortuneTest, AFortuneInProgressIsLeftAlone) {
   EXPECT_EQ(UIManager::currentState, State::Game);
   EXPECT_EQ(Stored("FortuneNumberSentence"), 2);
   EXPECT_EQ(Stored("FortuneisChosen"), 1);
-  EXPECT_FLOAT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress", -1), 0.4f);
+  EXPECT_FLOAT_EQ(engine->GetPrefs().GetFloat("CurrentFillBarProgress", -1), 0.4f);
 }
 
 TEST_F(PlayWithFortuneTest, AWhollyUnlockedFortuneIsResetBeforeTheRun) {
@@ -161,7 +161,7 @@ TEST_F(PlayWithFortuneTest, AWhollyUnlockedFortuneIsResetBeforeTheRun) {
     EXPECT_EQ(UIManager::currentState, State::Game);
     EXPECT_EQ(Stored("FortuneNumberSentence"), 0) << unlocked;
     EXPECT_EQ(Stored("FortuneisChosen"), 0) << unlocked;
-    EXPECT_FLOAT_EQ(engine->Prefs().GetFloat("CurrentFillBarProgress", -1), 0.0f) << unlocked;
+    EXPECT_FLOAT_EQ(engine->GetPrefs().GetFloat("CurrentFillBarProgress", -1), 0.0f) << unlocked;
   }
 }
 

@@ -171,9 +171,9 @@ TEST_F(StartOrderTest, DefaultLastCallRoutineEndsOnTheNextFrame) {
   engine::SceneObject* o = Scene().CreateObject("P");
   o->AddComponent<Plain>();
   Frames(1);
-  EXPECT_EQ(engine->Routines().ActiveCount(), 1u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 1u);
   Frames(1);
-  EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
 }
 
 TEST_F(StartOrderTest, ComponentMadeByAStartCallIsStartedAtOnce) {

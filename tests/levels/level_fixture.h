@@ -48,8 +48,8 @@ class LevelFlowTest : public testing_support::EngineTest {
   }
   int Active() const { return engine->ActiveBuildIndex(); }
   // As the game reads them: both default to 1.
-  int CurrentScene() const { return engine->Prefs().GetInt("CurrentScene", 1); }
-  int LevelNumber() const { return engine->Prefs().GetInt("TotalFinishedScenes", 1); }
+  int CurrentScene() const { return engine->GetPrefs().GetInt("CurrentScene", 1); }
+  int LevelNumber() const { return engine->GetPrefs().GetInt("TotalFinishedScenes", 1); }
 
   // Boots from the boot scene: the level is loaded at the end of the third frame; one more frame
   // starts it.

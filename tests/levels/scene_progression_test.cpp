@@ -41,8 +41,8 @@ TEST_F(LevelFlowTest, FreshInstallPlaysInBuildOrderThenPicksAmongAllButTheFirstL
 
 TEST_F(LevelFlowTest, ReloadAfterARandomPickLoadsTheLastLevelAndTheNextCompletionPicksAgain) {
   MakeBuild(6);
-  engine->Prefs().SetInt("CurrentScene", 6);
-  engine->Prefs().SetInt("TotalFinishedScenes", 9);
+  engine->GetPrefs().SetInt("CurrentScene", 6);
+  engine->GetPrefs().SetInt("TotalFinishedScenes", 9);
   ASSERT_TRUE(engine->LoadSceneNow(3));  // a randomly picked level
   Frames(1);
   LevelReports();
@@ -65,8 +65,8 @@ TEST_F(LevelFlowTest, BootRepairsTheStoredLevel) {
   MakeBuild(6);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
-    if (c.stored) engine->Prefs().SetInt("CurrentScene", *c.stored);
-    else engine->Prefs().DeleteKey("CurrentScene");
+    if (c.stored) engine->GetPrefs().SetInt("CurrentScene", *c.stored);
+    else engine->GetPrefs().DeleteKey("CurrentScene");
     Boot();
     EXPECT_EQ(Active(), c.loaded);
     EXPECT_EQ(CurrentScene(), c.loaded);
@@ -75,7 +75,7 @@ TEST_F(LevelFlowTest, BootRepairsTheStoredLevel) {
 
 TEST_F(LevelFlowTest, CompletingAReplayedEarlierSceneNeverLowersTheStoredLevel) {
   MakeBuild(6);
-  engine->Prefs().SetInt("CurrentScene", 4);
+  engine->GetPrefs().SetInt("CurrentScene", 4);
   ASSERT_TRUE(engine->LoadSceneNow(2));
   Frames(1);
   Complete();
@@ -85,7 +85,7 @@ TEST_F(LevelFlowTest, CompletingAReplayedEarlierSceneNeverLowersTheStoredLevel) 
 
 TEST_F(LevelFlowTest, PastTheEndWithoutTheRandomPickLoadsTheLastLevel) {
   MakeBuild(6);
-  engine->Prefs().SetInt("CurrentScene", 5);
+  engine->GetPrefs().SetInt("CurrentScene", 5);
   ASSERT_TRUE(engine->LoadSceneNow(5));
   Frames(1);
   Complete(false);
@@ -95,8 +95,8 @@ TEST_F(LevelFlowTest, PastTheEndWithoutTheRandomPickLoadsTheLastLevel) {
 
 TEST_F(LevelFlowTest, ReloadReportsTheRestartUnlessTheSceneAlreadyReportedItsEnd) {
   MakeBuild(6);
-  engine->Prefs().SetInt("CurrentScene", 3);
-  engine->Prefs().SetInt("TotalFinishedScenes", 4);
+  engine->GetPrefs().SetInt("CurrentScene", 3);
+  engine->GetPrefs().SetInt("TotalFinishedScenes", 4);
   Boot();
   Reload();
   EXPECT_EQ(Active(), 3);
@@ -124,7 +124,7 @@ TEST_F(LevelFlowTest, WithoutAnAnalyticsHandlerTheProgressStillMovesOnAndTheLoss
 
 TEST_F(LevelFlowTest, TheLevelNumberStopsAtItsLargestValueInsteadOfWrapping) {
   MakeBuild(3);
-  engine->Prefs().SetInt("TotalFinishedScenes", std::numeric_limits<int32_t>::max());
+  engine->GetPrefs().SetInt("TotalFinishedScenes", std::numeric_limits<int32_t>::max());
   ASSERT_TRUE(engine->LoadSceneNow(1));
   Frames(1);
   Complete();

@@ -27,16 +27,16 @@ TEST_F(LevelsGameTest, TheFortuneGrowsLevelByLevelAndAcrossRunsThenStartsAgain) 
   auto probe = [&] {
     if (!tracker.InLevel()) return;
     LevelWatch& w = watch[tracker.Level()];
-    if (w.chosenAtStart < 0) w.chosenAtStart = eng->Prefs().GetInt("FortuneisChosen", 0);
+    if (w.chosenAtStart < 0) w.chosenAtStart = eng->GetPrefs().GetInt("FortuneisChosen", 0);
     auto* fill = Find("/Canvas/Hud/FortuneBar/Fill");
     auto* hud = Find("/Canvas/Hud");
     if (!fill || !hud || !hud->ActiveInHierarchy()) return;
     const float f = fill->GetComponent<engine::Image>()->FillAmount();
     if (++w.hudFrames == 2) w.firstShown = f;
     if (w.hudFrames == 1) {
-      w.sentencesAfterPlay = eng->Prefs().GetInt("FortuneNumberSentence", -1);
-      w.fillAfterPlay = eng->Prefs().GetFloat("CurrentFillBarProgress", -1);
-      w.chosenAfterPlay = eng->Prefs().GetInt("FortuneisChosen", -1);
+      w.sentencesAfterPlay = eng->GetPrefs().GetInt("FortuneNumberSentence", -1);
+      w.fillAfterPlay = eng->GetPrefs().GetFloat("CurrentFillBarProgress", -1);
+      w.chosenAfterPlay = eng->GetPrefs().GetInt("FortuneisChosen", -1);
     }
     if (w.last >= 0.99f && f < 0.01f) ++w.wraps;
     w.last = f;
@@ -47,10 +47,10 @@ TEST_F(LevelsGameTest, TheFortuneGrowsLevelByLevelAndAcrossRunsThenStartsAgain) 
   // level after that draws a fortune again.
   Boot();
   PlayLevels(2, probe);
-  const int fortune = eng->Prefs().GetInt("WholeFortuneNumber", -1);
+  const int fortune = eng->GetPrefs().GetInt("WholeFortuneNumber", -1);
   Boot(2);
   PlayLevels(1, probe);
-  EXPECT_EQ(eng->Prefs().GetInt("WholeFortuneNumber", -2), fortune) << "the new process keeps the drawn fortune";
+  EXPECT_EQ(eng->GetPrefs().GetInt("WholeFortuneNumber", -2), fortune) << "the new process keeps the drawn fortune";
   while (reports.back().sentences < reports.back().sentencesTotal && reports.size() < 9) PlayLevels(1, probe);
   ASSERT_GE(reports.back().sentences, reports.back().sentencesTotal) << "no fortune was wholly unlocked";
   PlayLevels(1, probe);  // the level whose Play resets it

@@ -84,7 +84,7 @@ class LevelsGameTest : public ::testing::Test {
     return out;
   }
 
-  engine::SceneObject* Find(const std::string& path) { return eng->ActiveScene().Find(path); }
+  engine::SceneObject* Find(const std::string& path) { return eng->GetActiveScene().Find(path); }
 
   testing_support::TempDir data;
   std::unique_ptr<engine::Engine> eng;

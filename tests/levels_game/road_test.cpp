@@ -51,7 +51,7 @@ TEST_F(LevelsGameTest, TheFirstLevelFromBootToTheNextLevel) {
   EXPECT_EQ(r.level, 1);
   EXPECT_EQ(r.scene, 1);
   EXPECT_TRUE(menuShown && hudShown);
-  EXPECT_EQ(eng->Prefs().GetInt("FortuneisChosen", 0), 1) << "the first level start drew a fortune";
+  EXPECT_EQ(eng->GetPrefs().GetInt("FortuneisChosen", 0), 1) << "the first level start drew a fortune";
   // 4: gems and gates filled the bar, icons flew, the banner showed the level's phrases.
   EXPECT_GT(r.gems, 150);
   EXPECT_EQ(r.gates, 3);
@@ -70,8 +70,8 @@ TEST_F(LevelsGameTest, TheFirstLevelFromBootToTheNextLevel) {
   // 7: Next loaded the next level, and analytics saw the start, the completion with its attempt
   // and the next start.
   EXPECT_EQ(eng->ActiveBuildIndex(), 2);
-  EXPECT_EQ(eng->Prefs().GetInt("TotalFinishedScenes", 0), 2);
-  EXPECT_EQ(eng->Prefs().GetInt("CurrentScene", 0), 2);
+  EXPECT_EQ(eng->GetPrefs().GetInt("TotalFinishedScenes", 0), 2);
+  EXPECT_EQ(eng->GetPrefs().GetInt("CurrentScene", 0), 2);
   eng.reset();  // flushes the event file
   EXPECT_EQ(PublisherEvents(), (std::vector<std::string>{"level_start 1 1", "level_complete 1 1", "level_start 2 1"}));
 }
@@ -94,7 +94,7 @@ TEST_F(LevelsGameTest, PastTheEndOfTheBuildLevelsComeAtRandom) {
     EXPECT_LE(reports[i].scene, 6) << i;
     EXPECT_EQ(reports[i].level, 6 + static_cast<int>(i));
   }
-  EXPECT_EQ(eng->Prefs().GetInt("CurrentScene", 0), 7);
+  EXPECT_EQ(eng->GetPrefs().GetInt("CurrentScene", 0), 7);
   EXPECT_GE(eng->ActiveBuildIndex(), 2);
 }
 

@@ -37,7 +37,7 @@ TEST_F(LevelsGameTest, EveryMaterialOfALevelBendsAroundTheCameraAndTheRunnerLean
     ASSERT_NE(camera, nullptr);
     ++checkedFrames;
     bool allBent = true;
-    for (const engine::Renderer* r : eng->ActiveScene().FindAll<engine::Renderer>()) {
+    for (const engine::Renderer* r : eng->GetActiveScene().FindAll<engine::Renderer>()) {
       const engine::Material* m = r->DrawMaterial();
       if (!m || !m->HasVector("_Center") || m->GetFloat("_Power") <= 0) {
         unbent.insert(m);

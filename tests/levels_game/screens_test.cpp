@@ -246,14 +246,14 @@ TEST_F(ScreensTest, CounterUnlockBannerAndWalletOverALevel) {
   EXPECT_EQ(unlockText, fortune->ChosenFortuneTransform()->GetChild(0)->GetSceneObject().GetComponent<engine::Text>()->text);
   EXPECT_FALSE(unlockText.empty());
   // The bonus was paid, once, and the final view showed the balance with it.
-  EXPECT_EQ(eng->Prefs().GetInt("PlayerMoney", -1), r.bonus);
+  EXPECT_EQ(eng->GetPrefs().GetInt("PlayerMoney", -1), r.bonus);
   EXPECT_EQ(finalWallet, std::to_string(r.bonus));
   EXPECT_EQ(Label("/Canvas/MainMenu/Wallet/Amount"), std::to_string(r.bonus)) << "the next level's menu";
   // A new process on the same folder: the wallet is still there, and grows by the next bonus.
   ToMenu(3);
   EXPECT_EQ(Label("/Canvas/MainMenu/Wallet/Amount"), std::to_string(r.bonus));
   PlayLevels(1);
-  EXPECT_EQ(eng->Prefs().GetInt("PlayerMoney", -1), r.bonus + reports[1].bonus);
+  EXPECT_EQ(eng->GetPrefs().GetInt("PlayerMoney", -1), r.bonus + reports[1].bonus);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(LevelsGameTest, EveryLevelSoundsItsMomentsInOrderAndEachGemInItsFrame) {
 
 TEST_F(LevelsGameTest, WithSoundSwitchedOffALevelPlaysNoSoundAtAll) {
   Boot();
-  eng->Prefs().SetInt("Sound", 1);
+  eng->GetPrefs().SetInt("Sound", 1);
   Boot();  // the next start reads the switch before the device would open
   EXPECT_TRUE(eng->GetDevices().audio->Muted());
   PlayLevels(1);

@@ -114,7 +114,7 @@ TEST_F(WaitSystemTest, EndedWaitsNeverCall) {
     c.end(*engine, *waits, timed);
     Frames(5, kDt);
     EXPECT_EQ(target->calls, 0);
-    EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+    EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(WaitSystemTest, AFailingCallbackIsLoggedOnceAndTheOthersStillRun) {
   const auto errors = log->Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("broken callback"), std::string::npos);
-  EXPECT_FALSE(engine->Routines().IsRunning(later));
+  EXPECT_FALSE(engine->GetRoutines().IsRunning(later));
 }
 
 TEST_F(WaitSystemTest, AnAbsentFunctionIsReportedByTheEngineWhenTheWaitEnds) {
@@ -155,7 +155,7 @@ TEST_F(WaitSystemTest, AnAbsentFunctionIsReportedByTheEngineWhenTheWaitEnds) {
     EXPECT_EQ(log->Count(engine::LogLevel::Error), i);
     Frames(1, kDt);
     EXPECT_EQ(log->Count(engine::LogLevel::Error), i + 1);
-    EXPECT_EQ(engine->Routines().ActiveCount(), 0u);
+    EXPECT_EQ(engine->GetRoutines().ActiveCount(), 0u);
   }
 }
 

@@ -15,12 +15,12 @@ const Vec2 kDecrement(790, 760);
 class MoneyExampleTest : public ExampleSceneTest {
  protected:
   void LoadWithBalance(int balance) {
-    engine->Prefs().SetInt("PlayerMoney", balance);
+    engine->GetPrefs().SetInt("PlayerMoney", balance);
     Load("money");
     Frames(1);
   }
   bool DecrementInteractable() { return Get<engine::Button>("/Canvas/Money/Decrement").interactable; }
-  int Balance() { return engine->Prefs().GetInt("PlayerMoney", 0); }
+  int Balance() { return engine->GetPrefs().GetInt("PlayerMoney", 0); }
 };
 
 TEST_F(MoneyExampleTest, NineteenCannotBeSpentUntilTheIncrementMakesItTwentyNine) {

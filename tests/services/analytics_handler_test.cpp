@@ -83,7 +83,7 @@ TEST_F(AnalyticsHandlerTest, AttemptCountsStartsUntilACompletionAcrossScenes) {
                                       "publisher.level_start level=4 attempt=2",
                                       "publisher.level_complete level=4 attempt=2",
                                       "publisher.level_start level=5 attempt=1"}));
-  EXPECT_EQ(engine->Prefs().GetInt("Attempt"), 1);
+  EXPECT_EQ(engine->GetPrefs().GetInt("Attempt"), 1);
 }
 
 TEST_F(AnalyticsHandlerTest, AttemptSurvivesARestartOfTheProgram) {

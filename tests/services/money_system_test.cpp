@@ -19,7 +19,7 @@ class MoneySystemTest : public EngineTest {
     engine->NewEmptyScene();
     return *Scene().CreateObject("Services")->AddComponent<MoneySystem>();
   }
-  int32_t Stored() const { return engine->Prefs().GetInt("PlayerMoney", -999); }
+  int32_t Stored() const { return engine->GetPrefs().GetInt("PlayerMoney", -999); }
 };
 
 TEST_F(MoneySystemTest, FirstRunHasNoMoneyAndLaterScenesReadTheStoredBalance) {
@@ -57,7 +57,7 @@ TEST_F(MoneySystemTest, OperationsRefuseWithoutChangeAndWriteThroughOtherwise) {
 }
 
 TEST_F(MoneySystemTest, ANegativeStoredBalanceIsReadAsZeroWithAWarning) {
-  engine->Prefs().SetInt("PlayerMoney", -50);
+  engine->GetPrefs().SetInt("PlayerMoney", -50);
   MoneySystem& m = NewScene();
   EXPECT_EQ(m.PlayerMoney(), 0);
   EXPECT_TRUE(m.IsPurchasable(0));

@@ -55,7 +55,7 @@ class EngineTest : public ::testing::Test {
   engine::EngineConfig Config() const;
   // Runs n frames of 1/60 s.
   void Frames(int n = 1, float dt = 1.0f / 60.0f);
-  engine::Scene& Scene() { return engine->ActiveScene(); }
+  engine::Scene& Scene() { return engine->GetActiveScene(); }
   // Writes a file under the temporary assets folder and returns its path.
   std::filesystem::path WriteAsset(const std::string& relative, const std::string& text);
 

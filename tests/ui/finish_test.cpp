@@ -55,7 +55,7 @@ class FinishWinTest : public FinishFlowTest, public testing::WithParamInterface<
 
 TEST_P(FinishWinTest, PaysOutAndShowsTheSuccessViewAfterTheDelay) {
   const WinCase& c = GetParam();
-  engine->Prefs().SetInt("PlayerMoney", 100);
+  engine->GetPrefs().SetInt("PlayerMoney", 100);
   Load();
   Bus().Fire(Result(true, c.points, c.showPoints));
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Wins, FinishWinTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FinishFlowTest, ALossReportsTheLevelAndPaysNothing) {
-  engine->Prefs().SetInt("TotalFinishedScenes", 3);
+  engine->GetPrefs().SetInt("TotalFinishedScenes", 3);
   Load();
   Bus().Fire(Result(false, 20, true));
   Seconds(1.9f);
@@ -138,7 +138,7 @@ TEST_F(FinishFlowTest, CollectOnTheSuccessViewGoesToTheNextLevel) {
   Get<engine::Button>(std::string(kSuccess) + "/Collect").Click();
   Frames(2);
   EXPECT_EQ(engine->ActiveBuildIndex(), 2);
-  EXPECT_EQ(engine->Prefs().GetInt("TotalFinishedScenes", 1), 2);
+  EXPECT_EQ(engine->GetPrefs().GetInt("TotalFinishedScenes", 1), 2);
   const auto calls = sdk.calls->Take();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "publisher.level_complete level=1 attempt=1"), calls.end());
 }
@@ -151,14 +151,14 @@ TEST_F(FinishFlowTest, RetryOnTheFailureViewReloadsTheSavedLevel) {
   Get<engine::Button>(std::string(kFail) + "/Collect").Click();
   Frames(2);
   EXPECT_EQ(engine->ActiveBuildIndex(), 1);
-  EXPECT_EQ(engine->Prefs().GetInt("TotalFinishedScenes", 1), 1);
+  EXPECT_EQ(engine->GetPrefs().GetInt("TotalFinishedScenes", 1), 1);
   // The failure already used the scene's one end-of-level report, so the restart is not sent.
   for (const std::string& c : sdk.calls->Take()) EXPECT_FALSE(c.starts_with("publisher.level_restart")) << c;
   EXPECT_FALSE(Shown(kFail)) << "a fresh scene, a fresh hidden view";
 }
 
 TEST_F(FinishFlowTest, TheMoneyPanelShowsOnlyWhileTheLevelIsPlayed) {
-  engine->Prefs().SetInt("PlayerMoney", 1234);
+  engine->GetPrefs().SetInt("PlayerMoney", 1234);
   Load();
   EXPECT_FALSE(Shown("/Canvas/MoneyPanel/Panel"));
   Bus().Fire(StartMenu::OnStartLevel{});
@@ -181,7 +181,7 @@ class LevelTextTest : public LevelUiTest, public testing::WithParamInterface<Lev
 
 TEST_P(LevelTextTest, ShowsTheLevelNumber) {
   const LevelLabelCase& c = GetParam();
-  if (c.storeLevel) engine->Prefs().SetInt("TotalFinishedScenes", 3);
+  if (c.storeLevel) engine->GetPrefs().SetInt("TotalFinishedScenes", 3);
   LoadLevel("[" + Prefab("ui_level_text", fmt::format(R"([{{"object":".","components":[
       {{"type":"LevelText","settings":{{"_usePrefix":{}}}}}]}}])", c.usePrefix)) + "]");
   Frames(1);

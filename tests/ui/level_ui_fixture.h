@@ -78,7 +78,7 @@ class LevelUiTest : public testing_support::EngineTest {
   void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0f)) + 1); }
 
 
-  int Money() const { return engine->Prefs().GetInt("PlayerMoney", 0); }
+  int Money() const { return engine->GetPrefs().GetInt("PlayerMoney", 0); }
 
   // Instantiates a shipped prefab on the canvas of a running level; it must come in without a
   // warning or an error.

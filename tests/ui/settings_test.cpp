@@ -61,7 +61,7 @@ class SettingsTest : public LevelUiTest {
 TEST_F(SettingsTest, FirstRunHasHapticsOnAndThePanelClosed) {
   Load();
   EXPECT_TRUE(SettingsHandler::IsHaptic());
-  EXPECT_FALSE(engine->Prefs().HasKey("Haptic"));
+  EXPECT_FALSE(engine->GetPrefs().HasKey("Haptic"));
   EXPECT_FALSE(Handler().IsOpen());
   EXPECT_FALSE(Shown(kRoot));
   StartLevel();
@@ -76,14 +76,14 @@ TEST_F(SettingsTest, HapticsFollowTheStoredSetting) {
   StartLevel();
   Handler().OnDisableHaptic();
   EXPECT_FALSE(SettingsHandler::IsHaptic());
-  EXPECT_EQ(engine->Prefs().GetInt("Haptic", -1), 1);
+  EXPECT_EQ(engine->GetPrefs().GetInt("Haptic", -1), 1);
   EXPECT_TRUE(Object(kHapticOn).ActiveSelf());
   EXPECT_FALSE(Object(kHapticOff).ActiveSelf());
   HapticHandler::SmallHaptic();
   EXPECT_EQ(haptics->pulses, 0);
 
   Handler().OnEnableHaptic();
-  EXPECT_EQ(engine->Prefs().GetInt("Haptic", -1), 0);
+  EXPECT_EQ(engine->GetPrefs().GetInt("Haptic", -1), 0);
   HapticHandler::SmallHaptic();
   EXPECT_EQ(haptics->pulses, 1);
   EXPECT_TRUE(Object(kHapticOff).ActiveSelf());
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, HapticsFollowTheStoredSetting) {
 }
 
 TEST_F(SettingsTest, AStoredOffSettingIsShownAtTheNextStart) {
-  engine->Prefs().SetInt("Haptic", 1);
+  engine->GetPrefs().SetInt("Haptic", 1);
   Load();
   EXPECT_TRUE(Object(kHapticOn).ActiveSelf());
   EXPECT_FALSE(Object(kHapticOff).ActiveSelf());
@@ -181,7 +181,7 @@ TEST_F(SettingsTest, TheSoundSwitchBesideTheVibrationSwitchMutesTheAudioAndIsSto
   const Vec2 soundButton{540, 1200};
   Tap(soundButton);
   EXPECT_FALSE(SettingsHandler::IsSound());
-  EXPECT_EQ(engine->Prefs().GetInt("Sound", -1), 1);
+  EXPECT_EQ(engine->GetPrefs().GetInt("Sound", -1), 1);
   EXPECT_TRUE(audio.Muted());
   EXPECT_TRUE(Object(kSoundOn).ActiveSelf());
   EXPECT_FALSE(Object(kSoundOff).ActiveSelf());
@@ -189,7 +189,7 @@ TEST_F(SettingsTest, TheSoundSwitchBesideTheVibrationSwitchMutesTheAudioAndIsSto
   EXPECT_TRUE(Handler().IsOpen());
   Tap(soundButton);
   EXPECT_TRUE(SettingsHandler::IsSound());
-  EXPECT_EQ(engine->Prefs().GetInt("Sound", -1), 0);
+  EXPECT_EQ(engine->GetPrefs().GetInt("Sound", -1), 0);
   EXPECT_FALSE(audio.Muted());
 }
 
@@ -207,7 +207,7 @@ TEST_F(SettingsTest, TheVolumeButtonsStepByAQuarterWithinTheRangeAndShowThePerce
   Tap(musicSofter);
   Tap(musicSofter);
   EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), 0.5f);
-  EXPECT_FLOAT_EQ(engine->Prefs().GetFloat("MusicVolume", -1), 0.5f);
+  EXPECT_FLOAT_EQ(engine->GetPrefs().GetFloat("MusicVolume", -1), 0.5f);
   EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.5f);
   EXPECT_EQ(musicLabel.text, "MUSIC 50%");
   for (int i = 0; i < 5; ++i) Tap(effectsSofter);
@@ -223,7 +223,7 @@ TEST_F(SettingsTest, TheVolumeButtonsStepByAQuarterWithinTheRangeAndShowThePerce
   };
   for (const Case& c : {Case{0.3f, 0.3f, 0.5f}, Case{-3.0f, 0.0f, 0.25f}, Case{7.0f, 1.0f, 1.0f},
                         Case{std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f}}) {
-    engine->Prefs().SetFloat("MusicVolume", c.stored);
+    engine->GetPrefs().SetFloat("MusicVolume", c.stored);
     EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), c.reads) << c.stored;
     Handler().OnMusicLouder();
     EXPECT_FLOAT_EQ(SettingsHandler::MusicVolume(), c.afterLouder) << c.stored;
