@@ -24,13 +24,8 @@
 #include "engine/prefs.h"
 #include "game/feedback.h"
 
-// FR_WINDOW: the window frontend (SDL2 and OpenGL) is built; -DFR_WINDOW=OFF builds without it.
-#ifdef FR_WINDOW
-#include "platform/openal_output.h"
-#include "platform/screenshot.h"
-#include "platform/sdl_devices.h"
-#include "platform/window_frontend.h"
-#endif
+#include "app/option_values.h"
+#include "platform/frontend.h"
 
 namespace app {
 namespace {
@@ -54,9 +49,7 @@ std::optional<std::string> RecordingSlowdown(long frames, double wallSeconds) {
 }
 
 std::filesystem::path PlayerDataFolder() {
-#ifdef FR_WINDOW
-  if (auto d = platform::PlayerDataDir(); !d.empty()) return d;
-#endif
+  if (auto d = platform::MakeFrontend()->PlayerDataDir(); !d.empty()) return d;
   return FallbackUserDataDir();
 }
 
@@ -95,106 +88,125 @@ void ShowUnsavedWarning(engine::Engine& engine) {
                 style);
 }
 
+namespace {
+
+// The script and the recording of a play session, opened before anything is created.
+bool OpenPlayInput(RunOptions& options, std::optional<InputScript>& script, InputRecorder& recorder,
+                   std::ostream& err) {
+  std::string error;
+  if (!options.inputScript.empty()) {
+    script = InputScript::Load(options.inputScript, error);
+    if (!script) {
+      err << error << "\n";
+      return false;
+    }
+    if (script->seed && !options.seedGiven) options.seed = *script->seed;
+  }
+  if (!options.recordFile.empty() && !recorder.Open(options.recordFile, options.seed, error)) {
+    err << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+// What play's frontend is given: a level line per completed level, a script's events, the
+// recording's fixed step and its events.
+platform::FrontendOptions PlayHooks(const RunOptions& run, int maxWindowFrames, LevelTracker& tracker,
+                                    std::optional<InputScript>& script, InputRecorder& recorder, int& levelsDone,
+                                    long& framesDrawn, std::ostream& out) {
+  platform::FrontendOptions window;
+  window.maxFrames = maxWindowFrames;
+  // One line per completed level, as the headless runner prints them, so that a replay of
+  // the recorded input can be held against the session.
+  window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
+    ++framesDrawn;
+    ShowUnsavedWarning(e);
+    if (auto report = tracker.AfterFrame(e)) {
+      out << report->Line() << std::endl;
+      ++levelsDone;
+    }
+  };
+  // A script plays the session in the window (a demo, or a recorded session watched again):
+  // its events reach the game, and a recording, as the device's would.
+  if (script)
+    window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) { script->TakeDue(now, events); };
+  if (!run.recordFile.empty()) {
+    // As the headless replay steps, so that it replays frame for frame: on a display slower
+    // than 60 frames a second the game then runs slower than real time, and says so below.
+    window.fixedFrameTime = 1.0f / 60.0f;
+    window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
+  }
+  return window;
+}
+
+// Plays the session on the frontend: its status, platform::kNoWindow when it cannot open.
+int PlayOnFrontend(platform::Frontend& frontend, const RunOptions& options, const std::filesystem::path& dataDir,
+                   int maxWindowFrames, std::ostream& out, std::ostream& err) {
+  auto folder = DataFolder::Open(dataDir, true, err, options.waitLock);
+  if (!folder) return 1;
+  engine::Log::SetFile(dataDir / "fortune-run.log");
+  struct LogFileReset {
+    ~LogFileReset() { engine::Log::SetFile({}); }
+  } logReset;
+  std::optional<InputScript> script;
+  InputRecorder recorder;
+  RunOptions run = options;
+  if (!OpenPlayInput(run, script, recorder, err)) return 1;
+  int status = 1, levelsDone = 0;
+  long framesDrawn = 0;
+  double wallSeconds = 0;
+  if (auto eng = StartSession(run, dataDir, err)) {
+    if (auto sound = frontend.MakeAudioOutput()) game::Feedback::InstallSounds(*eng, std::move(sound));
+    LevelTracker tracker;
+    const auto window = PlayHooks(run, maxWindowFrames, tracker, script, recorder, levelsDone, framesDrawn, out);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    status = frontend.Create(*eng, window, error) ? frontend.Run() : platform::kNoWindow;
+    wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The same rule as headless: progress that did not reach the disk fails the run.
+    if (status == 0 && !eng->Prefs().FlushNow()) {
+      err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
+                         eng->Prefs().WriteProblem());
+      status = 1;
+    }
+  }  // the engine's destructor writes the preference store
+  if (!run.recordFile.empty()) {
+    if (!recorder.Close()) {
+      err << run.recordFile.string() << ": the recording could not be written in full\n";
+      if (status == 0) status = 1;
+    } else if (status == 0) {
+      // A session that completed no level replays as its frames: --levels 1 would wait for a
+      // level that the recording never finishes.
+      const std::string replay = levelsDone > 0 ? fmt::format("--levels {}", levelsDone)
+                                                : fmt::format("--frames {}", framesDrawn);
+      out << fmt::format("Recorded {} input events to {}; replay them with: fortune-run autoplay {} --input {}\n",
+                         recorder.Count(), run.recordFile.string(), replay, run.recordFile.string());
+      if (const auto slow = RecordingSlowdown(framesDrawn, wallSeconds)) err << *slow << "\n";
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
 int RunPlay(RunOptions options, int maxWindowFrames, std::ostream& out, std::ostream& err) {
   ShowLog(options);
-#ifdef FR_WINDOW
   RuntimeFolder runtime;
-  if (platform::DisplayAvailable()) {
-    const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
-    auto folder = DataFolder::Open(dataDir, true, err, options.waitLock);
-    if (!folder) return 1;
-    engine::Log::SetFile(dataDir / "fortune-run.log");
-    int status = 1;
-    // A script plays the session in the window (a demo, or a recorded session watched again):
-    // its events reach the game, and a recording, as the device's would.
-    std::optional<InputScript> script;
-    if (!options.inputScript.empty()) {
-      std::string error;
-      script = InputScript::Load(options.inputScript, error);
-      if (!script) {
-        err << error << "\n";
-        return 1;
-      }
-      if (script->seed && !options.seedGiven) options.seed = *script->seed;
-    }
-    InputRecorder recorder;
-    int levelsDone = 0;
-    long framesDrawn = 0;
-    double wallSeconds = 0;
-    if (!options.recordFile.empty()) {
-      std::string error;
-      if (!recorder.Open(options.recordFile, options.seed, error)) {
-        err << error << "\n";
-        return 1;
-      }
-    }
-    if (auto eng = StartSession(options, dataDir, err)) {
-      platform::InstallPlatformDevices(*eng);
-      game::Feedback::InstallSounds(*eng, std::make_shared<platform::OpenAlOutput>());
-      platform::WindowOptions window;
-      window.maxFrames = maxWindowFrames;
-      // One line per completed level, as the headless runner prints them, so that a replay of
-      // the recorded input can be held against the session.
-      LevelTracker tracker;
-      window.afterFrame = [&tracker, &out, &levelsDone, &framesDrawn](engine::Engine& e) {
-        ++framesDrawn;
-        ShowUnsavedWarning(e);
-        if (auto report = tracker.AfterFrame(e)) {
-          out << report->Line() << std::endl;
-          ++levelsDone;
-        }
-      };
-      if (script)
-        window.moreInput = [&script](double now, std::vector<engine::InputEvent>& events) {
-          script->TakeDue(now, events);
-        };
-      if (!options.recordFile.empty()) {
-        // As the headless replay steps, so that it replays frame for frame: on a display slower
-        // than 60 frames a second the game then runs slower than real time, and says so below.
-        window.fixedFrameTime = 1.0f / 60.0f;
-        window.onInput = [&recorder](double time, const engine::InputEvent& e) { recorder.Record(time, e); };
-      }
-      const auto started = std::chrono::steady_clock::now();
-      status = platform::RunWindow(*eng, window);
-      wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      // The same rule as headless: progress that did not reach the disk fails the run.
-      if (status == 0 && !eng->Prefs().FlushNow()) {
-        err << fmt::format("The data folder {} could not be written: preferences: {}\n", dataDir.string(),
-                           eng->Prefs().WriteProblem());
-        status = 1;
-      }
-    }  // the engine's destructor writes the preference store
-    engine::Log::SetFile({});
-    if (!options.recordFile.empty()) {
-      if (!recorder.Close()) {
-        err << options.recordFile.string() << ": the recording could not be written in full\n";
-        if (status == 0) status = 1;
-      } else if (status == 0) {
-        // A session that completed no level replays as its frames: --levels 1 would wait for a
-        // level that the recording never finishes.
-        const std::string replay = levelsDone > 0 ? fmt::format("--levels {}", levelsDone)
-                                                  : fmt::format("--frames {}", framesDrawn);
-        out << fmt::format("Recorded {} input events to {}; replay them with: fortune-run autoplay {} --input {}\n",
-                           recorder.Count(), options.recordFile.string(), replay, options.recordFile.string());
-        if (const auto slow = RecordingSlowdown(framesDrawn, wallSeconds)) err << *slow << "\n";
-      }
-    }
-    if (status != platform::kNoWindow) return status;
-    std::error_code ec;
-    if (!options.recordFile.empty()) std::filesystem::remove(options.recordFile, ec);  // it holds no session
-    return PlayHeadless("The game window cannot open", options, out, err);
-  }
-  return PlayHeadless("No display available", options, out, err);
-#else
-  (void)maxWindowFrames;
-  return PlayHeadless("This build has no window frontend", options, out, err);
-#endif
+  auto frontend = platform::MakeFrontend();
+  // Asked first: without a device the player's folder is never opened.
+  const std::string unavailable = frontend->Unavailable();
+  if (!unavailable.empty()) return PlayHeadless(unavailable, options, out, err);
+  const auto dataDir = options.dataDir.empty() ? PlayerDataFolder() : options.dataDir;
+  const int status = PlayOnFrontend(*frontend, options, dataDir, maxWindowFrames, out, err);
+  if (status != platform::kNoWindow) return status;
+  std::error_code ec;
+  if (!options.recordFile.empty()) std::filesystem::remove(options.recordFile, ec);  // it holds no session
+  return PlayHeadless("The game window cannot open", options, out, err);
 }
 
 int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostream& err) {
-#ifdef FR_WINDOW
   int width = 0, height = 0;
-  if (!platform::ParseSize(request.size, width, height)) {
+  if (!ParseSize(request.size, width, height)) {
     err << fmt::format("screenshot: --size must be WIDTHxHEIGHT (1 to 8192 each), not '{}'\n", request.size);
     return 2;
   }
@@ -252,7 +264,7 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
       engine::Log::SetFile({});
       return StopRequest::ExitStatus();
     }
-    status = platform::RenderScreenshot(*eng, {request.out, width, height, {}});
+    status = platform::MakeFrontend()->Screenshot(*eng, request.out, width, height);
     at = eng->GetTime().time;
     if (!eng->Prefs().FlushNow()) {
       if (!dataProblem.empty()) dataProblem += "; ";
@@ -269,12 +281,6 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
     if (status == 0) status = 1;
   }
   return status;
-#else
-  (void)request;
-  (void)out;
-  err << "screenshot: this build has no renderer (it was configured with -DFR_WINDOW=OFF)\n";
-  return 1;
-#endif
 }
 
 }  // namespace app

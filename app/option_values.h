@@ -23,5 +23,7 @@ double ReadNonNegative(std::string_view option, const std::string& text, std::st
 // Plain readers for other parsers (input scripts): nothing unless the whole text is the number.
 std::optional<double> ParseFiniteNumber(std::string_view text);
 std::optional<int64_t> ParseInteger(std::string_view text);
+// "540x960" as a width and a height, each from 1 to 8192.
+bool ParseSize(std::string_view text, int& width, int& height);
 
 }  // namespace app

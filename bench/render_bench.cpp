@@ -49,7 +49,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/scene_collect.h"
-#include "platform/sdl_video.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/feedback.h"
 #include "platform/alloc_count.h"
 #include "platform/openal_output.h"
-#include "platform/window_frontend.h"
+#include "platform/sdl/window_frontend.h"
 
 namespace {
 

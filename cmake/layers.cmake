@@ -25,9 +25,21 @@ function(fr_embed_shaders target)
   target_include_directories(${target} PUBLIC ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
+# The device: the renderer's shared parts (platform/*.cpp: draw lists, text, meshes, the GL
+# renderer) and one frontend of platform/frontend.h, each in its folder, which the build picks
+# as FR_FRONTEND and app/ links: the SDL2 window (sdl), the browser page (web, the Emscripten
+# build) or none (a build without a window: play runs headless).
+if(EMSCRIPTEN)
+  set(FR_FRONTEND web)
+elseif(FR_WINDOW)
+  set(FR_FRONTEND sdl)
+else()
+  set(FR_FRONTEND none)
+endif()
+
 # The window frontend. Without SDL2 or libepoxy the configure stops and says what to do; a build
 # without a window is asked for by name.
-if(FR_WINDOW)
+if(FR_FRONTEND STREQUAL "sdl")
   find_package(SDL2)
   find_package(PkgConfig)
   if(PkgConfig_FOUND)
@@ -39,6 +51,13 @@ if(FR_WINDOW)
                         "libopenal-dev, pkg-config): run scripts/setup, or configure with -DFR_WINDOW=OFF to "
                         "build without the window, the renderer, the sound device and screenshots")
   endif()
-  fr_layer(platform platform DEPS engine SDL2::SDL2 PkgConfig::EPOXY OpenAL::OpenAL)
+  fr_layer(platform platform DEPS engine PkgConfig::EPOXY OpenAL::OpenAL)
   fr_embed_shaders(platform)
+  fr_layer(platform_sdl platform/sdl DEPS platform engine SDL2::SDL2 PkgConfig::EPOXY)
+elseif(FR_FRONTEND STREQUAL "web")
+  fr_layer(platform platform DEPS engine)
+  fr_embed_shaders(platform)
+  fr_layer(platform_web platform/web DEPS platform engine)
+else()
+  fr_layer(platform_none platform/none DEPS engine)
 endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,12 @@
 namespace engine {
 
 void InstallEngineSystems(Engine& engine);  // engine_systems.cpp
+
+namespace {
+// The dynamic type of a system, for the guard's messages (typeid of a dereferenced pointer
+// would be an expression with a side effect, which clang warns about).
+const std::type_info& TypeOf(const EngineSystem& system) { return typeid(system); }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : EngineCore(std::move(config)) {
@@ -93,13 +100,13 @@ void Engine::Frame(float unscaledDelta) {
     _input.Latch();
     if (_scene) {
       Scene& scene = *_scene;
-      for (auto& s : _systems) Guarded(typeid(*s), "AfterInput", [&] { s->AfterInput(scene); });
+      for (auto& s : _systems) Guarded(TypeOf(*s), "AfterInput", [&] { s->AfterInput(scene); });
       RunStarts(scene);
       RunFixedSteps(scene);
       WalkHook<&Component::Update>(scene, Scene::HookList::Update, "Update");
       _routines.Resume(_time);
       for (auto& s : _systems)
-        Guarded(typeid(*s), "AfterRoutines", [&] { s->AfterRoutines(scene, _time.deltaTime); });
+        Guarded(TypeOf(*s), "AfterRoutines", [&] { s->AfterRoutines(scene, _time.deltaTime); });
       WalkHook<&Component::LateUpdate>(scene, Scene::HookList::LateUpdate, "LateUpdate");
       WalkHook<&Component::OnGUI>(scene, Scene::HookList::OnGUI, "OnGUI");
     }
@@ -133,7 +140,7 @@ void Engine::RunFixedSteps(Scene& scene) {
     _time.fixedTime += _time.fixedDeltaTime;
     WalkHook<&Component::FixedUpdate>(scene, Scene::HookList::FixedUpdate, "FixedUpdate");
     for (auto& s : _systems)
-      Guarded(typeid(*s), "FixedStep", [&] { s->FixedStep(scene, _time.fixedDeltaTime); });
+      Guarded(TypeOf(*s), "FixedStep", [&] { s->FixedStep(scene, _time.fixedDeltaTime); });
   }
 }
 
@@ -170,7 +177,7 @@ void Engine::Destroy(Object* object, float delaySeconds) {
 }
 
 void Engine::NotifyDestroying(SceneObject& o) {
-  for (auto& s : _systems) Guarded(typeid(*s), "ObjectDestroying", [&] { s->ObjectDestroying(o); });
+  for (auto& s : _systems) Guarded(TypeOf(*s), "ObjectDestroying", [&] { s->ObjectDestroying(o); });
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -429,7 +436,7 @@ void Engine::DoUnload() {
   if (!_scene) return;
   Scene& scene = *_scene;
   scene.unloading = true;
-  for (auto& s : _systems) Guarded(typeid(*s), "SceneUnloading", [&] { s->SceneUnloading(scene); });
+  for (auto& s : _systems) Guarded(TypeOf(*s), "SceneUnloading", [&] { s->SceneUnloading(scene); });
   for (const auto& root : RootSnapshot(scene))
     if (SceneObject* r = root.Get()) lifecycle::DestroyHooks(*r);
   _routines.Clear();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -121,6 +122,10 @@ bool DiskFileSystem::CreateFolders(const std::filesystem::path& folder) {
   return !ec;
 }
 
+namespace {
+std::atomic<uint64_t> g_replacedFiles{0};
+}  // namespace
+
 bool ReplaceFileAtomically(IFileSystem& fs, const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
@@ -138,8 +143,12 @@ bool ReplaceFileAtomically(IFileSystem& fs, const std::filesystem::path& path, c
     removeKeepingErrno();
     return false;
   }
-  return fs.FlushFolder(path.parent_path());
+  const bool flushed = fs.FlushFolder(path.parent_path());
+  g_replacedFiles.fetch_add(1, std::memory_order_relaxed);
+  return flushed;
 }
+
+uint64_t ReplacedFileCount() { return g_replacedFiles.load(std::memory_order_relaxed); }
 
 std::filesystem::path SetFileAside(IFileSystem& fs, const std::filesystem::path& path) {
   for (int n = 1; n < 10000; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file input and output behind an interface, so tests can inject faults at every step of
 // a write. ReplaceFileAtomically is how every store of the game writes its file.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ std::string UnreadableReason(const std::filesystem::path& path, size_t maxBytes 
 // Temporary file in the same folder, flush, rename over the target, flush the folder. A crash at
 // any point leaves the old content or the new one, never a mix.
 bool ReplaceFileAtomically(IFileSystem& fs, const std::filesystem::path& path, const std::string& bytes);
+// How many files ReplaceFileAtomically has replaced in this process, from any thread: a
+// frontend whose storage needs its own sync (the browser's) syncs when this moves.
+uint64_t ReplacedFileCount();
 
 // Renames a file that could not be read to "<name>.corrupt-N" (first free N), so the player's
 // data is kept for inspection and never overwritten. Returns the new path, or empty on failure.

@@ -29,6 +29,8 @@ class Input {
     Queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, {}, 0, std::move(key)});
   }
   void SetScreenSize(int width, int height) { _width = width; _height = height; }
+  // The events queued for the next frame, not yet latched.
+  const std::vector<InputEvent>& Pending() const { return _queue; }
 
   // Step 1 of the frame: apply the queued events and compute this frame's edges.
   void Latch();

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "engine/bit_cast.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ constexpr uint32_t kNegativeQuietNan = 0xffc00000u;
 nlohmann::json EncodeFloat(float f) {
   if (std::isfinite(f)) return static_cast<double>(f);
   if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  const auto bits = std::bit_cast<uint32_t>(f);
+  const auto bits = engine::BitCast<uint32_t>(f);
   if (bits == kQuietNan) return "nan";
   if (bits == kNegativeQuietNan) return "-nan";
   return fmt::format("nan:{:#010x}", bits);
@@ -31,7 +31,7 @@ nlohmann::json EncodeFloat(float f) {
 // Null is what earlier builds wrote for a NaN; it reads back as one.
 bool DecodeFloat(const nlohmann::json& j, float& out) {
   if (j.is_null()) {
-    out = std::bit_cast<float>(kQuietNan);
+    out = engine::BitCast<float>(kQuietNan);
     return true;
   }
   if (j.is_number()) {
@@ -47,7 +47,7 @@ bool DecodeFloat(const nlohmann::json& j, float& out) {
     return true;
   }
   if (s == "nan" || s == "-nan") {
-    out = std::bit_cast<float>(s == "nan" ? kQuietNan : kNegativeQuietNan);
+    out = engine::BitCast<float>(s == "nan" ? kQuietNan : kNegativeQuietNan);
     return true;
   }
   if (s.size() == 14 && s.starts_with("nan:0x")) {
@@ -57,7 +57,7 @@ bool DecodeFloat(const nlohmann::json& j, float& out) {
       if (digit < 0) return false;
       bits = bits << 4 | static_cast<uint32_t>(digit);
     }
-    out = std::bit_cast<float>(bits);
+    out = engine::BitCast<float>(bits);
     return std::isnan(out);
   }
   return false;

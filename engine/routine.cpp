@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 class CoroutineSteps final : public IStepRoutine {
  public:
-  explicit CoroutineSteps(std::coroutine_handle<Routine::promise_type> h) : _h(h) {}
+  explicit CoroutineSteps(coro::coroutine_handle<Routine::promise_type> h) : _h(h) {}
   static void* operator new(size_t size) { return block_pool::Allocate(size); }
   static void operator delete(void* p, size_t size) noexcept { block_pool::Free(p, size); }
   ~CoroutineSteps() override {
@@ -24,7 +24,7 @@ class CoroutineSteps final : public IStepRoutine {
   YieldInstruction Current() const override { return _h.promise().current; }
 
  private:
-  std::coroutine_handle<Routine::promise_type> _h;
+  coro::coroutine_handle<Routine::promise_type> _h;
 };
 }  // namespace
 

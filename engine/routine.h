@@ -3,7 +3,6 @@
 // NextFrame() or WaitForSeconds(s), or a hand-written step object (IStepRoutine). Both run through
 // the same scheduler: the first step at once, inside the call that starts it; later steps in the
 // routine phase of a later frame.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "engine/block_pool.h"
+#include "engine/coroutine_compat.h"
 
 namespace engine {
 
@@ -50,19 +50,19 @@ class Routine {
     static void* operator new(size_t size) { return block_pool::Allocate(size); }
     static void operator delete(void* p, size_t size) noexcept { block_pool::Free(p, size); }
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    std::suspend_always await_transform(YieldInstruction y) {
+    coro::suspend_always await_transform(YieldInstruction y) {
       current = y;
       return {};
     }
   };
 
   Routine() = default;
-  explicit Routine(std::coroutine_handle<promise_type> h) : _h(h) {}
+  explicit Routine(coro::coroutine_handle<promise_type> h) : _h(h) {}
   Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
   Routine& operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -80,7 +80,7 @@ class Routine {
   std::unique_ptr<IStepRoutine> ToSteps() &&;
 
  private:
-  std::coroutine_handle<promise_type> _h;
+  coro::coroutine_handle<promise_type> _h;
 };
 
 // Identifies a started routine; stopping through a handle of a finished routine does nothing.

@@ -27,7 +27,24 @@ ThreadPool::ThreadPool(unsigned threads, unsigned maxThreads) : _maxThreads(std:
   for (unsigned i = 0; i < std::max(threads, 1u); ++i) StartThread();
 }
 
-void ThreadPool::StartThread() { _threads.emplace_back([this] { Run(); }); }
+void ThreadPool::StartThread() {
+  if constexpr (!kOnMainLoop) _threads.emplace_back([this] { Run(); });
+}
+
+size_t ThreadPool::RunDue() {
+  if constexpr (!kOnMainLoop) return 0;
+  std::unique_lock lock(_mutex);
+  PromoteDue();
+  // What is due now; work these tasks post goes to the next call, as a thread would take it next.
+  std::deque<std::function<void()>> due;
+  due.swap(_queue);
+  lock.unlock();
+  for (auto& work : due) {
+    RunGuarded(work);
+    work = nullptr;
+  }
+  return due.size();
+}
 
 size_t ThreadPool::ThreadCount() {
   std::lock_guard lock(_mutex);
@@ -41,6 +58,7 @@ ThreadPool::~ThreadPool() {
   }
   _wake.notify_all();
   for (auto& t : _threads) t.join();
+  if constexpr (kOnMainLoop) RunDue();  // the due work ends, as the threads would finish it
 }
 
 ThreadPool& ThreadPool::Shared() {

@@ -5,6 +5,10 @@
 // Work items are meant to be short: a task that waits on something (a poll, a sleep) posts its
 // next step with PostAfter instead of holding a thread, so any number of stores share the few
 // threads. A task that throws is logged and the thread goes on with the next one.
+//
+// In a build without threads (the browser page, which runs without cross-origin isolation) the
+// pool starts none: the same work, posted the same way, runs on the main loop, which calls
+// RunDue() every frame; a task then sees the same order and the same delays, to a frame.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -38,6 +42,15 @@ class ThreadPool {
   // Runs the work once `delay` has passed (in order of due time; equal times in posting order).
   void PostAfter(Clock::duration delay, std::function<void()> work);
   size_t ThreadCount();
+  // Runs the work that is due now on the calling thread; the number of tasks run. Only a pool
+  // without threads needs it (kOnMainLoop); with threads it does nothing.
+  size_t RunDue();
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kOnMainLoop = true;
+#else
+  static constexpr bool kOnMainLoop = false;
+#endif
 
  private:
   void Run();

@@ -4,12 +4,13 @@
 // value that no longer fits reads as its default without advancing, so a file cut short still
 // loads; a text whose length prefix is broken or whose bytes run past the end throws
 // SaveFileError.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#include "engine/bit_cast.h"
 
 namespace persistence {
 
@@ -56,9 +57,9 @@ class FixedSizeReader : public IByteReader<T> {
   T Read() override {
     if (!IsAbleToRead()) return T{};
     const uint64_t raw = _reader.ReadUnsigned(sizeof(T));
-    if constexpr (sizeof(T) == 2) return std::bit_cast<T>(static_cast<uint16_t>(raw));
-    else if constexpr (sizeof(T) == 4) return std::bit_cast<T>(static_cast<uint32_t>(raw));
-    else return std::bit_cast<T>(raw);
+    if constexpr (sizeof(T) == 2) return engine::BitCast<T>(static_cast<uint16_t>(raw));
+    else if constexpr (sizeof(T) == 4) return engine::BitCast<T>(static_cast<uint32_t>(raw));
+    else return engine::BitCast<T>(raw);
   }
   bool IsAbleToRead() override { return _reader.Remaining() >= sizeof(T); }
 

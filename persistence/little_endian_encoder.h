@@ -2,11 +2,12 @@
 // Little-endian encoding into a growable buffer whose capacity starts at 256 bytes and doubles
 // whenever a write would overflow it. Bytes() hands out the whole buffer, capacity included, so
 // the encoded data is followed by zero bytes up to a power of two.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/bit_cast.h"
 
 namespace persistence {
 
@@ -17,9 +18,9 @@ class LittleEndianEncoder {
   void WriteUnsigned(uint64_t value, size_t width);
   template <class T>
   void WriteValue(T value) {
-    if constexpr (sizeof(T) == 2) WriteUnsigned(std::bit_cast<uint16_t>(value), 2);
-    else if constexpr (sizeof(T) == 4) WriteUnsigned(std::bit_cast<uint32_t>(value), 4);
-    else WriteUnsigned(std::bit_cast<uint64_t>(value), 8);
+    if constexpr (sizeof(T) == 2) WriteUnsigned(engine::BitCast<uint16_t>(value), 2);
+    else if constexpr (sizeof(T) == 4) WriteUnsigned(engine::BitCast<uint32_t>(value), 4);
+    else WriteUnsigned(engine::BitCast<uint64_t>(value), 8);
   }
   // The byte length as unsigned LEB128, then the bytes.
   void WriteText(std::string_view utf8);

@@ -45,8 +45,9 @@ class GlRenderer {
   bool Init(const std::filesystem::path& fontPath, std::string& error, const std::filesystem::path& texturesDir = {});
   const GlyphAtlas& Atlas() const { return _atlas; }
 
-  // Draws into the bound framebuffer, whose size is the list's.
-  void Draw(const FrameDrawList& list);
+  // Draws into the bound framebuffer, in the list's size with its bottom-left corner at (x, y)
+  // (the letterboxed frame of a window), touching no pixel outside it.
+  void Draw(const FrameDrawList& list, int x = 0, int y = 0);
   const DrawStats& LastStats() const { return _stats; }
   // The bound framebuffer's pixels as RGBA, top row first.
   std::vector<uint8_t> ReadPixels(int width, int height) const;

@@ -2,7 +2,7 @@
 fr_test(engine_tests engine DEPS engine LABELS threads)
 fr_test(engine_features_tests engine_features DEPS engine)
 fr_test(platform_sdk_tests platform_sdk DEPS platform_sdk)
-fr_test(platform_tests platform DEPS platform)
+fr_test(platform_tests platform DEPS platform_sdl)
 fr_test(utils_tests utils DEPS utils)
 fr_test(persistence_tests persistence DEPS persistence LABELS threads)
 fr_test(injection_tests injection DEPS framework_injection)

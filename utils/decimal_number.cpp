@@ -1,6 +1,7 @@
 #include "utils/decimal_number.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string_view>
 
@@ -18,9 +19,11 @@ DecimalNumber DecimalNumber::FromFloat(float f) {
   if (a == 0.0 || !std::isfinite(a)) return d;
   // 60 digits hold the exact expansion of every float from about 1e-20 up; below that the
   // correctly rounded digits still decide the rounding except at an exact tie.
+  // printf's digits are exact in the C libraries the game is built with (glibc, and musl in the
+  // browser build, whose libc++ has no to_chars for floating point).
   char buf[96];
-  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 60);
-  const std::string_view s(buf, static_cast<size_t>(res.ptr - buf));  // "d.ddd...e+XX", unterminated
+  const int written = std::snprintf(buf, sizeof buf, "%.60e", a);
+  const std::string_view s(buf, written > 0 ? static_cast<size_t>(written) : 0);  // "d.ddd...e+XX"
   uint64_t m = 0;
   int digits = 0;
   bool roundUp = false;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dev_overlay.h"
-#include "platform/sdl_devices.h"
+#include "platform/sdl/dev_overlay.h"
+#include "platform/sdl/sdl_devices.h"
 #include "tests/support/recording_devices.h"
 #include "tests/support/test_support.h"
 

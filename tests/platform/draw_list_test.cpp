@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "platform/dev_overlay.h"
+#include "platform/sdl/dev_overlay.h"
 #include "platform/draw_list.h"
 #include "platform/paused_cover.h"
 #include "platform/png_file.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/pause_tracker.h"
-#include "platform/sdl_input.h"
+#include "platform/sdl/pause_tracker.h"
+#include "platform/sdl/sdl_input.h"
 
 using engine::InputEvent;
 using engine::Vec2;

@@ -1,4 +1,4 @@
-#include "platform/dev_overlay.h"
+#include "platform/sdl/dev_overlay.h"
 
 #include <fmt/format.h>
 

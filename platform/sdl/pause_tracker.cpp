@@ -1,4 +1,4 @@
-#include "platform/pause_tracker.h"
+#include "platform/sdl/pause_tracker.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/frame_times.h"
+#include "platform/sdl/frame_times.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -20,9 +20,6 @@ struct ScreenshotOptions {
   std::filesystem::path fontPath;  // empty: DefaultFontPath(the engine's assets folder)
 };
 
-// "540x960" as a width and a height, each from 1 to 8192.
-bool ParseSize(std::string_view text, int& width, int& height);
-
 // Renders the draw list that build makes (with the renderer's glyph atlas) offscreen at the
 // given size; the RGBA pixels, top row first. False, with the reason, when there is no context
 // (then *noContext is set) or the renderer cannot start.

@@ -1,8 +1,7 @@
-#include "platform/screenshot.h"
+#include "platform/sdl/screenshot.h"
 
 #include <epoxy/gl.h>
 
-#include <charconv>
 #include <cstdlib>
 
 
@@ -11,23 +10,9 @@
 #include "platform/draw_list.h"
 #include "platform/gl_renderer.h"
 #include "platform/png_file.h"
-#include "platform/sdl_video.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace platform {
-
-bool ParseSize(std::string_view text, int& width, int& height) {
-  const size_t x = text.find_first_of("xX");
-  if (x == std::string_view::npos) return false;
-  auto number = [](std::string_view s, int& out) {
-    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && out >= 1 && out <= 8192;
-  };
-  int w = 0, h = 0;
-  if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
-  width = w;
-  height = h;
-  return true;
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_devices.h"
+#include "platform/sdl/sdl_devices.h"
 
 #include "engine/device.h"
 #include "engine/log.h"
