@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,12 +18,12 @@ constexpr const char* kFile = "fuzz/settings.json";
 
 // The errors about the token itself (others name other keys, which are not secret and may
 // hold any text, the token's too).
-bool ATokenErrorHolds(const services::GameSettingsLoad& l, const std::string& secret) {
-  if (secret.size() < 4) return false;  // short texts occur in messages by chance
+std::vector<std::string> TokenErrors(const services::GameSettingsLoad& l) {
   const std::string prefix = std::string(kFile) + ": /attributionAppToken:";
+  std::vector<std::string> found;
   for (const auto& e : l.errors)
-    if (e.starts_with(prefix) && e.find(secret, prefix.size()) != std::string::npos) return true;
-  return false;
+    if (e.starts_with(prefix)) found.push_back(e);
+  return found;
 }
 
 }  // namespace
@@ -37,12 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!s.attributionAppToken.empty() && !services::IsValidAttributionAppToken(s.attributionAppToken)) std::abort();
   if (!s.privacyPolicyUrl.starts_with("http://") && !s.privacyPolicyUrl.starts_with("https://")) std::abort();
 
-  // A token given in the file, valid or not, is never echoed in an error.
+  // A token given in the file is never echoed in an error: what is said about it is what would
+  // be said about any other text of its length.
   const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_discarded() && j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "attributionAppToken" && it.value().is_string() && ATokenErrorHolds(l, it.value().get<std::string>()))
-        std::abort();
+  if (!j.is_discarded() && j.is_object() && j.contains("attributionAppToken") && j["attributionAppToken"].is_string()) {
+    const auto said = TokenErrors(l);
+    // (A key given twice is refused for that alone, whatever its values.)
+    const bool twice = !said.empty() && said[0].ends_with("expected each setting once");
+    if (!said.empty() && !twice) {
+      const nlohmann::json other = {{"attributionAppToken", std::string(j["attributionAppToken"].get<std::string>().size(), '~')}};
+      if (TokenErrors(services::ParseGameSettings(other.dump(), kFile)) != said) std::abort();
     }
   }
 
