@@ -26,6 +26,7 @@
 
 #include "app/option_values.h"
 #include "platform/frontend.h"
+#include "platform/letterbox.h"
 
 namespace app {
 namespace {
@@ -240,7 +241,9 @@ int RunScreenshot(const ScreenshotRequest& request, std::ostream& out, std::ostr
   RunOptions run = request.run;
   if (script.seed && !run.seedGiven) run.seed = *script.seed;  // a recorded session's own seed
   if (auto eng = StartSession(run, folder->Path(), err)) {
-    eng->GetInput().SetScreenSize(width, height);
+    // The game plays in the portrait frame the picture will show.
+    const platform::FrameRect frame = platform::Letterbox(width, height);
+    eng->GetInput().SetScreenSize(frame.width, frame.height);
     ProgressLine progress(err, request.run.progress && StderrIsTerminal(), "screenshot: game time", true);
     // Frames at the runner's fixed step until the wanted game time. Without a script the
     // autopilot plays, so that --at picks a moment of a real run.

@@ -8,6 +8,7 @@
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "platform/draw_list.h"
+#include "platform/letterbox.h"
 #include "platform/gl_renderer.h"
 #include "platform/png_file.h"
 #include "platform/sdl/sdl_video.h"
@@ -44,7 +45,7 @@ struct Framebuffer {
 
 bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& build, int width, int height,
                      const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error,
-                     bool* noContext) {
+                     bool* noContext, const FrameRect& frame) {
   GlWindow window;
   if (!window.Open("Fortune Run (offscreen)", 16, 16, SDL_WINDOW_HIDDEN, error)) {
     error = "no OpenGL context could be made (" + error + ")";
@@ -61,7 +62,11 @@ bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& buil
     error = "no offscreen target of that size";
     return false;
   }
-  renderer.Draw(build(renderer.Atlas()));
+  // A frame smaller than the picture leaves bars around it, as the window does.
+  glViewport(0, 0, width, height);
+  glClearColor(0.063f, 0.075f, 0.11f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer.Draw(build(renderer.Atlas()), frame.x, frame.y);
   rgba = renderer.ReadPixels(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   // Blending leaves partial alpha behind; a screenshot is opaque.
@@ -74,7 +79,8 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
     engine::Log::Error("Screenshot: an output file and a positive size are needed");
     return 1;
   }
-  engine.GetInput().SetScreenSize(options.width, options.height);
+  const FrameRect frame = Letterbox(options.width, options.height);
+  engine.GetInput().SetScreenSize(frame.width, frame.height);
   const auto font = options.fontPath.empty() ? DefaultFontPath(engine.GetConfig().assetsDir) : options.fontPath;
   std::vector<uint8_t> rgba;
   std::string error;
@@ -85,8 +91,8 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& options) {
   }
   bool noContext = false;
   const bool drawn = RenderOffscreen(
-      [&](const GlyphAtlas& atlas) { return BuildDrawList(engine, atlas, options.width, options.height); },
-      options.width, options.height, font, rgba, error, &noContext);
+      [&](const GlyphAtlas& atlas) { return BuildDrawList(engine, atlas, frame.width, frame.height); },
+      options.width, options.height, font, rgba, error, &noContext, frame);
   if (!drawn) {
     const char* display = std::getenv("DISPLAY");
     const bool hint = noContext && !(display && *display);

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "platform/draw_list.h"
+#include "platform/letterbox.h"
 
 namespace platform {
 
@@ -25,7 +26,7 @@ struct ScreenshotOptions {
 // (then *noContext is set) or the renderer cannot start.
 bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& build, int width, int height,
                      const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error,
-                     bool* noContext = nullptr);
+                     bool* noContext = nullptr, const FrameRect& frame = {});
 
 // Renders the scene as it stands (run the frames first) and writes the PNG. Returns 0 when
 // written; 1, with an error line saying why, when no GL context can be made (no display: run

@@ -53,7 +53,10 @@ TEST_F(ScreenshotTest, RendersAFrameToAPngOrSaysWhyNot) {
   // horizon from the middle down.
   const platform::Sky sky = platform::SkyOf(platform::DefaultCamera(60, 100).clear);
   const uint8_t* pixels = picture.rgba.data();
-  const std::pair<int, engine::Vec3> at[] = {{30, sky.zenith}, {70 * 60 + 30, sky.horizon}, {99 * 60 + 59, sky.horizon}};
+  // 60 x 100 is wider than portrait: the game's frame is 56 wide, with a bar of 2 on each side.
+  const engine::Vec3 bar(0.063f, 0.075f, 0.11f);
+  const std::pair<int, engine::Vec3> at[] = {{30, sky.zenith},        {70 * 60 + 30, sky.horizon}, {99 * 60 + 57, sky.horizon},
+                                             {99 * 60 + 59, bar},     {0, bar},                    {50 * 60 + 1, bar}};
   for (const auto& [i, colour] : at) {
     EXPECT_NEAR(pixels[i * 4 + 0], colour.r * 255, 4);
     EXPECT_NEAR(pixels[i * 4 + 1], colour.g * 255, 4);
