@@ -49,6 +49,7 @@
 #include "platform/gl_renderer.h"
 #include "platform/glyph_atlas.h"
 #include "platform/scene_collect.h"
+#include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace {
@@ -60,28 +61,13 @@ constexpr int kWidth = 540, kHeight = 960;
 struct Gl {
   platform::GlWindow window;
   platform::GlRenderer renderer;
-  GLuint fbo = 0, color = 0, depth = 0;
+  platform::OffscreenTarget target;
   bool ok = false;
   std::string error;
   Gl() {
     if (!window.Open("render bench", 16, 16, SDL_WINDOW_HIDDEN, error)) return;
     if (!renderer.Init(kSource / "assets/fonts/DejaVuSans-Bold.ttf", error, kSource / "assets/textures")) return;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~Gl() {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &depth);
+    ok = target.Make(kWidth, kHeight);
   }
 };
 

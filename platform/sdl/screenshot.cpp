@@ -4,44 +4,16 @@
 
 #include <cstdlib>
 
-
 #include "engine/file_system.h"
 #include "engine/log.h"
 #include "platform/draw_list.h"
 #include "platform/letterbox.h"
 #include "platform/gl_renderer.h"
 #include "platform/png_file.h"
+#include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace platform {
-
-namespace {
-
-// A colour and depth target of the wanted size, so the frame does not depend on the hidden
-// window's own (possibly absent) surface.
-struct Framebuffer {
-  GLuint fbo = 0, color = 0, depth = 0;
-  ~Framebuffer() {
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &depth);
-  }
-  bool Make(int width, int height) {
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-};
-
-}  // namespace
 
 bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& build, int width, int height,
                      const std::filesystem::path& fontPath, std::vector<uint8_t>& rgba, std::string& error,
@@ -57,7 +29,7 @@ bool RenderOffscreen(const std::function<FrameDrawList(const GlyphAtlas&)>& buil
     error = "cannot start the renderer: " + error;
     return false;
   }
-  Framebuffer target;
+  OffscreenTarget target;
   if (!target.Make(width, height)) {
     error = "no offscreen target of that size";
     return false;

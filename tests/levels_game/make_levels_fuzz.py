@@ -28,8 +28,8 @@ CASE_SECONDS = 10  # a case that takes longer is a hang
 
 def load_tool():
     loader = importlib.machinery.SourceFileLoader("make_levels", os.path.join(ROOT, "scripts", "make-levels"))
-    spec = importlib.util.spec_from_loader("make_levels", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("make_levels", loader)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module
 
